@@ -1,0 +1,41 @@
+#include "engine/core/Debug.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine::Debug {
+namespace {
+std::mutex gMutex;
+std::vector<std::string> gCaptured;
+bool gEcho = true;
+
+void write(Level level, const std::string& line) {
+    std::lock_guard lock(gMutex);
+    gCaptured.push_back(line);
+    if (gCaptured.size() > 100000) gCaptured.erase(gCaptured.begin(), gCaptured.begin() + 50000);
+    if (!gEcho) return;
+    const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
+    std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
+}
+}  // namespace
+
+void log(const std::string& line) { write(Level::Info, line); }
+void logWarning(const std::string& line) { write(Level::Warning, line); }
+void logError(const std::string& line) { write(Level::Error, line); }
+void setEcho(bool on) {
+    std::lock_guard lock(gMutex);
+    gEcho = on;
+}
+const std::vector<std::string>& captured() { return gCaptured; }
+void clearCapture() {
+    std::lock_guard lock(gMutex);
+    gCaptured.clear();
+}
+bool capturedContains(const std::string& fragment) {
+    std::lock_guard lock(gMutex);
+    for (const auto& l : gCaptured)
+        if (l.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace engine::Debug

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+
+class Recorder : public Component {
+public:
+    std::string id = "r";
+    void note(const std::string& what) {
+        if (gTrace) gTrace->push_back(id + ":" + what);
+    }
+    void Awake() override { note("Awake"); }
+    void OnEnable() override { note("OnEnable"); }
+    void Start() override { note("Start"); }
+    void FixedUpdate() override { note("FixedUpdate"); }
+    void Update() override { note("Update"); }
+    void LateUpdate() override { note("LateUpdate"); }
+    void OnDisable() override { note("OnDisable"); }
+    void OnDestroy() override { note("OnDestroy"); }
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gTrace = &trace;
+        Debug::setEcho(false);
+        Debug::clearCapture();
+    }
+    void TearDown() override { gTrace = nullptr; }
+    std::vector<std::string> trace;
+    Engine engine;
+};
+
+TEST_F(CoreTest, LifecycleRunsInFrameOrder) {
+    GameObject* go = GameObject::create("a");
+    go->addComponent<Recorder>();
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    trace.clear();
+    engine.tick(0.02f);  // exactly one fixed step
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:Start", "r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+    trace.clear();
+    destroy(go);
+    EXPECT_TRUE(trace.empty()) << "destroy is deferred to the end of the frame";
+    engine.tick(0.001f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:Update", "r:LateUpdate", "r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST_F(CoreTest, InactiveObjectDefersAwakeUntilActivated) {
+    GameObject* go = GameObject::create("a");
+    go->setActive(false);
+    go->addComponent<Recorder>();
+    engine.tick(0.02f);
+    EXPECT_TRUE(trace.empty());
+    go->setActive(true);
+    engine.tick(0.001f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+    trace.clear();
+    go->setActive(false);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:OnDisable"}));
+}
+
+TEST_F(CoreTest, ChildActivityFollowsParent) {
+    GameObject* parent = GameObject::create("parent");
+    GameObject* child = GameObject::create("child", parent->transform());
+    {
+        LifecycleBatch batch;  // name the recorder before its Awake
+        child->addComponent<Recorder>()->id = "c";
+    }
+    parent->setActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(GameObject::find("child"), nullptr) << "find sees active objects only";
+    EXPECT_EQ(GameObject::findIncludingInactive("child"), child);
+    parent->setActive(true);
+    EXPECT_EQ(GameObject::find("child"), child);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:OnDisable", "c:OnEnable"}));
+}
+
+TEST_F(CoreTest, BatchHoldsBackAwakeUntilBuilt) {
+    Template tpl("thing", [] {
+        GameObject* root = GameObject::create("root");
+        auto* r = root->addComponent<Recorder>();
+        r->id = "set-before-awake";
+        return root;
+    });
+    GameObject* made = tpl.instantiate({1, 2, 3}, Quaternion::identity());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->transform()->position(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"set-before-awake:Awake", "set-before-awake:OnEnable"}));
+}
+
+TEST_F(CoreTest, RefReadsAsNothingAfterDestroyAndSceneLoad) {
+    SceneManager::addToBuild("MainMenu", [] { GameObject::create("menuThing"); });
+    SceneManager::addToBuild("Gameplay", [] { GameObject::create("raceThing"); });
+    SceneManager::loadScene(0);
+    engine.tick(0.01f);
+    GameObject* menuThing = GameObject::find("menuThing");
+    ASSERT_NE(menuThing, nullptr);
+    Ref<GameObject> ref(menuThing);
+    Ref<Recorder> compRef(menuThing->addComponent<Recorder>());
+    GameObject* keeper = GameObject::create("keeper");
+    dontDestroyOnLoad(keeper);
+    Ref<GameObject> keeperRef(keeper);
+
+    GameObject* doomed = GameObject::create("doomed");
+    Ref<GameObject> doomedRef(doomed);
+    destroy(doomed);
+    EXPECT_TRUE(doomedRef) << "still alive until the end of the frame";
+    engine.tick(0.01f);
+    EXPECT_FALSE(doomedRef);
+
+    SceneManager::loadScene("Gameplay");
+    engine.tick(0.01f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(compRef);
+    EXPECT_TRUE(keeperRef) << "kept-alive object survives a load";
+    EXPECT_EQ(SceneManager::getActiveScene().buildIndex(), 1);
+    EXPECT_EQ(SceneManager::getActiveScene().name(), "Gameplay");
+    EXPECT_NE(GameObject::find("raceThing"), nullptr);
+    EXPECT_EQ(GameObject::find("menuThing"), nullptr);
+}
+
+// The singleton pattern of services kept across loads: a second copy removes itself.
+class Singleton : public Component {
+public:
+    static Singleton* Instance;
+    void Awake() override {
+        if (Instance && Instance != this) {
+            destroy(gameObject());
+            return;
+        }
+        Instance = this;
+        dontDestroyOnLoad(gameObject());
+    }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+};
+Singleton* Singleton::Instance = nullptr;
+
+TEST_F(CoreTest, SecondCopyOfKeptAliveServiceRemovesItself) {
+    SceneManager::addToBuild("MainMenu", [] { GameObject::create("Ads")->addComponent<Singleton>(); });
+    SceneManager::loadScene(0);
+    engine.tick(0.01f);
+    Singleton* first = Singleton::Instance;
+    ASSERT_NE(first, nullptr);
+    SceneManager::loadScene(0);
+    engine.tick(0.01f);
+    engine.tick(0.01f);
+    EXPECT_EQ(Singleton::Instance, first);
+    int copies = 0;
+    for (GameObject* o : GameObject::allLoaded(true))
+        if (o->name() == "Ads") ++copies;
+    EXPECT_EQ(copies, 1);
+}
+
+TEST_F(CoreTest, AsyncLoadStopsAtNinetyPercentUntilActivated) {
+    SceneManager::addToBuild("MainMenu", [] {});
+    SceneManager::addToBuild("Gameplay", [] { GameObject::create("race"); });
+    auto op = SceneManager::loadSceneAsync("Gameplay");
+    op->allowSceneActivation = false;
+    float last = -1;
+    for (int i = 0; i < 30; ++i) {
+        engine.tick(0.016f);
+        EXPECT_GE(op->progress(), last);
+        last = op->progress();
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(GameObject::find("race"), nullptr);
+    op->allowSceneActivation = true;
+    engine.tick(0.016f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_NE(GameObject::find("race"), nullptr);
+}
+
+TEST_F(CoreTest, UnknownSceneIsLoggedAndIgnored) {
+    SceneManager::addToBuild("MainMenu", [] { GameObject::create("menu"); });
+    SceneManager::loadScene("Nowhere");
+    SceneManager::loadScene(7);
+    engine.tick(0.01f);
+    EXPECT_TRUE(Debug::capturedContains("Nowhere"));
+    EXPECT_TRUE(Debug::capturedContains("build index 7"));
+}
+
+TEST_F(CoreTest, FixedStepsFollowScaledTime) {
+    GameObject::create("a")->addComponent<Recorder>();
+    engine.tick(0.1f);  // five fixed steps
+    const auto fixedCount = [&] {
+        int n = 0;
+        for (auto& t : trace) n += t == "r:FixedUpdate";
+        return n;
+    };
+    EXPECT_EQ(fixedCount(), 5);
+    trace.clear();
+    Time::setTimeScale(0);
+    engine.tick(0.1f);
+    EXPECT_EQ(fixedCount(), 0) << "time scale 0 stalls fixed steps";
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+    Time::setTimeScale(0.5f);
+    engine.tick(0.08f);
+    EXPECT_EQ(fixedCount(), 2);
+    engine.tick(10.0f);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 3.0f, 1e-6) << "frame time is capped";
+}
+
+TEST_F(CoreTest, HierarchyLookups) {
+    GameObject* root = GameObject::create("root");
+    GameObject* a = GameObject::create("a", root->transform());
+    GameObject* b = GameObject::create("b", root->transform());
+    GameObject* deep = GameObject::create("deep", b->transform());
+    EXPECT_EQ(root->transform()->getChild(1), b->transform());
+    EXPECT_EQ(b->transform()->siblingIndex(), 1);
+    EXPECT_EQ(root->transform()->find("b/deep"), deep->transform());
+    EXPECT_EQ(root->transform()->find("missing"), nullptr);
+    b->transform()->setSiblingIndex(0);
+    EXPECT_EQ(root->transform()->getChild(0), b->transform());
+    EXPECT_EQ(a->transform()->siblingIndex(), 1);
+    EXPECT_EQ(deep->transform()->root(), root->transform());
+    deep->addComponent<Recorder>();
+    EXPECT_NE(root->getComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(deep->getComponentInParent<Recorder>(), deep->getComponent<Recorder>());
+    EXPECT_NE(GameObject::findObjectOfType<Recorder>(), nullptr);
+}
+
+}  // namespace
