@@ -1,0 +1,74 @@
+#pragma once
+// The player profile's keys: every preference the game stores, by name, and the builders of
+// the keys made from bike, part, level and price numbers.
+//
+// The texts are the saved format of every player's progress; changing a letter loses it.
+//
+// Composite keys follow one rule: add the numbers the key combines first (catalogue price plus
+// bike index, or bike plus upgrade type plus level), write the sum in decimal (minus sign for a
+// negative number, no other sign), then join the pieces with nothing between them. So keys
+// collide on purpose: bike 1 body level 0, bike 0 engine level 0 and bike 0 body level 1 all
+// count discounts under "1Discount". Sums are formed in 64 bits, so no input overflows.
+#include <string>
+#include <string_view>
+
+namespace ProfileKeys {
+
+// Progress and mode (integers unless noted).
+inline constexpr std::string_view Cash = "Cash";
+inline constexpr std::string_view Stage = "Stage";
+inline constexpr std::string_view Modes = "Modes";
+inline constexpr std::string_view Desert_No = "Desert_No";
+inline constexpr std::string_view Snow_No = "Snow_No";
+inline constexpr std::string_view Ship_No = "Ship_No";
+inline constexpr std::string_view Desert_Unlock = "Desert_Unlock";
+inline constexpr std::string_view Snow_Unlock = "Snow_Unlock";
+inline constexpr std::string_view Ship_Unlock = "Ship_Unlock";
+inline constexpr std::string_view Multiplayer = "Multiplayer";
+
+// Statistics and rank.
+inline constexpr std::string_view Failed = "Failed";
+inline constexpr std::string_view LevelPlayed = "LevelPlayed";
+inline constexpr std::string_view FrontFlips = "FrontFlips";
+inline constexpr std::string_view BackFlips = "BackFlips";
+inline constexpr std::string_view XP = "XP";
+inline constexpr std::string_view Rank = "Rank";
+
+// Item-unlock reward progress; "Amount" is a float.
+inline constexpr std::string_view ItemNo = "ItemNo";
+inline constexpr std::string_view Times = "Times";
+inline constexpr std::string_view Amount = "Amount";
+
+// Player and opponent; "Name", "OpponentName" and "RateUsClicked" are texts.
+inline constexpr std::string_view Name = "Name";
+inline constexpr std::string_view ShowName = "ShowName";
+inline constexpr std::string_view OpponentName = "OpponentName";
+inline constexpr std::string_view RemoveAds = "RemoveAds";
+inline constexpr std::string_view RateUsClicked = "RateUsClicked";
+
+// Ownership: "Bike" + b + "Purchased".
+std::string bikePurchased(int bike);
+// Part level ownership: b + part + u + "Purchased".
+std::string bodyPurchased(int bike, int level);
+std::string enginePurchased(int bike, int level);
+std::string fforkPurchased(int bike, int level);
+std::string rforkPurchased(int bike, int level);
+// Wheel sets are shared by every bike: "Wheel" + u + "Purchased".
+std::string wheelPurchased(int level);
+
+// The part level fitted on a bike. Only the body key spells "UpGrade".
+std::string bikeUpGradeBody(int bike);
+std::string bikeUpgradeEngine(int bike);
+std::string bikeUpgradeFrontFork(int bike);
+std::string bikeUpgradeRareFork(int bike);
+
+// Current price of a part level: (catalogue price + bike) + suffix.
+std::string bodyPrice(int catalogPrice, int bike);
+std::string enginePrice(int catalogPrice, int bike);
+std::string frontForkPrice(int catalogPrice, int bike);
+std::string rareForkPrice(int catalogPrice, int bike);
+
+// Discounts taken: (bike + upgrade type + level) + "Discount".
+std::string discount(int bike, int upgradeType, int level);
+
+}  // namespace ProfileKeys
