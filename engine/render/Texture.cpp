@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/GpuResources.h"
+
 namespace engine {
 
 namespace {
@@ -21,6 +23,26 @@ Texture::Texture(int width, int height, Color fill) : width_(std::max(1, width))
         pixels_[i + 2] = toByte(fill.b);
         pixels_[i + 3] = toByte(fill.a);
     }
+}
+
+Texture::~Texture() {
+    if (gpuHandle)
+        if (GpuResourceOwner* owner = gpu::owner()) owner->releaseTexture(*this);
+}
+
+Texture::Texture(const Texture& other)
+    : smooth(other.smooth), width_(other.width_), height_(other.height_), pixels_(other.pixels_),
+      version_(other.version_) {}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this != &other) {
+        smooth = other.smooth;
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = other.pixels_;
+        ++version_;  // same GPU object, new contents: upload again
+    }
+    return *this;
 }
 
 void Texture::setPixels(std::vector<std::uint8_t> rgba) {

@@ -19,6 +19,11 @@ class Texture {
 public:
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
     Texture(int width, int height, Color fill);
+    // Frees the GPU copy, if a backend made one.
+    ~Texture();
+    // A copy shares no GPU copy with the original; it uploads its own when first drawn.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
 
     int width() const { return width_; }
     int height() const { return height_; }

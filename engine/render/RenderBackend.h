@@ -1,0 +1,109 @@
+#pragma once
+// What the render system hands its backend each frame, and the backends themselves:
+// the null backend (headless: tests, the ride command) and the GL backend (GlBackend.h).
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/UiDrawList.h"
+
+namespace engine {
+
+struct RenderCamera {
+    Matrix4x4 worldToCamera;  // left-handed: x right, y up, z forward
+    Vector3 position;
+    float fieldOfView = 60;
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    bool orthographic = false;
+    float orthographicSize = 5;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color background;
+};
+
+struct RenderLight {
+    Vector3 direction;  // the way the light travels, unit length
+    Color color;
+    float intensity = 1;
+};
+
+struct MeshDraw {
+    const Mesh* mesh;
+    Matrix4x4 model;
+    const Material* material;
+};
+
+struct ParticleQuad {
+    Vector3 position;  // world
+    float size;        // metres across
+    Color color;
+};
+
+// Consecutive particles drawn with one texture and blend mode, back to front.
+struct ParticleBatch {
+    const Texture* texture;  // null: the built-in soft dot
+    bool additive;
+    int first;
+    int count;
+};
+
+struct ShadowDisc {
+    Vector3 center;
+    Vector3 normal;
+    float radius;
+    float opacity;
+};
+
+struct RenderFrame {
+    bool hasCamera = false;
+    RenderCamera camera;
+    RenderLight light;
+    RenderSettings settings;
+    std::vector<MeshDraw> meshes;  // visible ones only
+    std::vector<ShadowDisc> shadows;
+    std::vector<ParticleQuad> particles;
+    std::vector<ParticleBatch> particleBatches;
+    const UiDrawList* overlay = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    // The drawable size in pixels.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void draw(const RenderFrame& frame) = 0;
+    // The frame just drawn (before it is presented). False when the backend has no pixels.
+    virtual bool readPixels(Image& out) {
+        (void)out;
+        return false;
+    }
+};
+
+// Draws nothing; reports a fixed screen size (1280 x 720 unless told otherwise).
+class NullBackend : public RenderBackend {
+public:
+    NullBackend(int width = 1280, int height = 720) : width_(width), height_(height) {}
+    const char* name() const override { return "null"; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void draw(const RenderFrame& frame) override {
+        (void)frame;
+        ++framesDrawn_;
+    }
+    long long framesDrawn() const { return framesDrawn_; }
+
+private:
+    int width_;
+    int height_;
+    long long framesDrawn_ = 0;
+};
+
+}  // namespace engine
