@@ -1,0 +1,22 @@
+#pragma once
+// The windowed game loop: opens the game window, draws through OpenGL and feeds SDL input
+// into the engine. The caller sets up the Engine and loads the first scene, then calls
+// runWindowed, which returns when the player closes the window.
+#include <string>
+
+struct WindowedOptions {
+    std::string title = "Flipside Moto";
+    int width = 1280;  // window size in screen points
+    int height = 720;
+    bool fullscreen = false;  // F11 toggles it while running
+    bool vsync = true;
+    int msaaSamples = 4;  // 0 turns multisampling off; falls back to 0 when unsupported
+    // Screenshot mode: render `frames` frames at a fixed 1/60 s step, write the last one to
+    // this PNG and return 0 (no vsync wait, no real-time pacing).
+    std::string screenshotPath;
+    int frames = 60;
+};
+
+// 0 on a normal quit or a written screenshot; non-zero with a message on stderr when no
+// window can be opened (no display, no OpenGL 3.3) or the screenshot cannot be written.
+int runWindowed(const WindowedOptions& options);
