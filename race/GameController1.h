@@ -1,13 +1,31 @@
 #pragma once
-// GameController1: the race scene's controller. So far it holds the game mode enumeration and
-// its class-wide profile accessors.
+// GameController1: the race scene's controller. So far it holds the game mode enumeration,
+// its class-wide profile accessors, and the ride state and panels the bike's crash and
+// finish sequences use.
 //
 // Profile accessors: a property P is read with P() and written with P(value); each call is
 // exactly one read or one write of the key named beside it, with no caching and no bounds.
 #include <cstdint>
 
-class GameController1 {
+#include "engine/core/Component.h"
+#include "engine/ui/Text.h"
+
+class GameController1 : public engine::Component {
 public:
+    // The live race controller.
+    static engine::Ref<GameController1> instance;
+
+    // True once the bike has passed a checkpoint gate.
+    bool isReset = false;
+    // 0-based index of the level being played.
+    int currentLevel = 0;
+    // Panels shown at the end of a ride.
+    engine::Ref<engine::GameObject> youLose, resetPanel, inappPop, levelFail;
+    // The race screen's win and crash texts.
+    engine::Ref<engine::Text> wintxt, crashtxt;
+
+    void Awake() override { instance = this; }
+
     // The game mode, stored as the profile's "Stage". Scoped, so its names stay clear of the
     // class names they share (the versus screen's Multiplayer); compare with
     // static_cast<int>(mode::Multiplayer) or GameController1::stageOf().
