@@ -1,12 +1,51 @@
+// flipside: the game, and its command-line tools.
 #include <cstdio>
-#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/GameLauncher.h"
+#include "app/ProfileCommand.h"
+#include "app/RideCommand.h"
+
+namespace {
+
+const char* kHelp =
+    "Flipside Moto " FLIPSIDE_VERSION " - a motorbike stunt and trial game.\n"
+    "\n"
+    "usage:\n"
+    "  flipside [--data-dir DIR] [--level NAME] [--fullscreen]\n"
+    "                      play in a window (arrows or WASD ride, R restarts, F11 fullscreen)\n"
+    "  flipside --screenshot FILE.png [--frames N] [--level NAME]\n"
+    "                      render N frames (default 120), save the last one and exit\n"
+    "  flipside ride --level NAME --input \"throttle 2; throttle+back 1.5; none 1\" [--data-dir DIR]\n"
+    "                      ride headless and print the outcome as one JSON line\n"
+    "  flipside profile list | get KEY | set KEY VALUE [--int|--float|--text] [--data-dir DIR]\n"
+    "                      read and edit the player's profile\n"
+    "  flipside --version | --help\n"
+    "\n"
+    "The profile lives in $FLIPSIDE_DATA_DIR, else $XDG_DATA_HOME/flipside, else\n"
+    "~/.local/share/flipside; --data-dir overrides all of them.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "profile") {
+        return runProfileCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "ride") {
+        return runRideCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    }
+    for (const std::string& a : args) {
+        if (a == "--version") {
             std::printf("flipside %s\n", FLIPSIDE_VERSION);
             return 0;
         }
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
     }
-    return 0;
+    return launchGame(args, std::cout, std::cerr);
 }

@@ -5,6 +5,8 @@
 
 using engine::Prefs;
 
+engine::Ref<GameController1> GameController1::instance;
+
 std::int32_t GameController1::FrontFlips() { return Prefs::getInt(ProfileKeys::FrontFlips); }
 void GameController1::FrontFlips(std::int32_t value) { Prefs::setInt(ProfileKeys::FrontFlips, value); }
 std::int32_t GameController1::BackFlips() { return Prefs::getInt(ProfileKeys::BackFlips); }

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace engine::Debug {
 namespace {
 std::mutex gMutex;
 std::vector<std::string> gCaptured;
 bool gEcho = true;
+std::vector<Ray> gRays;
 
 void write(Level level, const std::string& line) {
     std::lock_guard lock(gMutex);
@@ -36,6 +38,16 @@ bool capturedContains(const std::string& fragment) {
     for (const auto& l : gCaptured)
         if (l.find(fragment) != std::string::npos) return true;
     return false;
+}
+
+void drawRay(Vector3 origin, Vector3 direction, Color color) {
+    std::lock_guard lock(gMutex);
+    if (gRays.size() < 4096) gRays.push_back({origin, direction, color});
+}
+
+std::vector<Ray> takeRays() {
+    std::lock_guard lock(gMutex);
+    return std::exchange(gRays, {});
 }
 
 }  // namespace engine::Debug

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MathTypes.h"
+
 namespace engine::Debug {
 
 enum class Level { Info, Warning, Error };
@@ -19,5 +21,14 @@ const std::vector<std::string>& captured();
 void clearCapture();
 // True when some captured line contains `fragment`.
 bool capturedContains(const std::string& fragment);
+
+// Debug rays for an overlay that shows them for one frame; the renderer takes and clears them.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;
+    Color color;
+};
+void drawRay(Vector3 origin, Vector3 direction, Color color);
+std::vector<Ray> takeRays();
 
 }  // namespace engine::Debug

@@ -1,0 +1,57 @@
+#include "app/GameLauncher.h"
+
+#include <stdexcept>
+
+#include "app/WindowedGame.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/Prefs.h"
+#include "scenes/AssetFile.h"
+#include "scenes/RideScene.h"
+
+int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    (void)out;
+    WindowedOptions window;
+    window.frames = 120;
+    scenes::RideSceneOptions ride;
+    std::string dataDir;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        try {
+            if (a == "--data-dir") dataDir = value();
+            else if (a == "--level") ride.level = value();
+            else if (a == "--bike") ride.bike = value();
+            else if (a == "--screenshot") window.screenshotPath = value();
+            else if (a == "--frames") window.frames = std::stoi(value());
+            else if (a == "--fullscreen") window.fullscreen = true;
+            else throw std::invalid_argument("unknown option " + a + " (see flipside --help)");
+        } catch (const std::exception& e) {
+            err << "flipside: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    if (window.frames < 1) {
+        err << "flipside: --frames must be at least 1\n";
+        return 2;
+    }
+    engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
+    engine::Engine engine;
+    // Check the level and bike files before a window opens, so a bad file is a clear message.
+    try {
+        engine::Engine probe;
+        scenes::buildRideScene(ride);
+    } catch (const std::exception& e) {
+        err << "flipside: " << e.what() << "\n";
+        return 1;
+    }
+    // Until the menu exists the game starts straight on the track.
+    engine::SceneManager::addToBuild("Gameplay", [ride] { scenes::buildRideScene(ride); });
+    engine::SceneManager::loadScene(0);
+    return runWindowed(window);
+}

@@ -1,0 +1,57 @@
+#include "app/RideCommand.h"
+
+#include <stdexcept>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/Prefs.h"
+#include "scenes/AssetFile.h"
+#include "scenes/RideRunner.h"
+
+int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    scenes::RideOptions options;
+    std::string dataDir;
+    std::string script;
+    bool verbose = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        try {
+            if (a == "--level") options.scene.level = value();
+            else if (a == "--bike") options.scene.bike = value();
+            else if (a == "--input") script = value();
+            else if (a == "--data-dir") dataDir = value();
+            else if (a == "--verbose") verbose = true;
+            else throw std::invalid_argument("unknown option " + a);
+        } catch (const std::invalid_argument& e) {
+            err << "flipside ride: " << e.what() << "\n"
+                << "usage: flipside ride --level NAME --input \"throttle 2; throttle+back 1.5; none 1\""
+                   " [--bike NAME] [--data-dir DIR]\n";
+            return 2;
+        }
+    }
+    try {
+        options.input = scenes::parseInputScript(script);
+    } catch (const std::invalid_argument& e) {
+        err << "flipside ride: " << e.what() << "\n";
+        return 2;
+    }
+    engine::Debug::setEcho(verbose);
+    engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
+    try {
+        engine::Engine engine;
+        const scenes::RideReport report = scenes::runRide(options);
+        out << report.toJson() << "\n";
+    } catch (const scenes::AssetError& e) {
+        err << "flipside ride: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "flipside ride: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

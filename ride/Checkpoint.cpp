@@ -1,0 +1,3 @@
+#include "ride/Checkpoint.h"
+
+engine::Ref<engine::Transform> Checkpoint::lastPoint;

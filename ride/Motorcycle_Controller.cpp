@@ -1,0 +1,317 @@
+#include "ride/Motorcycle_Controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "menu/MainmenuController.h"
+#include "race/GameController1.h"
+#include "ride/CameraFollow2D.h"
+#include "ride/Checkpoint.h"
+#include "ride/SmoothFollow.h"
+#include "services/AdsManager.h"
+
+using namespace engine;
+
+bool Motorcycle_Controller::crash = false;
+bool Motorcycle_Controller::crashed = false;
+bool Motorcycle_Controller::isControllable = true;
+int Motorcycle_Controller::score = 0;
+Ref<Motorcycle_Controller> Motorcycle_Controller::instance;
+
+namespace {
+
+// The game mode and failure total live in the profile; the accessors never touch the
+// menu controller they are declared on, so a plain one serves in the race scene.
+MainmenuController& profile() {
+    static MainmenuController accessors;
+    return accessors;
+}
+
+Collider* colliderOf(const Ref<Rigidbody>& rb) { return rb ? rb->getComponent<Collider>() : nullptr; }
+
+float bodyAngleZ(const Ref<Rigidbody>& rb) { return rb ? rb->transform()->eulerAngles().z : 0.0f; }
+
+}  // namespace
+
+void Motorcycle_Controller::Awake() { instance = this; }
+
+void Motorcycle_Controller::Start() {
+    Input::setMultiTouchEnabled(true);
+    crash = false;
+    crashed = false;
+    isControllable = true;
+
+    mobileButtons = GameObject::find("mobile buttons");
+    if (mobileButtons) {
+        auto imageOf = [&](const char* child) -> Image* {
+            Transform* t = mobileButtons->transform()->find(child);
+            return t ? t->gameObject()->getComponent<Image>() : nullptr;
+        };
+        throttleTexture = imageOf("throttle");
+        brakeTexture = imageOf("brake");
+        leftTexture = imageOf("left");
+        rightTexture = imageOf("right");
+    } else {
+        Debug::logWarning("Motorcycle_Controller: no \"mobile buttons\" object in the scene");
+    }
+
+    auto emitterOn = [](const char* name) -> ParticleSystem* {
+        GameObject* o = GameObject::find(name);
+        if (!o) {
+            Debug::logWarning(std::string("Motorcycle_Controller: no \"") + name + "\" object in the scene");
+            return nullptr;
+        }
+        return o->getComponent<ParticleSystem>();
+    };
+    backflipParticle = emitterOn("backflip particle");
+    frontflipParticle = emitterOn("frontflip particle");
+
+    setFollowerTarget(body ? body->transform() : nullptr);
+
+    Physics::ignoreCollision(colliderOf(frontWheel), colliderOf(body));
+    Physics::ignoreCollision(colliderOf(rearWheel), colliderOf(body));
+    const int motorcycle = Layers::nameToLayer("Motorcycle");
+    const int ragdoll = Layers::nameToLayer("Ragdoll");
+    Physics::ignoreLayerCollision(motorcycle, ragdoll, true);
+    Physics::ignoreLayerCollision(motorcycle, motorcycle, true);
+
+    audioSource = body ? body->getComponent<AudioSource>() : nullptr;
+
+    if (rearWheel) rearWheel->setMaxAngularVelocity(speed);
+    if (frontWheel) frontWheel->setMaxAngularVelocity(speed);
+}
+
+void Motorcycle_Controller::setFollowerTarget(Transform* target) {
+    GameObject* cam = GameObject::findWithTag("MainCamera");
+    if (!cam) {
+        Debug::logWarning("Motorcycle_Controller: no main camera to follow the bike");
+        return;
+    }
+    if (is2D) {
+        if (auto* f = cam->getComponent<CameraFollow2D>()) f->target = target;
+    } else {
+        if (auto* f = cam->getComponent<SmoothFollow>()) f->target = target;
+    }
+}
+
+// ---------------------------------------------------------------- every frame
+
+void Motorcycle_Controller::Update() {
+    const float dt = Time::deltaTime();
+    if (isControllable) {
+        if (!forMobile) {
+            readTouchControlInput();
+        } else {
+            readTouchScreenInput();
+        }
+        detectFlip(bodyAngleZ(body));
+        leanAndPitch(dt);
+    }
+    if (crash && !crashed) crashTransition();
+
+    pitch = Mathf::clamp(pitch - 2 * dt, kPitchMin, kPitchMax);
+    if (audioSource) audioSource->setPitch(pitch);
+
+    restartAndCheckpointRequests();
+}
+
+void Motorcycle_Controller::readTouchControlInput() {
+    const float h = CrossPlatformInput::getAxisRaw("Horizontal");
+    const float v = CrossPlatformInput::getAxisRaw("Vertical");
+    leftORright = h != 0;
+    right = h > 0;
+    left = h < 0;
+    accelerate = v > 0 || Input::getJoystickButton(1, 2);
+    brake = v < 0 || Input::getJoystickButton(1, 1);
+}
+
+void Motorcycle_Controller::readTouchScreenInput() {
+    accelerate = brake = left = right = leftORright = false;
+    const DeviceOrientation o = Input::deviceOrientation();
+    if (usingAccelerometer && (o == DeviceOrientation::LandscapeLeft || o == DeviceOrientation::LandscapeRight)) {
+        const float ax = Input::acceleration().x;
+        if (ax > kTiltThreshold) {
+            left = true;
+        } else if (ax < -kTiltThreshold) {
+            right = true;
+        }
+        if (left || right) leftORright = true;
+    }
+    for (const Touch& t : CrossPlatformInput::touches()) {
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        if (left || right) leftORright = true;
+    }
+}
+
+int Motorcycle_Controller::detectFlip(float z) {
+    int counted = 0;
+    if (z > kFlipArmLow && z < kFlipArmHigh) flip = true;
+    if (z > kBackFlipDone && flip) {
+        GameController1::BackFlips(GameController1::BackFlips() + 1);
+        flip = false;
+        if (backflipParticle) backflipParticle->emit(1);
+        counted = 1;
+    }
+    if (z < kFrontFlipDone && flip) {
+        GameController1::FrontFlips(GameController1::FrontFlips() + 1);
+        flip = false;
+        if (frontflipParticle) frontflipParticle->emit(1);
+        counted = -1;
+    }
+    return counted;
+}
+
+void Motorcycle_Controller::leanAndPitch(float dt) {
+    if (leftORright && hips) {
+        const float t = Mathf::clamp(leanSpeed * dt, 0.0f, 1.0f);
+        if (left) {
+            const Vector3 cur = hips->targetPosition();
+            hips->setTargetPosition(cur + (leanBackwardTargetPosition - cur) * t);
+        }
+        if (right) {
+            const Vector3 cur = hips->targetPosition();
+            hips->setTargetPosition(cur + (leanForwardTargetPosition - cur) * t);
+        }
+    }
+    if (accelerate && rearWheel) {
+        const float p = rearWheel->angularVelocity().sqrMagnitude() / speed;
+        pitch = Mathf::clamp(1 + 2 * dt * p, kPitchMin, kPitchMax);
+    } else {
+        pitch = Mathf::clamp(pitch - 2 * dt, kPitchMin, kPitchMax);
+    }
+}
+
+void Motorcycle_Controller::crashTransition() {
+    setFollowerTarget(leftHand ? leftHand->transform() : nullptr);
+    for (Component* joint : std::initializer_list<Component*>{leftHand.get(), rightHand.get(), leftFoot.get(),
+                                                               rightFoot.get(), hips.get()})
+        if (joint) destroy(joint);
+    Physics::ignoreLayerCollision(Layers::nameToLayer("Motorcycle"), Layers::nameToLayer("Ragdoll"), false);
+    if (!is2D) {
+        for (const Ref<Rigidbody>* rb : {&body, &frontFork, &frontWheel, &rearFork, &rearWheel})
+            if (*rb) (*rb)->setConstraints(RigidbodyConstraints::None);
+    }
+    crashed = true;
+    isControllable = false;
+
+    GameController1* race = GameController1::instance.get();
+    if (profile().Stage() == GameController1::stageOf(GameController1::mode::Multiplayer)) {
+        startSequence("WaitForLose", WaitForLose());
+    } else if (race && race->isReset) {
+        startSequence("ResetPanel", ResetPanel());
+    } else {
+        startSequence("LevelFail", LevelFail());
+    }
+}
+
+void Motorcycle_Controller::restartAndCheckpointRequests() {
+    const bool twoFingerTap = Input::touchCount() >= 2 && Input::getTouch(0).phase == TouchPhase::Began;
+    const bool tap = Input::touchCount() >= 1 && Input::getTouch(0).phase == TouchPhase::Began;
+    if ((Input::getKeyDown(KeyCode::R) || twoFingerTap) && crashed) {
+        score = 0;
+        SceneManager::loadScene(SceneManager::getActiveScene().buildIndex());
+    }
+    if (Checkpoint::lastPoint && (Input::getKeyDown(KeyCode::C) || tap) && crashed) destroy(gameObject());
+}
+
+// ---------------------------------------------------------------- physics step
+
+void Motorcycle_Controller::playDirt() {
+    if (!dirt) return;
+    if (!dirt->isPlaying()) dirt->play();
+    if (rearWheel) dirt->transform()->setPosition(rearWheel->position());
+}
+
+void Motorcycle_Controller::FixedUpdate() {
+    const float dt = Time::deltaTime();
+    if (onGround) {
+        playDirt();
+    } else if (dirt) {
+        dirt->stop();
+    }
+    if (!isControllable) {
+        if (dirt) dirt->stop();
+        return;
+    }
+    if (!body || !rearWheel) return;
+
+    if (accelerate) {
+        rearWheel->setFreezeRotation(false);
+        rearWheel->addTorque({0, 0, -speed * dt}, ForceMode::Impulse);
+    }
+    if (accelerate && onGround) {
+        Time::setTimeScale(1);
+        playDirt();
+    } else if (dirt) {
+        dirt->stop();
+    }
+
+    rearWheel->setFreezeRotation(brake);
+
+    const float tiltX = std::fabs(Input::acceleration().x);
+    const float a = forMobile ? tiltX : 1.0f;
+    if (left) {
+        if (inAir) {
+            body->addTorque({0, 0, dt * a * inAirRotationSpeed * 100}, ForceMode::Force);
+        } else {
+            body->addTorque({0, 0, dt * a * groundedWeightFactor * 100}, ForceMode::Force);
+            const float v2 = body->velocity().sqrMagnitude();
+            const Vector3 at = frontWheel ? Vector3{frontWheel->position().x, frontWheel->position().y - 0.5f,
+                                                    body->position().z}
+                                          : body->position();
+            body->addForceAtPosition(body->transform()->up() * (wheelieStrength * tiltX * v2 / 100), at,
+                                     ForceMode::Force);
+        }
+    } else if (right) {
+        const float r = inAir ? inAirRotationSpeed : groundedWeightFactor;
+        body->addTorque({0, 0, -dt * a * r * 100}, ForceMode::Force);
+    }
+
+    if (Physics::raycast(rearWheel->position(), -body->transform()->up(), hit, kProbeLength)) {
+        onGround = hit.collider && hit.collider->compareTag("Ground");
+        inAir = false;
+    } else {
+        onGround = false;
+        inAir = true;
+    }
+}
+
+// ---------------------------------------------------------------- end of ride
+
+Sequence Motorcycle_Controller::WaitForLose() {
+    co_await wait(kEndOfRideDelay);
+    if (GameController1* race = GameController1::instance.get(); race && race->youLose) race->youLose->setActive(true);
+}
+
+Sequence Motorcycle_Controller::ResetPanel() {
+    co_await wait(kEndOfRideDelay);
+    if (GameController1* race = GameController1::instance.get(); race && race->resetPanel)
+        race->resetPanel->setActive(true);
+}
+
+Sequence Motorcycle_Controller::LevelFail() {
+    co_await wait(kEndOfRideDelay);
+    if (AdsManager::Instance) AdsManager::Instance->Intersitial();
+    // Each failure adds one to the profile's total, so the statistics show every failed ride.
+    ++fail;
+    profile().TotalFail(profile().TotalFail() + 1);
+    Debug::log("Failed " + std::to_string(profile().TotalFail()));
+    if (AdsManager::Instance) AdsManager::Instance->Intersitial();
+    GameController1* race = GameController1::instance.get();
+    if (race && race->inappPop) race->inappPop->setActive(true);
+    if (race && race->levelFail) race->levelFail->setActive(true);
+    const int stage = profile().Stage();
+    const char* prefix = stage == 0 ? "DT_lvl_" : stage == 1 ? "SN_lvl_" : stage == 2 ? "Ship_lvl_" : nullptr;
+    if (prefix && AdsManager::Instance) {
+        const int n = (race ? race->currentLevel : 0) + 1;
+        AdsManager::Instance->CustomEvent(prefix + std::to_string(n) + "FL");
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Builds a level object from a level file under assets/levels/ (see assets/levels/README.md).
+// The level object's child 0 is the bike's start point and child 1 the finish point.
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+namespace scenes {
+
+enum class Environment { Desert, Snow, Ship };
+
+struct LevelInfo {
+    std::string name;
+    Environment environment = Environment::Desert;
+    bool hasFinish = false;
+};
+
+// Throws AssetError for a missing or malformed file.
+engine::GameObject* buildLevel(const std::string& levelName, LevelInfo* info = nullptr);
+
+// Sky, light colours and fog of an environment.
+void applyEnvironment(Environment environment);
+
+}  // namespace scenes

@@ -1,0 +1,160 @@
+#include "scenes/RideRunner.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "race/GameController1.h"
+#include "ride/BodyTrigger.h"
+#include "ride/Motorcycle_Controller.h"
+
+using namespace engine;
+
+namespace scenes {
+
+std::vector<InputSegment> parseInputScript(const std::string& script) {
+    std::vector<InputSegment> out;
+    std::stringstream all(script);
+    std::string part;
+    while (std::getline(all, part, ';')) {
+        std::stringstream words(part);
+        std::string controls, seconds, extra;
+        if (!(words >> controls)) continue;  // empty segment
+        if (!(words >> seconds) || (words >> extra))
+            throw std::invalid_argument("input segment '" + part + "' must be controls and seconds, like \"throttle 2\"");
+        InputSegment seg;
+        std::stringstream names(controls);
+        std::string name;
+        while (std::getline(names, name, '+')) {
+            if (name == "throttle") seg.throttle = true;
+            else if (name == "brake") seg.brake = true;
+            else if (name == "back") seg.back = true;
+            else if (name == "forward") seg.forward = true;
+            else if (name != "none")
+                throw std::invalid_argument("unknown control '" + name + "' (throttle, brake, back, forward or none)");
+        }
+        std::size_t used = 0;
+        try {
+            seg.seconds = std::stof(seconds, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != seconds.size() || !(seg.seconds >= 0) || !std::isfinite(seg.seconds))
+            throw std::invalid_argument("input segment '" + part + "' needs a duration in seconds");
+        out.push_back(seg);
+    }
+    return out;
+}
+
+std::string RideReport::toJson() const {
+    nlohmann::json j;
+    j["outcome"] = outcome;
+    j["seconds"] = std::round(seconds * 100) / 100;
+    j["distance"] = std::round(distance * 100) / 100;
+    j["frontFlips"] = frontFlips;
+    j["backFlips"] = backFlips;
+    if (outcome == "crashed") j["crashCause"] = crashCause;
+    return j.dump();
+}
+
+namespace {
+
+// Holds the controls of the current segment: throttle and brake as the pad's buttons (so both
+// can be held at once), leans on the "Horizontal" axis.
+void applyControls(InputSystem& input, const InputSegment& seg, InputSegment& held) {
+    if (seg.throttle != held.throttle) {
+        seg.throttle ? input.joystickButtonDown(1, 2) : input.joystickButtonUp(1, 2);
+    }
+    if (seg.brake != held.brake) {
+        seg.brake ? input.joystickButtonDown(1, 1) : input.joystickButtonUp(1, 1);
+    }
+    input.setVirtualAxis("Horizontal", (seg.forward ? 1.0f : 0.0f) - (seg.back ? 1.0f : 0.0f));
+    held = seg;
+}
+
+bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+RideReport runRide(const RideOptions& options) {
+    Engine& engine = Engine::current();
+    RideSceneObjects objects;
+    SceneManager::clearBuild();
+    SceneManager::addToBuild("Gameplay", [&] { objects = buildRideScene(options.scene); });
+    SceneManager::loadScene(0);
+    engine.tick(options.frameSeconds);  // builds the scene
+    if (!objects.bike) throw std::runtime_error("the bike could not be built");
+
+    Motorcycle_Controller* bike = objects.bike->getComponent<Motorcycle_Controller>();
+    const Ref<Rigidbody> body = bike->body;
+    const float startX = body ? body->position().x : 0;
+    const int front0 = GameController1::FrontFlips();
+    const int back0 = GameController1::BackFlips();
+
+    InputSystem& input = Input::system();
+    InputSegment held;
+    RideReport report;
+    float t = 0;
+    float endAt = 0;
+    for (const InputSegment& s : options.input) endAt += s.seconds;
+    float crashAt = -1;
+    const Ref<Rigidbody> wheels[] = {bike->frontWheel, bike->rearWheel};
+    const Ref<Rigidbody> forks[] = {bike->frontFork, bike->rearFork};
+    Vector3 restGap[2];
+    for (int i = 0; i < 2; ++i)
+        restGap[i] = forks[i] && wheels[i] ? forks[i]->transform()->inverseTransformPoint(wheels[i]->position()) : Vector3{};
+
+    while (true) {
+        // The segment that covers this frame.
+        float acc = 0;
+        InputSegment now;
+        for (const InputSegment& s : options.input) {
+            if (t < acc + s.seconds) {
+                now = s;
+                break;
+            }
+            acc += s.seconds;
+        }
+        if (crashAt < 0) applyControls(input, now, held);
+        engine.tick(options.frameSeconds);
+        t += options.frameSeconds;
+
+        for (int i = 0; i < 2; ++i) {
+            if (!forks[i] || !wheels[i] || Motorcycle_Controller::crashed) continue;
+            const Vector3 gap = forks[i]->transform()->inverseTransformPoint(wheels[i]->position()) - restGap[i];
+            report.maxJointGap = std::max(report.maxJointGap, gap.magnitude());
+        }
+        for (const auto* rbRef : {&bike->body, &bike->frontWheel, &bike->rearWheel})
+            if (*rbRef && !finite((*rbRef)->position())) report.sawNaN = true;
+
+        if (crashAt < 0 && Motorcycle_Controller::crash) {
+            crashAt = t;
+            applyControls(input, InputSegment{}, held);
+        }
+        if (crashAt >= 0 && t >= crashAt + options.afterCrashSeconds) break;
+        if (crashAt < 0 && BodyTrigger::finish) break;
+        if (crashAt < 0 && t >= endAt) break;
+        if (report.sawNaN) break;
+    }
+    applyControls(input, InputSegment{}, held);
+
+    if (crashAt >= 0) {
+        report.outcome = "crashed";
+        report.seconds = crashAt;
+        report.crashCause = BodyTrigger::lastCrashCause;
+    } else {
+        report.outcome = BodyTrigger::finish ? "finished" : "timeout";
+        report.seconds = t;
+    }
+    report.distance = body ? body->position().x - startX : 0;
+    report.frontFlips = GameController1::FrontFlips() - front0;
+    report.backFlips = GameController1::BackFlips() - back0;
+    return report;
+}
+
+}  // namespace scenes

@@ -1,0 +1,44 @@
+#pragma once
+// Runs a ride without a window: builds the ride scene, feeds a scripted input and reports
+// how the ride ended. Serves the `flipside ride` command, tests and recorded replays.
+#include <string>
+#include <vector>
+
+#include "scenes/RideScene.h"
+
+namespace scenes {
+
+// One stretch of input: the controls held and for how long.
+struct InputSegment {
+    bool throttle = false, brake = false, back = false, forward = false;
+    float seconds = 0;
+};
+
+// Parses "throttle 2; throttle+back 1.5; none 1". Throws std::invalid_argument with a message.
+std::vector<InputSegment> parseInputScript(const std::string& script);
+
+struct RideReport {
+    std::string outcome;  // "finished", "crashed" or "timeout"
+    float seconds = 0;    // simulated seconds until the outcome
+    float distance = 0;   // metres travelled along x by the bike body
+    int frontFlips = 0;   // flips counted in this ride
+    int backFlips = 0;
+    std::string crashCause;
+    bool sawNaN = false;  // any body pose stopped being a number
+    float maxJointGap = 0;  // largest distance between a wheel and its fork's anchor, metres
+
+    std::string toJson() const;
+};
+
+struct RideOptions {
+    RideSceneOptions scene;
+    std::vector<InputSegment> input;
+    // After a crash the ride goes on this long, so the end-of-ride sequence runs.
+    float afterCrashSeconds = 2.0f;
+    float frameSeconds = 0.02f;
+};
+
+// Needs a current Engine; builds the scene into it and runs the ride to its end.
+RideReport runRide(const RideOptions& options);
+
+}  // namespace scenes

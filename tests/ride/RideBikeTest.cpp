@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "menu/MainmenuController.h"
+#include "race/GameController1.h"
+#include "ride/Motorcycle_Controller.h"
+#include "tests/ride/RideFixture.h"
+
+using namespace engine;
+
+namespace {
+
+float tiltOf(const Motorcycle_Controller* bike) {
+    return std::fabs(Mathf::deltaAngle(0, bike->body->transform()->eulerAngles().z));
+}
+
+class RideBike : public RideFixture {};
+
+TEST_F(RideBike, ThrottleOnFlatGroundRidesForwardUpright) {
+    const scenes::RideReport r = ride("test/flat", "throttle 5");
+    EXPECT_EQ(r.outcome, "timeout");
+    EXPECT_GT(r.distance, 30) << "five seconds of throttle should cover real ground";
+    EXPECT_FALSE(r.sawNaN);
+    const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+    ASSERT_NE(bike, nullptr);
+    EXPECT_LT(tiltOf(bike), 30) << "the bike stays on its wheels";
+    EXPECT_GT(bike->body->velocity().x, 8);
+    EXPECT_TRUE(bike->onGround);
+}
+
+TEST_F(RideBike, BrakeLocksTheRearWheel) {
+    ride("test/flat", "throttle 3; brake 0.6");
+    const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+    ASSERT_NE(bike, nullptr);
+    EXPECT_TRUE(bike->rearWheel->freezeRotation());
+    EXPECT_LT(bike->rearWheel->angularVelocity().magnitude(), 0.5f) << "a held brake stops the wheel turning";
+    EXPECT_LT(tiltOf(bike), 45);
+}
+
+TEST_F(RideBike, HeldLeanInTheAirCountsAFlip) {
+    struct Case {
+        const char* lean;
+        bool backFlip;
+    } cases[] = {{"back", true}, {"forward", false}};
+    for (const Case& c : cases) {
+        const int back0 = GameController1::BackFlips();
+        const int front0 = GameController1::FrontFlips();
+        const std::string input = std::string("throttle 3.6; throttle+") + c.lean + " 1.6; none 2";
+        const scenes::RideReport r = ride("test/ramp", input);
+        EXPECT_FALSE(r.sawNaN) << c.lean;
+        if (c.backFlip) {
+            EXPECT_GE(r.backFlips, 1) << "leaning back off the kicker turns a back flip";
+            EXPECT_EQ(GameController1::BackFlips(), back0 + r.backFlips) << "counted into the profile";
+        } else {
+            EXPECT_GE(r.frontFlips, 1) << "leaning forward off the kicker turns a front flip";
+            EXPECT_EQ(GameController1::FrontFlips(), front0 + r.frontFlips) << "counted into the profile";
+        }
+    }
+}
+
+TEST_F(RideBike, WallCrashLimpsTheRiderAndFailsTheLevel) {
+    const scenes::RideReport r = ride("test/wall", "throttle 8");
+    ASSERT_EQ(r.outcome, "crashed");
+    EXPECT_NE(r.crashCause.find("wall"), std::string::npos) << r.crashCause;
+    const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+    ASSERT_NE(bike, nullptr);
+    EXPECT_TRUE(Motorcycle_Controller::crashed);
+    EXPECT_FALSE(Motorcycle_Controller::isControllable);
+    EXPECT_FALSE(bike->leftHand || bike->rightHand || bike->leftFoot || bike->rightFoot || bike->hips)
+        << "the rider's grip joints are gone";
+
+    // The runner goes on 2 s after the crash: the level-fail sequence ran at 1.5 s.
+    MainmenuController menu;
+    EXPECT_EQ(menu.TotalFail(), 1);
+    EXPECT_TRUE(Debug::capturedContains("Failed 1"));
+    EXPECT_TRUE(sdk::Analytics::wasSent("DT_lvl_1FL"));
+    GameController1* race = GameController1::instance.get();
+    ASSERT_NE(race, nullptr);
+    EXPECT_TRUE(race->levelFail->activeSelf());
+    EXPECT_TRUE(race->inappPop->activeSelf());
+    EXPECT_TRUE(race->crashtxt->enabled());
+    EXPECT_EQ(race->crashtxt->text, "PRESS 'R' TO RESTART");
+
+    // The rider has come off: the pelvis is no longer where the bike holds it.
+    const Transform* pelvis = bike->transform()->find("rider/pelvis");
+    ASSERT_NE(pelvis, nullptr);
+    EXPECT_LT(pelvis->position().y, bike->body->position().y + 0.1f);
+}
+
+TEST_F(RideBike, EveryFailureAddsOneToTheTotal) {
+    ride("test/wall", "throttle 8");
+    ride("test/wall", "throttle 8");
+    EXPECT_EQ(MainmenuController{}.TotalFail(), 2);
+}
+
+TEST_F(RideBike, SixtySecondsOverBumpsStayFiniteAndJointsHold) {
+    const scenes::RideReport r =
+        ride("test/bumps", "throttle 8; throttle+back 0.6; throttle 6; throttle+forward 0.5; throttle 10; none 2; "
+                           "throttle 12; brake 1; throttle 10; none 10");
+    EXPECT_FALSE(r.sawNaN);
+    EXPECT_LT(r.maxJointGap, 0.05f) << "wheels stay on their axles";
+    EXPECT_GE(r.seconds, 20);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "race/GameController1.h"
+#include "ride/BodyTrigger.h"
+#include "ride/Checkpoint.h"
+#include "ride/Motorcycle_Controller.h"
+#include "tests/ride/RideFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// The real bike standing at the start of the flat test track; contacts are handed to one of
+// the rider's body parts directly.
+class RideContact : public RideFixture {
+protected:
+    void SetUp() override {
+        ride("test/flat", "none 0.1");
+        bike = Motorcycle_Controller::instance.get();
+        ASSERT_NE(bike, nullptr);
+        part = bike->gameObject()->getComponentInChildren<BodyTrigger>();
+        ASSERT_NE(part, nullptr);
+        race = GameController1::instance.get();
+        ASSERT_NE(race, nullptr);
+    }
+    Collider* thing(const char* name, const char* tag) {
+        GameObject* o = GameObject::create(name);
+        o->setTag(tag);
+        auto* c = o->addComponent<BoxCollider>();
+        c->setIsTrigger(true);
+        o->transform()->setPosition({0, -50, 0});
+        return c;
+    }
+    Motorcycle_Controller* bike = nullptr;
+    BodyTrigger* part = nullptr;
+    GameController1* race = nullptr;
+};
+
+TEST_F(RideContact, FinishBeforeACrashWins) {
+    EXPECT_FALSE(race->wintxt->enabled()) << "hidden at start";
+    part->OnTriggerEnter(thing("finish line", "Finish"));
+    EXPECT_TRUE(BodyTrigger::finish);
+    EXPECT_FALSE(Motorcycle_Controller::isControllable);
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+    EXPECT_TRUE(bike->rearWheel->freezeRotation());
+    EXPECT_TRUE(race->wintxt->enabled());
+    // The ride scene is the only scene in this build, so the text offers the first level.
+    EXPECT_EQ(race->wintxt->text,
+              "CONGRATULATIONS, YOU WON! \n YOUR SCORE IS: 0\n\n PRESS SPACE TO PLAY FIRST LEVEL");
+    EXPECT_FALSE(part->nextLevel);
+}
+
+TEST_F(RideContact, WinTextOffersTheNextLevelWhenThereIsOne) {
+    SceneManager::addToBuild("After", [] {});
+    bike->forMobile = true;
+    part->OnTriggerEnter(thing("finish line", "Finish"));
+    EXPECT_TRUE(part->nextLevel);
+    EXPECT_EQ(race->wintxt->text, "CONGRATULATIONS, YOU WON! \n YOUR SCORE IS: 0\n\n TAP ON SCREEN FOR NEXT LEVEL");
+}
+
+TEST_F(RideContact, CheckpointNeverCrashesNorWins) {
+    part->OnTriggerEnter(thing("gate", "Checkpoint"));
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+    EXPECT_FALSE(BodyTrigger::finish);
+    EXPECT_FALSE(race->crashtxt->enabled());
+}
+
+TEST_F(RideContact, CrashTextFollowsModeAndCheckpoint) {
+    struct Case {
+        bool mobile;
+        bool checkpoint;
+        const char* text;
+    } cases[] = {
+        {true, true, "TAP ON SCREEN TO GO TO LAST CHECKPOINT \n TAP ON SCREEN WITH 2 FINGERS TO RESTART"},
+        {true, false, "TAP ON SCREEN WITH 2 FINGERS TO RESTART"},
+        {false, true, "PRESS 'C' TO GO TO LAST CHECKPOINT \n PRESS 'R' TO RESTART"},
+        {false, false, "PRESS 'R' TO RESTART"},
+    };
+    GameObject* gate = GameObject::create("gate");
+    for (const Case& c : cases) {
+        Motorcycle_Controller::crash = false;
+        bike->forMobile = c.mobile;
+        Checkpoint::lastPoint = c.checkpoint ? gate->transform() : nullptr;
+        part->OnTriggerEnter(thing("rock", "Untagged"));
+        EXPECT_TRUE(Motorcycle_Controller::crash);
+        EXPECT_EQ(race->crashtxt->text, c.text);
+    }
+}
+
+TEST_F(RideContact, FinishAfterACrashDoesNothing) {
+    part->OnTriggerEnter(thing("rock", "Ground"));
+    ASSERT_TRUE(Motorcycle_Controller::crash);
+    part->OnTriggerEnter(thing("finish line", "Finish"));
+    EXPECT_FALSE(BodyTrigger::finish);
+    EXPECT_FALSE(race->wintxt->enabled());
+}
+
+TEST_F(RideContact, TouchAfterTheWinGoesLimpWithoutCrashText) {
+    part->OnTriggerEnter(thing("finish line", "Finish"));
+    part->OnTriggerEnter(thing("rock", "Ground"));
+    EXPECT_TRUE(Motorcycle_Controller::crash);
+    EXPECT_FALSE(race->crashtxt->enabled());
+    engine_.runFrames(2);
+    EXPECT_TRUE(Motorcycle_Controller::crashed) << "the bike still turns the touch into a limp rider";
+    EXPECT_FALSE(bike->hips);
+    EXPECT_TRUE(race->wintxt->enabled()) << "the win text stays";
+}
+
+TEST_F(RideContact, RestartKeyReloadsOnlyAfterACrash) {
+    Input::system().keyDown(KeyCode::R);
+    engine_.runFrames(2);
+    EXPECT_EQ(Motorcycle_Controller::instance.get(), bike) << "R does nothing while riding";
+    Input::system().keyUp(KeyCode::R);
+    part->OnTriggerEnter(thing("rock", "Ground"));
+    engine_.runFrames(2);
+    Input::system().keyDown(KeyCode::R);
+    engine_.runFrames(3);
+    ASSERT_NE(Motorcycle_Controller::instance.get(), nullptr);
+    EXPECT_NE(Motorcycle_Controller::instance.get(), bike) << "the scene was reloaded with a new bike";
+    EXPECT_FALSE(Motorcycle_Controller::crashed);
+}
+
+TEST_F(RideContact, FlipRuleTable) {
+    struct Case {
+        const char* what;
+        std::vector<float> angles;
+        int back, front;
+    } cases[] = {
+        {"lean back through the window", {10, 120, 215, 280, 330, 5}, 1, 0},
+        {"lean forward through the window", {350, 300, 215, 100, 20}, 0, 1},
+        {"window skipped between frames", {10, 200, 230, 330, 20}, 0, 0},
+        {"armed then turned back counts the other kind", {180, 215, 180, 100, 25}, 0, 1},
+        {"bounds are strict", {210, 330, 220, 20}, 0, 0},
+        {"one flip per arming", {215, 330, 340, 350, 10}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        bike->flip = false;
+        const int back0 = GameController1::BackFlips(), front0 = GameController1::FrontFlips();
+        for (float z : c.angles) bike->detectFlip(z);
+        EXPECT_EQ(GameController1::BackFlips() - back0, c.back) << c.what;
+        EXPECT_EQ(GameController1::FrontFlips() - front0, c.front) << c.what;
+    }
+}
+
+TEST_F(RideContact, FlipEmitsOneParticleFromItsBurst) {
+    ParticleSystem* burst = GameObject::find("backflip particle")->getComponent<ParticleSystem>();
+    const int before = burst->particleCount();
+    for (float z : {215.0f, 330.0f}) bike->detectFlip(z);
+    EXPECT_EQ(burst->particleCount(), before + 1);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// A headless ride: a fresh engine, an in-memory profile, quiet log, no analytics left over.
+#include <gtest/gtest.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "scenes/RideRunner.h"
+#include "sdk/Analytics.h"
+
+class RideFixture : public ::testing::Test {
+protected:
+    RideFixture() : profile_(engine::PrefStore::openInMemory()) {
+        engine::Debug::setEcho(false);
+        engine::Debug::clearCapture();
+        sdk::Analytics::clearSentEvents();
+    }
+
+    scenes::RideReport ride(const std::string& level, const std::string& input) {
+        scenes::RideOptions options;
+        options.scene.level = level;
+        options.input = scenes::parseInputScript(input);
+        return scenes::runRide(options);
+    }
+
+    engine::Prefs::Scope profile_;
+    engine::Engine engine_;
+};
