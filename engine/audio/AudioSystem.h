@@ -1,0 +1,81 @@
+#pragma once
+// AudioSystem: the audio server. It owns the mixer and the output backend, keeps the
+// sources and listeners that are enabled, and once a frame (the render hook) pushes each
+// source's loudness (volume, mute, distance to the listener) and pitch to the mixer.
+//
+// The backend opens on first use: the SDL device when one opens, otherwise the null
+// backend with one log line; the game runs the same either way, only silent. The
+// environment variable FLIPSIDE_AUDIO=null picks the null backend without trying a
+// device. Tests open the Manual backend and pull samples with mix(). See AudioBackend.h.
+//
+//   auto& audio = Engine::current().subsystem<AudioSystem>();   // or Audio::system()
+//   audio.setPaused(true);   // everything fades out and holds its place
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class AudioSource;
+class AudioListener;
+
+class AudioSystem : public Subsystem {
+public:
+    AudioSystem();
+    ~AudioSystem() override;
+
+    // Closes the current backend (if any) and opens `kind`. Sdl falls back to Null when no
+    // device opens. Returns what is running now. Sources keep playing across the switch.
+    AudioBackendKind open(AudioBackendKind kind);
+    AudioBackendKind backend();
+    std::string backendDescription();
+
+    // Pulls mono samples from the mixer. Meant for the Manual backend; with a device open
+    // the device is pulling too and the two would share the stream.
+    void mix(float* out, int frames);
+    int sampleRate() const { return mixer_.sampleRate(); }
+
+    // Master volume [0, 1].
+    void setVolume(float volume) { mixer_.setMasterVolume(volume); }
+    float volume() const { return mixer_.masterVolume(); }
+    // Global pause: all sound fades out within a few milliseconds and every source keeps
+    // its place (isPlaying stays true) until unpaused. For app focus and the menu.
+    void setPaused(bool paused) { mixer_.setPaused(paused); }
+    bool paused() const { return mixer_.paused(); }
+
+    // The listener distances are measured from: the first enabled one, or null.
+    AudioListener* listener() const;
+    // Sources in the mix now (enabled, on active objects).
+    int sourceCount() const { return static_cast<int>(sources_.size()); }
+
+    // Engine hook, once a frame after LateUpdate.
+    void render() override;
+
+    // ---- for AudioSource and AudioListener ----
+    void registerSource(AudioSource* source);
+    void unregisterSource(AudioSource* source);
+    void registerListener(AudioListener* listener);
+    void unregisterListener(AudioListener* listener);
+    void syncSource(const AudioSource& source);
+    AudioMixer& mixer() { return mixer_; }
+
+private:
+    void ensureOpen();
+    VoiceParams paramsOf(const AudioSource& source) const;
+
+    AudioMixer mixer_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<AudioSource*> sources_;
+    std::vector<AudioListener*> listeners_;
+    std::vector<AudioMixer::ParamUpdate> updates_;  // reused every frame
+};
+
+namespace Audio {
+// The current engine's audio system (created on first use).
+AudioSystem& system();
+}  // namespace Audio
+
+}  // namespace engine
