@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -83,6 +84,8 @@ bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 
 RideReport runRide(const RideOptions& options) {
     Engine& engine = Engine::current();
+    // A headless ride is silent; the null output still keeps clip time.
+    Audio::system().open(AudioBackendKind::Null);
     RideSceneObjects objects;
     SceneManager::clearBuild();
     SceneManager::addToBuild("Gameplay", [&] { objects = buildRideScene(options.scene); });

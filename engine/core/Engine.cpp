@@ -394,17 +394,17 @@ void Engine::tick(float realDt) {
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
         forEachLive([](Component* c) { c->FixedUpdate(); });
-        for (auto& s : subsystems_) s->fixedStep(static_cast<float>(step));
+        for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(static_cast<float>(step));
         clock_.inFixedStep = false;
     }
 
-    for (auto& s : subsystems_) s->pollInput();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->pollInput();
     runStarts();
     forEachLive([](Component* c) { c->Update(); });
     runDelayedCalls();
     runSequences();
     forEachLive([](Component* c) { c->LateUpdate(); });
-    for (auto& s : subsystems_) s->render();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->render();
     flushDestroyed();
     processLoads();
     current_ = saved;
@@ -468,7 +468,7 @@ void Engine::loadNow(int buildIndex) {
     active_->loaded_ = false;
     retiredScenes_.push_back(std::move(active_));
     active_ = std::make_unique<Scene>(build_[buildIndex].name, buildIndex);
-    for (auto& s : subsystems_) s->sceneUnloaded();
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->sceneUnloaded();
     beginBatch();
     build_[buildIndex].builder();
     endBatch();

@@ -46,7 +46,8 @@ public:
     // Runs frames until `seconds` of real time have passed at the given frame time.
     void runSeconds(float seconds, float dt = 1.0f / 60.0f);
 
-    // The subsystem of that type, created on first use. Subsystems are called in creation order.
+    // The subsystem of that type, created on first use. Subsystems are called in creation order;
+    // one created inside another's hook joins the loop at once (the loops go by index).
     template <class T>
     T& subsystem() {
         for (auto& s : subsystems_)
