@@ -1,0 +1,57 @@
+#include "engine/physics/CylinderCollider.h"
+
+#include <algorithm>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/ShapeSizing.h"
+
+namespace engine {
+
+void CylinderCollider::setRadius(float r) {
+    radius_ = r;
+    shapeChanged();
+}
+
+void CylinderCollider::setHeight(float h) {
+    height_ = h;
+    shapeChanged();
+}
+
+void CylinderCollider::setDirection(int a) {
+    direction_ = shapes::axis(a);
+    shapeChanged();
+}
+
+void CylinderCollider::scaled(Vector3 s, float& r, float& halfHeight) const {
+    const int a = shapes::axis(direction_);
+    const float across = std::max(shapes::component(s.y, s.x, s.x, a), shapes::component(s.z, s.z, s.y, a));
+    r = shapes::extent(radius_ * across);
+    halfHeight = shapes::extent(height_ * shapes::component(s.x, s.y, s.z, a)) * 0.5f;
+}
+
+std::unique_ptr<btCollisionShape> CylinderCollider::createShape(Vector3 s, bool) const {
+    float r, hh;
+    scaled(s, r, hh);
+    std::unique_ptr<btCylinderShape> shape;
+    switch (shapes::axis(direction_)) {
+        case 0:
+            shape = std::make_unique<btCylinderShapeX>(btVector3(hh, r, r));
+            break;
+        case 2:
+            shape = std::make_unique<btCylinderShapeZ>(btVector3(r, r, hh));
+            break;
+        default:
+            shape = std::make_unique<btCylinderShape>(btVector3(r, hh, r));
+            break;
+    }
+    shape->setMargin(shapes::marginFor(std::min(r, hh)));
+    return shape;
+}
+
+float CylinderCollider::volume(Vector3 s) const {
+    float r, hh;
+    scaled(s, r, hh);
+    return shapes::Pi * r * r * 2 * hh;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Tuning constants of the physics layer, each with its unit and the reason for its value.
+namespace engine::PhysicsConstants {
+
+// Bullet sub-steps per fixed step (0.02 s). Chosen by measuring joint drift of a loaded bike
+// and rider over a 60 s ride (see engine/physics/README.md and bench/physics_bench.cpp).
+inline constexpr int DefaultSubSteps = 4;
+inline constexpr int MaxSubSteps = 64;
+// Sequential-impulse iterations per sub-step; Bullet's own default, enough with sub-stepping.
+inline constexpr int DefaultSolverIterations = 10;
+inline constexpr int MaxSolverIterations = 1000;
+
+// kg. Bounds that keep mass ratios within what the solver can handle and avoid 1/0.
+inline constexpr float MinMass = 1e-4f;
+inline constexpr float MaxMass = 1e7f;
+// kg·m². Floor of every principal moment, so thin shapes never give an infinite inverse inertia.
+inline constexpr float MinInertia = 1e-7f;
+// kg·m² per kg: a body without solid colliders rotates like a 0.5 m solid sphere.
+inline constexpr float EmptyBodyInertiaPerKg = 0.1f;
+
+// m. No shape dimension goes below this, so zero-size colliders still produce finite contacts.
+inline constexpr float MinShapeExtent = 1e-3f;
+// m. Bullet's usual collision margin, reduced for small shapes to a fifth of their smallest half-size.
+inline constexpr float DefaultMargin = 0.04f;
+inline constexpr float MarginFractionOfHalfExtent = 0.2f;
+
+// m. An "infinite" ray is cut here; float positions lose centimetre precision far beyond it.
+inline constexpr float MaxRayDistance = 1e5f;
+
+// m/s and rad/s. Below both for 2 s a body sleeps. Bullet's own defaults (0.8, 1.0) would put a
+// slowly rolling bike to sleep.
+inline constexpr float SleepLinearVelocity = 0.05f;
+inline constexpr float SleepAngularVelocity = 0.05f;
+
+// m. A pair starts touching at penetration depth >= 0 and stops only once it is this far apart,
+// so resting contacts do not flicker between enter and exit.
+inline constexpr float TouchReleaseDistance = 0.01f;
+
+// rad/s. The usual engine's default cap on a body's angular speed.
+inline constexpr float DefaultMaxAngularVelocity = 7.0f;
+inline constexpr float DefaultAngularDrag = 0.05f;
+inline constexpr float DefaultFriction = 0.6f;
+inline constexpr float DefaultBounciness = 0.0f;
+
+// Explicit joint drives are clamped to stay stable within one sub-step h:
+// spring <= DriveStiffnessLimit·m/h², damper <= DriveDampingLimit·m/h (m: reduced mass or inertia).
+inline constexpr float DriveStiffnessLimit = 0.25f;
+inline constexpr float DriveDampingLimit = 0.5f;
+
+// rad. The middle rotation axis of a 6-DOF joint (y) must stay clear of ±90° (gimbal lock).
+inline constexpr float MaxSwingYLimit = 1.48353f;  // 85°
+
+// Joint error reduction for locked and limited axes per sub-step (Bullet default 0.2).
+inline constexpr float JointStopErp = 0.8f;
+
+}  // namespace engine::PhysicsConstants
