@@ -1,0 +1,80 @@
+#include "engine/ui/Scrollbar.h"
+
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+
+namespace engine {
+
+float Scrollbar::clampValue(float v) const {
+    v = Mathf::clamp01(v);
+    if (numberOfSteps > 1) v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
+    return v;
+}
+
+float Scrollbar::value() const { return clampValue(value_); }
+void Scrollbar::setValue(float v) { set(v, true); }
+void Scrollbar::setValueWithoutNotify(float v) { set(v, false); }
+
+void Scrollbar::set(float v, bool notify) {
+    const float before = value();
+    value_ = clampValue(v);
+    updateLayout();
+    if (notify && value_ != before) onValueChanged.invoke(value_);
+}
+
+bool Scrollbar::horizontal() const {
+    return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft;
+}
+
+bool Scrollbar::reversed() const {
+    return direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom;
+}
+
+void Scrollbar::updateLayout() {
+    RectTransform* handle = handleRect.get();
+    if (!handle) return;
+    const float s = Mathf::clamp01(size);
+    float start = value() * (1 - s);
+    if (reversed()) start = 1 - s - start;
+    Vector2 lo{0, 0}, hi{1, 1};
+    (horizontal() ? lo.x : lo.y) = start;
+    (horizontal() ? hi.x : hi.y) = start + s;
+    handle->setAnchors(lo, hi);
+}
+
+bool Scrollbar::along(Vector2 screenPoint, float& t, float& length) const {
+    const RectTransform* track = handleRect ? handleRect->parentRect() : nullptr;
+    if (!track) track = rectTransform();
+    if (!track) return false;
+    const RectTransform::Layout l = track->layout();
+    const Vector2 p = l.toScreen.inverse().apply(screenPoint);
+    length = horizontal() ? l.rect.width : l.rect.height;
+    if (length <= 0) return false;
+    t = horizontal() ? (p.x - l.rect.x) / length : (p.y - l.rect.y) / length;
+    if (reversed()) t = 1 - t;
+    return true;
+}
+
+void Scrollbar::onPointerDown(const PointerEventData& e) {
+    Selectable::onPointerDown(e);
+    if (!isInteractable()) return;
+    float t = 0, length = 0;
+    if (!along(e.position, t, length)) return;
+    // Pressing the handle holds it where it was touched; pressing the track brings its middle there.
+    const float s = Mathf::clamp01(size);
+    const float start = value() * (1 - s);
+    grab_ = (s > 0 && t >= start && t <= start + s) ? (t - start) / s : 0.5f;
+    onDrag(e);
+}
+
+void Scrollbar::onDrag(const PointerEventData& e) {
+    if (!isInteractable()) return;
+    float t = 0, length = 0;
+    if (!along(e.position, t, length)) return;
+    const float s = Mathf::clamp01(size);
+    if (s >= 1) return;
+    setValue((t - grab_ * s) / (1 - s));
+}
+
+}  // namespace engine

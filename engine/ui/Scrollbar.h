@@ -1,0 +1,43 @@
+#pragma once
+// Scrollbar: a handle of `size` (a fraction of the track) at `value` (0..1) along the track,
+// dragged by the player or moved by code; a scroll view follows it. For LeftToRight, value 0
+// puts the handle at the left end, 1 at the right end.
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+class Scrollbar : public Selectable, public LayoutDriver {
+public:
+    Ref<RectTransform> handleRect;
+    ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
+    float size = 0.2f;        // handle length / track length, 0..1
+    int numberOfSteps = 0;    // > 1: the value snaps to that many positions
+    UiEvent<float> onValueChanged;
+
+    float value() const;
+    void setValue(float v);
+    void setValueWithoutNotify(float v);
+
+    void updateLayout() override;
+
+    bool handlesDrag() const override { return true; }
+    bool dragsAtOnce() const override { return true; }
+    void onPointerDown(const PointerEventData& e) override;
+    void onDrag(const PointerEventData& e) override;
+
+private:
+    float clampValue(float v) const;
+    void set(float v, bool notify);
+    bool horizontal() const;
+    bool reversed() const;
+    // The pointer's place along the track in 0..1 of its length, and the track length in pixels.
+    bool along(Vector2 screenPoint, float& t, float& lengthUnits) const;
+
+    float value_ = 0;
+    float grab_ = 0.5f;  // where on the handle the pointer holds it, 0..1 of the handle
+};
+
+}  // namespace engine
