@@ -35,9 +35,7 @@ RectTransform::Layout Canvas::rootLayout() const {
     return rootLayoutFor(Engine::current().subsystem<UiSystem>().screenSize());
 }
 
-void Canvas::Awake() {
-    if (!getComponent<RectTransform>()) gameObject()->addComponent<RectTransform>();
-}
+void Canvas::Awake() { ensureRectTransform(gameObject()); }
 
 void Canvas::OnEnable() { Engine::current().subsystem<UiSystem>().addCanvas(this); }
 

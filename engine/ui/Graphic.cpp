@@ -30,8 +30,6 @@ void UiPainter::snappedQuad(Rect r, Rect uv, const Texture* texture, Color color
     list_.addQuad(texture, s, uv, color, clip_);
 }
 
-void Graphic::Awake() {
-    if (!getComponent<RectTransform>()) gameObject()->addComponent<RectTransform>();
-}
+void Graphic::Awake() { ensureRectTransform(gameObject()); }
 
 }  // namespace engine

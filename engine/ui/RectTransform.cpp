@@ -100,6 +100,11 @@ Rect screenBounds(const RectTransform::Layout& l) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+RectTransform* ensureRectTransform(GameObject* o) {
+    RectTransform* rt = o->getComponent<RectTransform>();
+    return rt ? rt : o->addComponent<RectTransform>();
+}
+
 Rect RectTransform::screenRect() const { return screenBounds(layout()); }
 
 Vector2 RectTransform::screenCenter() const {

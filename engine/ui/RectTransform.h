@@ -79,5 +79,7 @@ private:
 
 // The window-pixel bounds of a layout's rectangle.
 Rect screenBounds(const RectTransform::Layout& layout);
+// The object's RectTransform, added if it has none (UI components call it when they wake).
+RectTransform* ensureRectTransform(GameObject* object);
 
 }  // namespace engine

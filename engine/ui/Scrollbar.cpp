@@ -23,44 +23,25 @@ void Scrollbar::set(float v, bool notify) {
     if (notify && value_ != before) onValueChanged.invoke(value_);
 }
 
-bool Scrollbar::horizontal() const {
-    return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft;
-}
-
-bool Scrollbar::reversed() const {
-    return direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom;
-}
-
 void Scrollbar::updateLayout() {
     RectTransform* handle = handleRect.get();
     if (!handle) return;
     const float s = Mathf::clamp01(size);
-    float start = value() * (1 - s);
-    if (reversed()) start = 1 - s - start;
-    Vector2 lo{0, 0}, hi{1, 1};
-    (horizontal() ? lo.x : lo.y) = start;
-    (horizontal() ? hi.x : hi.y) = start + s;
-    handle->setAnchors(lo, hi);
+    const float start = value() * (1 - s);
+    setAnchorsAlong(*handle, direction, start, start + s);
 }
 
-bool Scrollbar::along(Vector2 screenPoint, float& t, float& length) const {
+bool Scrollbar::along(Vector2 screenPoint, float& t) const {
     const RectTransform* track = handleRect ? handleRect->parentRect() : nullptr;
     if (!track) track = rectTransform();
-    if (!track) return false;
-    const RectTransform::Layout l = track->layout();
-    const Vector2 p = l.toScreen.inverse().apply(screenPoint);
-    length = horizontal() ? l.rect.width : l.rect.height;
-    if (length <= 0) return false;
-    t = horizontal() ? (p.x - l.rect.x) / length : (p.y - l.rect.y) / length;
-    if (reversed()) t = 1 - t;
-    return true;
+    return track && fractionAlong(*track, direction, screenPoint, t);
 }
 
 void Scrollbar::onPointerDown(const PointerEventData& e) {
     Selectable::onPointerDown(e);
     if (!isInteractable()) return;
-    float t = 0, length = 0;
-    if (!along(e.position, t, length)) return;
+    float t = 0;
+    if (!along(e.position, t)) return;
     // Pressing the handle holds it where it was touched; pressing the track brings its middle there.
     const float s = Mathf::clamp01(size);
     const float start = value() * (1 - s);
@@ -70,10 +51,9 @@ void Scrollbar::onPointerDown(const PointerEventData& e) {
 
 void Scrollbar::onDrag(const PointerEventData& e) {
     if (!isInteractable()) return;
-    float t = 0, length = 0;
-    if (!along(e.position, t, length)) return;
+    float t = 0;
     const float s = Mathf::clamp01(size);
-    if (s >= 1) return;
+    if (s >= 1 || !along(e.position, t)) return;
     setValue((t - grab_ * s) / (1 - s));
 }
 

@@ -3,16 +3,15 @@
 // dragged by the player or moved by code; a scroll view follows it. For LeftToRight, value 0
 // puts the handle at the left end, 1 at the right end.
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiDirection.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
 
-enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-
 class Scrollbar : public Selectable, public LayoutDriver {
 public:
     Ref<RectTransform> handleRect;
-    ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
+    UiDirection direction = UiDirection::LeftToRight;
     float size = 0.2f;        // handle length / track length, 0..1
     int numberOfSteps = 0;    // > 1: the value snaps to that many positions
     UiEvent<float> onValueChanged;
@@ -31,10 +30,8 @@ public:
 private:
     float clampValue(float v) const;
     void set(float v, bool notify);
-    bool horizontal() const;
-    bool reversed() const;
-    // The pointer's place along the track in 0..1 of its length, and the track length in pixels.
-    bool along(Vector2 screenPoint, float& t, float& lengthUnits) const;
+    // The pointer's place along the track, 0..1 of its length from the direction's start.
+    bool along(Vector2 screenPoint, float& t) const;
 
     float value_ = 0;
     float grab_ = 0.5f;  // where on the handle the pointer holds it, 0..1 of the handle

@@ -30,9 +30,7 @@ void Selectable::applyTint() {
     g->tint = transition == Transition::ColorTint ? colors.forState(state()) : Color::white();
 }
 
-void Selectable::Awake() {
-    if (!getComponent<RectTransform>()) gameObject()->addComponent<RectTransform>();
-}
+void Selectable::Awake() { ensureRectTransform(gameObject()); }
 
 void Selectable::OnDisable() {
     pointersInside_ = 0;

@@ -31,33 +31,10 @@ float Slider::normalizedValue() const {
 
 void Slider::setNormalizedValue(float t) { setValue(Mathf::lerpUnclamped(minValue, maxValue, Mathf::clamp01(t))); }
 
-bool Slider::horizontal() const {
-    return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-}
-
-bool Slider::reversed() const {
-    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-}
-
 void Slider::updateLayout() {
     const float t = normalizedValue();
-    const int axis = horizontal() ? 0 : 1;
-    auto setAxis = [axis](Vector2& v, float x) { (axis == 0 ? v.x : v.y) = x; };
-    if (RectTransform* fill = fillRect.get()) {
-        Vector2 lo{0, 0}, hi{1, 1};
-        if (reversed())
-            setAxis(lo, 1 - t);
-        else
-            setAxis(hi, t);
-        fill->setAnchors(lo, hi);
-    }
-    if (RectTransform* handle = handleRect.get()) {
-        Vector2 lo{0, 0}, hi{1, 1};
-        const float at = reversed() ? 1 - t : t;
-        setAxis(lo, at);
-        setAxis(hi, at);
-        handle->setAnchors(lo, hi);
-    }
+    if (RectTransform* fill = fillRect.get()) setAnchorsAlong(*fill, direction, 0, t);
+    if (RectTransform* handle = handleRect.get()) setAnchorsAlong(*handle, direction, t, t);
 }
 
 void Slider::dragTo(Vector2 screenPoint) {
@@ -65,14 +42,8 @@ void Slider::dragTo(Vector2 screenPoint) {
     // The track is the rectangle the handle (or the fill) moves in.
     const RectTransform* track = handleRect ? handleRect->parentRect() : fillRect ? fillRect->parentRect() : nullptr;
     if (!track) track = rectTransform();
-    if (!track) return;
-    const RectTransform::Layout l = track->layout();
-    const Vector2 p = l.toScreen.inverse().apply(screenPoint);
-    const float length = horizontal() ? l.rect.width : l.rect.height;
-    if (length <= 0) return;
-    float t = horizontal() ? (p.x - l.rect.x) / length : (p.y - l.rect.y) / length;
-    if (reversed()) t = 1 - t;
-    setNormalizedValue(t);
+    float t = 0;
+    if (track && fractionAlong(*track, direction, screenPoint, t)) setNormalizedValue(t);
 }
 
 void Slider::onPointerDown(const PointerEventData& e) {

@@ -6,17 +6,16 @@
 // The slider drives the anchors of fillRect and handleRect; they should sit in a rectangle
 // spanning the track (their parents), with offsets 0 for the fill and a size for the handle.
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiDirection.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
-
-enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Selectable, public LayoutDriver {
 public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
-    SliderDirection direction = SliderDirection::LeftToRight;
+    UiDirection direction = UiDirection::LeftToRight;
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -39,8 +38,6 @@ public:
 
 private:
     float clampValue(float v) const;
-    bool horizontal() const;
-    bool reversed() const;
     void dragTo(Vector2 screenPoint);
     void set(float v, bool notify);
 

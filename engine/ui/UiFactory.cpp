@@ -100,7 +100,7 @@ Slider* createSlider(UiParent parent, const std::string& name, Vector2 position,
 }
 
 Scrollbar* createScrollbar(UiParent parent, const std::string& name, Vector2 position, Vector2 size,
-                           ScrollbarDirection direction) {
+                           UiDirection direction) {
     RectTransform* rt = createUiObject(parent, name, position, size);
     Image* track = addWidget<Image>(rt);
     track->color = uistyle::kTrack;
@@ -169,7 +169,7 @@ ScrollRect* createScrollView(UiParent parent, const std::string& name, Vector2 p
     scroll->content = content;
 
     Scrollbar* bar = createScrollbar(rt, "Scrollbar", {0, 0}, {0, 0},
-                                     horizontal ? ScrollbarDirection::LeftToRight : ScrollbarDirection::BottomToTop);
+                                     horizontal ? UiDirection::LeftToRight : UiDirection::BottomToTop);
     RectTransform* barRect = bar->rectTransform();
     if (horizontal) {
         barRect->setAnchors({0, 0}, {1, 0});

@@ -64,7 +64,7 @@ Button* createButton(UiParent parent, const std::string& name, const std::string
 Slider* createSlider(UiParent parent, const std::string& name, Vector2 position, Vector2 size,
                      bool withHandle = true);
 Scrollbar* createScrollbar(UiParent parent, const std::string& name, Vector2 position, Vector2 size,
-                           ScrollbarDirection direction = ScrollbarDirection::LeftToRight);
+                           UiDirection direction = UiDirection::LeftToRight);
 // A text field: a background image, a "Placeholder" text and a "Text" child.
 InputField* createInputField(UiParent parent, const std::string& name, const std::string& placeholder,
                              Vector2 position, Vector2 size, int fontSize = 40);

@@ -192,6 +192,33 @@ TEST_F(UiPointer, ASliderFollowsAPressAndADrag) {
     EXPECT_EQ(s->value(), 3.0f) << "a non-interactable slider (a progress bar) ignores the finger";
 }
 
+TEST_F(UiPointer, ASliderFillsAndFollowsTheFingerInItsDirection) {
+    ui.setScreenSize({1920, 1080});
+    struct Case {
+        UiDirection direction;
+        Vector2 size;
+        Vector2 press;  // a quarter of the way along, counted from the direction's start
+        Rect fill;      // at that value
+    } cases[] = {
+        {UiDirection::LeftToRight, {800, 40}, {560 + 200, 540}, {560, 520, 200, 40}},
+        {UiDirection::RightToLeft, {800, 40}, {1360 - 200, 540}, {1160, 520, 200, 40}},
+        {UiDirection::BottomToTop, {40, 800}, {960, 140 + 200}, {940, 140, 40, 200}},
+        {UiDirection::TopToBottom, {40, 800}, {960, 940 - 200}, {940, 740, 40, 200}},
+    };
+    for (const Case& c : cases) {
+        Slider* s = createSlider(canvas, "Bar", {0, 0}, c.size, false);
+        s->direction = c.direction;
+        drag(c.press, c.press, 1);
+        EXPECT_NEAR(s->value(), 0.25f, 1e-3f) << "direction " << static_cast<int>(c.direction);
+        const Rect f = s->fillRect->screenRect();
+        EXPECT_NEAR(f.x, c.fill.x, 0.5f) << "direction " << static_cast<int>(c.direction);
+        EXPECT_NEAR(f.y, c.fill.y, 0.5f) << "direction " << static_cast<int>(c.direction);
+        EXPECT_NEAR(f.width, c.fill.width, 0.5f) << "direction " << static_cast<int>(c.direction);
+        EXPECT_NEAR(f.height, c.fill.height, 0.5f) << "direction " << static_cast<int>(c.direction);
+        destroyImmediate(s->gameObject());
+    }
+}
+
 TEST_F(UiPointer, AScrollbarHandleIsDraggedAlongItsTrack) {
     ui.setScreenSize({1920, 1080});
     Scrollbar* bar = createScrollbar(canvas, "Bar", {0, 0}, {1000, 40});  // 460..1460
