@@ -1,3 +1,4 @@
+#include "engine/core/SceneManager.h"
 #include "engine/ui/RectMask.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -309,6 +310,30 @@ TEST_F(UiPointer, RaycastReportsWhetherAPointIsOverTheUi) {
     box->gameObject()->addComponent<RectMask>();
     EXPECT_EQ(ui.raycast(ui.screenCenterOf(masked->rectTransform())), nullptr)
         << "a child outside its masking parent is cut off";
+}
+
+TEST_F(UiPointer, ButtonsWorkAfterASceneLoadAndAKeptCanvasSurvivesIt) {
+    int menuClicks = 0, keptClicks = 0;
+    Canvas* kept = createCanvas("AdsCanvas", 50);
+    dontDestroyOnLoad(kept->gameObject());
+    Button* keptButton = createButton(kept, "Close", "X", {800, 400}, {100, 100});
+    keptButton->onClick.addListener([&] { ++keptClicks; });
+    SceneManager::addToBuild("MainMenu", [&] {
+        Canvas* menu = createCanvas("MenuCanvas");
+        createButton(menu, "Play", "PLAY", {0, 0}, {300, 100})->onClick.addListener([&] { ++menuClicks; });
+    });
+    input.touchBegin(0, ui.screenCenterOf(createButton(canvas, "Old", "", {0, 0}, {300, 100})->rectTransform()));
+    frame();  // a finger is down on the old scene's button when the scene changes
+    SceneManager::loadScene(0);
+    frame();
+    input.touchEnd(0);
+    frame(2);
+    EXPECT_EQ(menuClicks, 0) << "a press begun in the old scene clicks nothing in the new one";
+
+    tap(Vector2{640, 360});
+    EXPECT_EQ(menuClicks, 1) << "the new scene's button takes taps";
+    tap(keptButton);
+    EXPECT_EQ(keptClicks, 1) << "a canvas kept across the load still works";
 }
 
 }  // namespace
