@@ -12,17 +12,6 @@ float Scrollbar::clampValue(float v) const {
     return v;
 }
 
-float Scrollbar::value() const { return clampValue(value_); }
-void Scrollbar::setValue(float v) { set(v, true); }
-void Scrollbar::setValueWithoutNotify(float v) { set(v, false); }
-
-void Scrollbar::set(float v, bool notify) {
-    const float before = value();
-    value_ = clampValue(v);
-    updateLayout();
-    if (notify && value_ != before) onValueChanged.invoke(value_);
-}
-
 void Scrollbar::updateLayout() {
     RectTransform* handle = handleRect.get();
     if (!handle) return;

@@ -13,17 +13,6 @@ float Slider::clampValue(float v) const {
     return wholeNumbers ? std::round(v) : v;
 }
 
-float Slider::value() const { return clampValue(value_); }
-void Slider::setValue(float v) { set(v, true); }
-void Slider::setValueWithoutNotify(float v) { set(v, false); }
-
-void Slider::set(float v, bool notify) {
-    const float before = value();
-    value_ = clampValue(v);
-    updateLayout();
-    if (notify && value_ != before) onValueChanged.invoke(value_);
-}
-
 float Slider::normalizedValue() const {
     if (Mathf::approximately(minValue, maxValue)) return 0;
     return Mathf::clamp01((value() - minValue) / (maxValue - minValue));

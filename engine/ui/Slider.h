@@ -5,43 +5,34 @@
 //
 // The slider drives the anchors of fillRect and handleRect; they should sit in a rectangle
 // spanning the track (their parents), with offsets 0 for the fill and a size for the handle.
-#include "engine/ui/Selectable.h"
-#include "engine/ui/UiDirection.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/ui/TrackSelectable.h"
 
 namespace engine {
 
-class Slider : public Selectable, public LayoutDriver {
+class Slider : public TrackSelectable {
 public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
-    UiDirection direction = UiDirection::LeftToRight;
     float minValue = 0;
     float maxValue = 1;
-    bool wholeNumbers = false;
-    UiEvent<float> onValueChanged;
+    bool wholeNumbers = false;  // values round to whole numbers
 
-    float value() const;
-    // Clamps (and rounds for wholeNumbers); notifies onValueChanged when the value changes.
-    void setValue(float v);
-    void setValueWithoutNotify(float v);
+    // value() in 0..1 of [minValue, maxValue].
     float normalizedValue() const;
     void setNormalizedValue(float t);
 
     // Places the fill and the handle for the current value.
     void updateLayout() override;
 
-    bool handlesDrag() const override { return true; }
-    bool dragsAtOnce() const override { return true; }
     void onPointerDown(const PointerEventData& e) override;
     void onDrag(const PointerEventData& e) override;
 
-private:
-    float clampValue(float v) const;
-    void dragTo(Vector2 screenPoint);
-    void set(float v, bool notify);
+protected:
+    // Within [minValue, maxValue], rounded for wholeNumbers.
+    float clampValue(float v) const override;
 
-    float value_ = 0;
+private:
+    void dragTo(Vector2 screenPoint);
 };
 
 }  // namespace engine
