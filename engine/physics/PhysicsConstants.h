@@ -15,6 +15,9 @@ inline constexpr float MinMass = 1e-4f;
 inline constexpr float MaxMass = 1e7f;
 // kg·m². Floor of every principal moment, so thin shapes never give an infinite inverse inertia.
 inline constexpr float MinInertia = 1e-7f;
+// An explicit inertia tensor is floored at this fraction of the one its colliders give: below
+// ~1 % the contact solver cannot hold the body up (measured: a 1 kg box at 0.1 % sinks 28 cm).
+inline constexpr float InertiaOverrideFloor = 0.01f;
 // kg·m² per kg: a body without solid colliders rotates like a 0.5 m solid sphere.
 inline constexpr float EmptyBodyInertiaPerKg = 0.1f;
 
@@ -49,6 +52,10 @@ inline constexpr float DriveDampingLimit = 0.5f;
 
 // rad. The middle rotation axis of a 6-DOF joint (y) must stay clear of ±90° (gimbal lock).
 inline constexpr float MaxSwingYLimit = 1.48353f;  // 85°
+
+// m (negative: penetration depth). Contacts deeper than this are pushed apart without adding
+// velocity; 0 means all of them (Bullet's default of -0.04 lets shallow overlaps bounce).
+inline constexpr float SplitImpulseThreshold = 0.0f;
 
 // Joint error reduction for locked and limited axes per sub-step (Bullet default 0.2).
 inline constexpr float JointStopErp = 0.8f;

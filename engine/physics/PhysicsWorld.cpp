@@ -67,6 +67,10 @@ PhysicsWorld::PhysicsWorld() : subSteps_(PC::DefaultSubSteps) {
     // Static objects keep their bounds; the ones we move are updated explicitly.
     world_->setForceUpdateAllAabbs(false);
     world_->getSolverInfo().m_numIterations = PC::DefaultSolverIterations;
+    // Penetration is always resolved by moving bodies apart (split impulse), never by adding
+    // velocity: Bullet's default does the latter below 4 cm, which makes landings bounce.
+    world_->getSolverInfo().m_splitImpulse = 1;
+    world_->getSolverInfo().m_splitImpulsePenetrationThreshold = PC::SplitImpulseThreshold;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     gCompoundChildShapePairCallback = &PhysicsWorld::shapesInteract;
     gCompoundCompoundChildShapePairCallback = &PhysicsWorld::shapesInteract;

@@ -64,7 +64,13 @@ void Rigidbody::updateMassProps() {
         r->setLinearVelocity(btVector3(0, 0, 0));
         r->setAngularVelocity(btVector3(0, 0, 0));
     } else {
-        Vector3 inertia = inertiaOverridden_ ? inertiaOverride_ : inertiaPerKg_ * mass_;
+        const Vector3 natural = inertiaPerKg_ * mass_;
+        Vector3 inertia = natural;
+        if (inertiaOverridden_) {
+            const Vector3 floor = natural * PC::InertiaOverrideFloor;
+            inertia = {std::max(inertiaOverride_.x, floor.x), std::max(inertiaOverride_.y, floor.y),
+                       std::max(inertiaOverride_.z, floor.z)};
+        }
         inertia = {std::max(inertia.x, PC::MinInertia), std::max(inertia.y, PC::MinInertia),
                    std::max(inertia.z, PC::MinInertia)};
         r->setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -106,9 +112,8 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 
 Vector3 Rigidbody::inertiaTensor() const {
     ensureBuilt();
-    if (inertiaOverridden_) return inertiaOverride_;
-    const Vector3 i = inertiaPerKg_ * mass_;
-    return {std::max(i.x, PC::MinInertia), std::max(i.y, PC::MinInertia), std::max(i.z, PC::MinInertia)};
+    if (kinematic_) return inertiaPerKg_ * mass_;
+    return fromBt(body_->getLocalInertia());
 }
 
 void Rigidbody::setInertiaTensor(Vector3 diagonal) {
