@@ -14,7 +14,7 @@ struct WindowedOptions {
     // Screenshot mode: render `frames` frames at a fixed 1/60 s step, write the last one to
     // this PNG and return 0 (no vsync wait, no real-time pacing).
     std::string screenshotPath;
-    int frames = 60;
+    int frames = 120;
 };
 
 // 0 on a normal quit or a written screenshot; non-zero with a message on stderr when no

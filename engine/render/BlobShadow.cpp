@@ -4,18 +4,29 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
 
 namespace {
 // Heights a little below the ground still count: a wheel sinks into soft contact.
+// The ray starts this much above the object for the same reason.
 constexpr float kBelowGroundTolerance = 0.05f;
 
 bool findGround(Vector3 origin, float maxDistance, unsigned layerMask, float fallbackY, Vector3& point,
                 Vector3& normal) {
-    (void)layerMask;
-    // TODO(physics): ray cast down through the physics world once it offers ray casts.
+    if (Engine::current().findSubsystem<PhysicsWorld>()) {
+        // Start a little above the object's origin in case it sits exactly on the surface.
+        RaycastHit hit;
+        const Vector3 start = origin + Vector3{0, kBelowGroundTolerance, 0};
+        if (!Physics::raycast(start, Vector3::down(), hit, maxDistance + kBelowGroundTolerance, layerMask))
+            return false;
+        point = hit.point;
+        normal = hit.normal.y > 0 ? hit.normal : Vector3::up();
+        return true;
+    }
     const float height = origin.y - fallbackY;
     if (height < -kBelowGroundTolerance || height > maxDistance) return false;
     point = {origin.x, fallbackY, origin.z};

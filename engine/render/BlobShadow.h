@@ -1,7 +1,9 @@
 #pragma once
 // BlobShadow: a soft dark disc on the ground below an object (a bike, a wheel, a rider),
 // the cheap shadow that reads well on a phone. Each frame it looks straight down for the
-// ground and lies flat on it, fading as the object rises.
+// ground and lies flat on it, fading as the object rises. The ground is found by a physics
+// ray cast when the scene has a physics world, else on a flat plane at
+// fallbackGroundHeight (scenes without colliders: previews, tests).
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 
@@ -19,7 +21,7 @@ public:
     // Physics layers the downward ray may hit (the object's own layers belong outside it).
     unsigned layerMask() const { return layerMask_; }
     void setLayerMask(unsigned mask) { layerMask_ = mask; }
-    // Height of the flat ground used when the physics world has nothing below.
+    // Height of the flat ground used when the scene has no physics world.
     float fallbackGroundHeight() const { return fallbackGroundHeight_; }
     void setFallbackGroundHeight(float y) { fallbackGroundHeight_ = y; }
 

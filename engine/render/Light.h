@@ -22,14 +22,18 @@ public:
     // The sun the default scene look uses when no Light is enabled: travelling down,
     // to the right and away from the chase camera.
     static Vector3 defaultDirection();
+    // A warm sun. With the default ambient light a white top face comes out just short of
+    // full white, so bright colours keep their hue instead of clipping.
+    static constexpr Color kSunColor{1.0f, 0.96f, 0.88f, 1};
+    static constexpr float kSunIntensity = 0.8f;
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     LightType type_ = LightType::Directional;
-    Color color_{1.0f, 0.96f, 0.88f, 1};
-    float intensity_ = 1.0f;
+    Color color_ = kSunColor;
+    float intensity_ = kSunIntensity;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -19,9 +21,11 @@ std::uint32_t nextSeed() {
     seed += 0x6D2B79F5u;
     return seed;
 }
-
-const Vector3 kGravity{0, -9.81f, 0};
 }  // namespace
+
+Vector3 worldGravity() {
+    return Engine::current().findSubsystem<PhysicsWorld>() ? Physics::gravity() : Vector3{0, -9.81f, 0};
+}
 
 // ---------------------------------------------------------------- simulation
 
@@ -111,7 +115,7 @@ void ParticleSimulation::emit(int count, Vector3 emitterPosition, Quaternion emi
 
 void ParticleSimulation::step(float dt, Vector3 emitterPosition, Quaternion emitterRotation) {
     if (dt > 0) {
-        Vector3 g = kGravity * settings.gravityModifier;
+        Vector3 g = gravity * settings.gravityModifier;
         if (settings.simulationSpace == SimulationSpace::Local) g = emitterRotation.inverse() * g;
         const float keep = 1.0f / (1.0f + std::max(0.0f, settings.drag) * dt);
         for (Particle& p : particles_) {
@@ -199,6 +203,7 @@ void ParticleSystem::LateUpdate() {
         if (sim_.settings.playOnAwake) sim_.play();
     }
     const Transform* t = transform();
+    if (sim_.settings.gravityModifier != 0) sim_.gravity = worldGravity();
     sim_.step(Time::deltaTime(), t->position(), t->rotation());
 }
 

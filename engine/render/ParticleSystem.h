@@ -48,7 +48,7 @@ struct ParticleSettings {
     // the default fades particles out.
     Color endColor{1, 1, 1, 0};
     float endSize = 1;
-    float gravityModifier = 0;  // times the world gravity (0, -9.81, 0)
+    float gravityModifier = 0;  // times the world gravity
     float drag = 0;             // velocity lost per second, as a fraction
     SimulationSpace simulationSpace = SimulationSpace::Local;
     ParticleShape shape = ParticleShape::Cone;
@@ -74,6 +74,9 @@ public:
     explicit ParticleSimulation(std::uint32_t seed = 1);
 
     ParticleSettings settings;
+    // The world gravity that gravityModifier scales (the components keep it in step with
+    // the physics world's gravity).
+    Vector3 gravity{0, -9.81f, 0};
 
     void play();
     // Stops emitting; `clear` also removes the particles already out.
@@ -110,6 +113,9 @@ private:
     bool hasLastPose_ = false;
     Vector3 lastPosition_;
 };
+
+// The physics world's gravity, or the default (0, -9.81, 0) when the scene has none.
+Vector3 worldGravity();
 
 class ParticleSystem : public Component {
 public:

@@ -10,7 +10,7 @@ enum class FogMode { Linear, Exponential, ExponentialSquared };
 
 struct RenderSettings {
     // Light that reaches every surface from all around; a soft cool fill.
-    Color ambientLight{0.46f, 0.50f, 0.58f, 1};
+    Color ambientLight{0.40f, 0.44f, 0.52f, 1};
 
     bool fog = false;
     FogMode fogMode = FogMode::Linear;
@@ -22,7 +22,7 @@ struct RenderSettings {
     // Sky gradient seen where no geometry covers the screen (camera clear mode Skybox).
     Color skyTopColor{0.30f, 0.55f, 0.86f, 1};
     Color skyHorizonColor{0.80f, 0.88f, 0.95f, 1};
-    Color skyGroundColor{0.55f, 0.55f, 0.55f, 1};  // below the horizon line
+    Color skyGroundColor{0.64f, 0.70f, 0.77f, 1};  // below the horizon line: distant haze
 
     // Fog amount at `distance` metres: 0 = clear, 1 = all fog colour. 0 when fog is off.
     float fogFactor(float distance) const;

@@ -213,7 +213,7 @@ void RenderSystem::render() {
         const Light* l = lights_.front();
         frame_.light = {l->direction(), l->color(), l->intensity()};
     } else {
-        frame_.light = {Light::defaultDirection(), Color{1.0f, 0.96f, 0.88f, 1}, 1.0f};
+        frame_.light = {Light::defaultDirection(), Light::kSunColor, Light::kSunIntensity};
     }
     if (Camera* camera = Camera::main()) gather(camera);
 

@@ -73,7 +73,8 @@ int VisualEffect::aliveParticleCount() const {
 }
 
 void VisualEffect::OnEnable() {
-    autoPlayPending_ = playOnEnable_;
+    // Decided at the first frame update, after the scene set playOnEnable.
+    autoPlayPending_ = true;
     Engine::current().subsystem<RenderSystem>().add(this);
 }
 
@@ -85,7 +86,10 @@ void VisualEffect::OnDisable() {
 }
 
 void VisualEffect::LateUpdate() {
-    if (autoPlayPending_) play();
+    if (autoPlayPending_) {
+        autoPlayPending_ = false;
+        if (playOnEnable_) play();
+    }
     const float dt = Time::deltaTime();
     const Transform* t = transform();
     if (playing_) {
@@ -101,7 +105,9 @@ void VisualEffect::LateUpdate() {
         }
     }
     bool streaming = false;
+    const Vector3 g = layers_.empty() ? Vector3{} : worldGravity();
     for (std::size_t i = 0; i < layers_.size(); ++i) {
+        layers_[i].gravity = g;
         layers_[i].step(dt, t->transformPoint(bursts_[i].offset), t->rotation());
         streaming = streaming || layers_[i].isEmitting();
     }

@@ -1,0 +1,81 @@
+#pragma once
+// GlBackend: draws frames with OpenGL 3.3 core, using only what OpenGL ES 3 also has
+// (vertex arrays, GLSL 3.30 / 3.00 es, no line polygon mode, no fixed function), so the
+// same code runs on phones. It needs a current context; engine/platform/Window makes one.
+//
+// Per frame: clear, opaque meshes (flat-shaded, sun + hemisphere ambient, fog), the sky
+// gradient behind them, blob shadows, see-through meshes, particles, then the 2D overlay.
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GpuResources.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class GlBackend : public RenderBackend, public GpuResourceOwner {
+public:
+    // `drawableSize` reports the size in pixels of what is drawn to (asked every frame).
+    // Throws std::runtime_error when the context lacks what the backend needs.
+    explicit GlBackend(std::function<void(int& width, int& height)> drawableSize);
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    const char* name() const override { return "gl"; }
+    int width() const override;
+    int height() const override;
+    void draw(const RenderFrame& frame) override;
+    bool readPixels(Image& out) override;
+
+    void releaseTexture(const Texture& texture) override;
+    void releaseMesh(const Mesh& mesh) override;
+
+    // "renderer, version" of the context, for the log.
+    std::string description() const;
+    int drawCallsLastFrame() const { return drawCalls_; }
+
+private:
+    struct Program {
+        unsigned id = 0;
+        std::unordered_map<std::string, int> uniforms;
+        int at(const char* name);
+    };
+    struct Stream {  // a vertex buffer refilled every frame
+        unsigned vertexArray = 0;
+        unsigned buffer = 0;
+        std::size_t capacity = 0;
+    };
+
+    Program build(const char* vertex, const char* fragment, const char* what);
+    void makeStream(Stream& s, const std::vector<int>& floatsPerAttribute);
+    void fill(Stream& s, const void* data, std::size_t bytes);
+    unsigned textureFor(const Texture* texture);
+    void uploadMesh(const Mesh& mesh);
+    void setFogUniforms(Program& p, const RenderFrame& f);
+
+    void drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool translucent);
+    void drawSky(const RenderFrame& f, const Matrix4x4& viewProj);
+    void drawShadows(const RenderFrame& f, const Matrix4x4& viewProj);
+    void drawParticles(const RenderFrame& f, const Matrix4x4& viewProj);
+    void drawOverlay(const RenderFrame& f);
+    void flushReleased();
+
+    std::function<void(int&, int&)> drawableSize_;
+    Program mesh_, sky_, shadow_, particle_, overlay_;
+    Stream shadowStream_, particleStream_, overlayStream_;
+    unsigned emptyVertexArray_ = 0;
+    unsigned whiteTexture_ = 0;
+    unsigned dotTexture_ = 0;
+    std::vector<const Texture*> uploaded_;  // textures holding a GPU copy made here
+    std::vector<const Mesh*> meshes_;       // meshes holding GPU buffers made here
+    std::vector<unsigned> deadTextures_;
+    std::vector<unsigned> deadBuffers_;
+    std::vector<unsigned> deadVertexArrays_;
+    std::vector<float> scratch_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#pragma once
+// The GL backend's shaders. Bodies are written in the common subset of GLSL 3.30 core and
+// GLSL ES 3.00; the version line (and default precision on ES) is put in front at build
+// time, so the same text compiles on desktop and on phones.
+namespace engine::glsl {
+
+#if defined(FLIPSIDE_GLES)
+inline constexpr const char* kHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+inline constexpr const char* kHeader = "#version 330 core\n";
+#endif
+
+// Fog shared by every shader that draws into the 3D scene.
+// uFogMode: 0 off, 1 linear, 2 exponential, 3 exponential squared.
+// uFogParams: start, end, density.
+#define FLIPSIDE_FOG_GLSL                                                   \
+    "uniform int uFogMode;\n"                                               \
+    "uniform vec3 uFogParams;\n"                                            \
+    "uniform vec3 uFogColor;\n"                                             \
+    "float fogAmount(float d) {\n"                                          \
+    "    if (uFogMode == 1) {\n"                                            \
+    "        float span = max(uFogParams.y - uFogParams.x, 1e-4);\n"        \
+    "        return clamp((d - uFogParams.x) / span, 0.0, 1.0);\n"          \
+    "    }\n"                                                               \
+    "    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * d);\n"         \
+    "    if (uFogMode == 3) { float k = uFogParams.z * d; return 1.0 - exp(-k * k); }\n" \
+    "    return 0.0;\n"                                                     \
+    "}\n"
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec3 uLightDir;     // the way the sun's light travels
+uniform vec3 uLightColor;   // colour times intensity
+uniform vec3 uAmbient;
+uniform float uUnlit;
+out vec3 vWorld;
+out vec3 vLight;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float sun = max(dot(n, -uLightDir), 0.0);
+    // Hemisphere fill: faces turned to the sky get more of it than faces turned down,
+    // so the sides of a shape in shadow still read apart.
+    vec3 ambient = uAmbient * mix(0.68, 1.12, 0.5 + 0.5 * n.y);
+    vLight = mix(ambient + uLightColor * sun, vec3(1.0), uUnlit);
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = FLIPSIDE_FOG_GLSL R"(
+in vec3 vWorld;
+in vec3 vLight;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uEye;
+uniform float uUnlit;
+out vec4 fragColor;
+// A soft shoulder: sunlit bright colours roll off toward white instead of clipping flat,
+// so a lit yellow dune keeps its facets.
+vec3 shoulder(vec3 c) {
+    vec3 k = max(c - 0.8, 0.0);
+    return min(c, 0.8 + k / (1.0 + 5.0 * k));
+}
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    vec3 c = base.rgb * vLight;
+    if (uUnlit < 0.5) c = shoulder(c);
+    c = mix(c, uFogColor, fogAmount(distance(vWorld, uEye)));
+    fragColor = vec4(c, base.a);
+}
+)";
+
+// A triangle covering the screen at the far plane; only the pixels no geometry covered
+// pass the depth test.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uFogColor;
+uniform float uFogOn;
+out vec4 fragColor;
+void main() {
+    vec4 farPoint = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - uEye);
+    float y = dir.y;
+    vec3 sky = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6))
+                        : mix(uHorizon, uGround, clamp(pow(-y, 0.5) * 1.6, 0.0, 1.0));
+    // With fog the horizon dissolves into it: distant fogged ground meets a fog-coloured
+    // band, thinning upward.
+    float band = y < 0.0 ? 1.0 : 1.0 - smoothstep(0.0, 0.35, y);
+    sky = mix(sky, uFogColor, uFogOn * band);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aDisc;   // x, y: -1..1 across the disc, z: opacity
+uniform mat4 uViewProj;
+out vec3 vDisc;
+out vec3 vWorld;
+void main() {
+    vDisc = aDisc;
+    vWorld = aPosition;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = FLIPSIDE_FOG_GLSL R"(
+in vec3 vDisc;
+in vec3 vWorld;
+uniform vec3 uEye;
+out vec4 fragColor;
+void main() {
+    float r = length(vDisc.xy);
+    float a = vDisc.z * (1.0 - smoothstep(0.35, 1.0, r));
+    a *= 1.0 - fogAmount(distance(vWorld, uEye));
+    fragColor = vec4(0.04, 0.04, 0.08, a);
+}
+)";
+
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = FLIPSIDE_FOG_GLSL R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec3 uEye;
+uniform float uAdditive;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    float f = fogAmount(distance(vWorld, uEye));
+    // Blended particles take on the fog colour; glowing ones fade out in it.
+    c.rgb = mix(mix(c.rgb, uFogColor, f), c.rgb * (1.0 - f), uAdditive);
+    fragColor = c;
+}
+)";
+
+inline constexpr const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+#undef FLIPSIDE_FOG_GLSL
+
+}  // namespace engine::glsl
