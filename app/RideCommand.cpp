@@ -1,9 +1,11 @@
 #include "app/RideCommand.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/AssetFile.h"
@@ -27,7 +29,7 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
             else if (a == "--data-dir") dataDir = value();
             else if (a == "--verbose") verbose = true;
             else throw std::invalid_argument("unknown option " + a);
-        } catch (const std::invalid_argument& e) {
+        } catch (const std::exception& e) {
             err << "flipside ride: " << e.what() << "\n"
                 << "usage: flipside ride --level NAME --input \"throttle 2; throttle+back 1.5; none 1\""
                    " [--bike NAME] [--data-dir DIR]\n";
@@ -41,6 +43,7 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
     engine::Debug::setEcho(verbose);
+    setenv("FLIPSIDE_AUDIO", "null", 0);  // a headless ride never opens a sound device
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
     try {
         engine::Engine engine;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/SynthClips.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -284,6 +285,7 @@ Template bikeTemplate(const std::string& bikeName) {
     // Check the whole file once up front, so a bad file is refused at load and not mid-race.
     {
         Engine probe;
+        Audio::system().open(AudioBackendKind::Null);
         build(*file);
     }
     return Template("bike " + bikeName, [file] { return build(*file); });

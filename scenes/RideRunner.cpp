@@ -55,11 +55,12 @@ std::vector<InputSegment> parseInputScript(const std::string& script) {
 std::string RideReport::toJson() const {
     nlohmann::json j;
     j["outcome"] = outcome;
-    j["seconds"] = std::round(seconds * 100) / 100;
-    j["distance"] = std::round(distance * 100) / 100;
+    j["seconds"] = std::round(static_cast<double>(seconds) * 100) / 100;
+    j["distance"] = std::round(static_cast<double>(distance) * 100) / 100;
     j["frontFlips"] = frontFlips;
     j["backFlips"] = backFlips;
     if (outcome == "crashed") j["crashCause"] = crashCause;
+    j["maxJointGap"] = std::round(static_cast<double>(maxJointGap) * 1000) / 1000;
     return j.dump();
 }
 
@@ -86,14 +87,15 @@ RideReport runRide(const RideOptions& options) {
     Engine& engine = Engine::current();
     // A headless ride is silent; the null output still keeps clip time.
     Audio::system().open(AudioBackendKind::Null);
-    RideSceneObjects objects;
+    // The build entry outlives this call: a restart reloads the scene with it.
+    auto objects = std::make_shared<RideSceneObjects>();
     SceneManager::clearBuild();
-    SceneManager::addToBuild("Gameplay", [&] { objects = buildRideScene(options.scene); });
+    SceneManager::addToBuild("Gameplay", [scene = options.scene, objects] { *objects = buildRideScene(scene); });
     SceneManager::loadScene(0);
     engine.tick(options.frameSeconds);  // builds the scene
-    if (!objects.bike) throw std::runtime_error("the bike could not be built");
+    if (!objects->bike) throw std::runtime_error("the bike could not be built");
 
-    Motorcycle_Controller* bike = objects.bike->getComponent<Motorcycle_Controller>();
+    Motorcycle_Controller* bike = objects->bike->getComponent<Motorcycle_Controller>();
     const Ref<Rigidbody> body = bike->body;
     const float startX = body ? body->position().x : 0;
     const int front0 = GameController1::FrontFlips();
@@ -128,7 +130,7 @@ RideReport runRide(const RideOptions& options) {
         t += options.frameSeconds;
 
         for (int i = 0; i < 2; ++i) {
-            if (!forks[i] || !wheels[i] || Motorcycle_Controller::crashed) continue;
+            if (!forks[i] || !wheels[i]) continue;
             const Vector3 gap = forks[i]->transform()->inverseTransformPoint(wheels[i]->position()) - restGap[i];
             report.maxJointGap = std::max(report.maxJointGap, gap.magnitude());
         }
@@ -141,10 +143,11 @@ RideReport runRide(const RideOptions& options) {
         }
         if (crashAt >= 0 && t >= crashAt + options.afterCrashSeconds) break;
         if (crashAt < 0 && BodyTrigger::finish) break;
-        if (crashAt < 0 && t >= endAt) break;
+        if (crashAt < 0 && t >= endAt - 1e-4f) break;
         if (report.sawNaN) break;
     }
     applyControls(input, InputSegment{}, held);
+    report.simulated = t;
 
     if (crashAt >= 0) {
         report.outcome = "crashed";

@@ -20,12 +20,13 @@ std::vector<InputSegment> parseInputScript(const std::string& script);
 struct RideReport {
     std::string outcome;  // "finished", "crashed" or "timeout"
     float seconds = 0;    // simulated seconds until the outcome
+    float simulated = 0;  // simulated seconds in all, with the time run on after a crash
     float distance = 0;   // metres travelled along x by the bike body
     int frontFlips = 0;   // flips counted in this ride
     int backFlips = 0;
     std::string crashCause;
     bool sawNaN = false;  // any body pose stopped being a number
-    float maxJointGap = 0;  // largest distance between a wheel and its fork's anchor, metres
+    float maxJointGap = 0;  // largest drift of a wheel from its axle on the fork, metres, whole ride
 
     std::string toJson() const;
 };

@@ -99,12 +99,17 @@ TEST_F(RideBike, EveryFailureAddsOneToTheTotal) {
 }
 
 TEST_F(RideBike, SixtySecondsOverBumpsStayFiniteAndJointsHold) {
-    const scenes::RideReport r =
-        ride("test/bumps", "throttle 8; throttle+back 0.6; throttle 6; throttle+forward 0.5; throttle 10; none 2; "
-                           "throttle 12; brake 1; throttle 10; none 10");
+    scenes::RideOptions options;
+    options.scene.level = "test/bumps";
+    options.input = scenes::parseInputScript(
+        "throttle 2.5; none 1; throttle+back 0.6; throttle 2; brake 0.8; throttle 3; throttle+forward 0.4; none 1.5; "
+        "throttle 4; brake 1; throttle 3; none 2; throttle+back 1; throttle 4; none 3; throttle 6; brake 2; "
+        "throttle 5; none 5; throttle 8; none 4.2");
+    options.afterCrashSeconds = 60;  // a crash on the way must not cut the ride short
+    const scenes::RideReport r = scenes::runRide(options);
     EXPECT_FALSE(r.sawNaN);
+    EXPECT_GE(r.simulated, 60);
     EXPECT_LT(r.maxJointGap, 0.05f) << "wheels stay on their axles";
-    EXPECT_GE(r.seconds, 20);
 }
 
 }  // namespace

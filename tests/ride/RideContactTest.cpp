@@ -111,16 +111,17 @@ TEST_F(RideContact, TouchAfterTheWinGoesLimpWithoutCrashText) {
 }
 
 TEST_F(RideContact, RestartKeyReloadsOnlyAfterACrash) {
+    const Ref<Motorcycle_Controller> first(bike);
     Input::system().keyDown(KeyCode::R);
     engine_.runFrames(2);
-    EXPECT_EQ(Motorcycle_Controller::instance.get(), bike) << "R does nothing while riding";
+    EXPECT_TRUE(first) << "R does nothing while riding";
     Input::system().keyUp(KeyCode::R);
     part->OnTriggerEnter(thing("rock", "Ground"));
     engine_.runFrames(2);
     Input::system().keyDown(KeyCode::R);
     engine_.runFrames(3);
     ASSERT_NE(Motorcycle_Controller::instance.get(), nullptr);
-    EXPECT_NE(Motorcycle_Controller::instance.get(), bike) << "the scene was reloaded with a new bike";
+    EXPECT_FALSE(first) << "the scene was reloaded: the crashed bike is gone";
     EXPECT_FALSE(Motorcycle_Controller::crashed);
 }
 
