@@ -143,10 +143,12 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     sky_ = build(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
     shadow_ = build(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
     particle_ = build(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
+    line_ = build(glsl::kLineVertex, glsl::kLineFragment, "line");
     overlay_ = build(glsl::kOverlayVertex, glsl::kOverlayFragment, "overlay");
 
     makeStream(shadowStream_, {3, 3});
     makeStream(particleStream_, {3, 2, 4});
+    makeStream(lineStream_, {3, 4});
     makeStream(overlayStream_, {2, 2, 4});
     glGenVertexArrays(1, &emptyVertexArray_);
 
@@ -192,14 +194,14 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &m->gpu.indexBuffer);
         m->gpu = {};
     }
-    for (Stream* s : {&shadowStream_, &particleStream_, &overlayStream_}) {
+    for (Stream* s : {&shadowStream_, &particleStream_, &lineStream_, &overlayStream_}) {
         glDeleteVertexArrays(1, &s->vertexArray);
         glDeleteBuffers(1, &s->buffer);
     }
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &dotTexture_);
-    for (Program* p : {&mesh_, &sky_, &shadow_, &particle_, &overlay_}) glDeleteProgram(p->id);
+    for (Program* p : {&mesh_, &sky_, &shadow_, &particle_, &line_, &overlay_}) glDeleteProgram(p->id);
 }
 
 int GlBackend::width() const {
@@ -431,6 +433,20 @@ void GlBackend::drawParticles(const RenderFrame& f, const Matrix4x4& viewProj) {
     glDisable(GL_BLEND);
 }
 
+void GlBackend::drawLines(const RenderFrame& f, const Matrix4x4& viewProj) {
+    if (f.debugLines.empty()) return;
+    scratch_.clear();
+    for (const DebugLine& l : f.debugLines)
+        for (const Vector3& p : {l.from, l.to})
+            scratch_.insert(scratch_.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+    fill(lineStream_, scratch_.data(), scratch_.size() * sizeof(float));
+    glUseProgram(line_.id);
+    glUniformMatrix4fv(line_.at("uViewProj"), 1, GL_FALSE, viewProj.m);
+    glBindVertexArray(lineStream_.vertexArray);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(f.debugLines.size() * 2));
+    ++drawCalls_;
+}
+
 void GlBackend::drawOverlay(const RenderFrame& f) {
     if (!f.overlay || f.overlay->batches.empty()) return;
     const UiDrawList& list = *f.overlay;
@@ -496,6 +512,7 @@ void GlBackend::draw(const RenderFrame& f) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         drawParticles(f, viewProj);
+        drawLines(f, viewProj);
     }
     drawOverlay(f);
     glBindVertexArray(0);

@@ -60,12 +60,13 @@ private:
     void drawSky(const RenderFrame& f, const Matrix4x4& viewProj);
     void drawShadows(const RenderFrame& f, const Matrix4x4& viewProj);
     void drawParticles(const RenderFrame& f, const Matrix4x4& viewProj);
+    void drawLines(const RenderFrame& f, const Matrix4x4& viewProj);
     void drawOverlay(const RenderFrame& f);
     void flushReleased();
 
     std::function<void(int&, int&)> drawableSize_;
-    Program mesh_, sky_, shadow_, particle_, overlay_;
-    Stream shadowStream_, particleStream_, overlayStream_;
+    Program mesh_, sky_, shadow_, particle_, line_, overlay_;
+    Stream shadowStream_, particleStream_, lineStream_, overlayStream_;
     unsigned emptyVertexArray_ = 0;
     unsigned whiteTexture_ = 0;
     unsigned dotTexture_ = 0;

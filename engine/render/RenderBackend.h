@@ -58,6 +58,12 @@ struct ShadowDisc {
     float opacity;
 };
 
+struct DebugLine {
+    Vector3 from;
+    Vector3 to;
+    Color color;
+};
+
 struct RenderFrame {
     bool hasCamera = false;
     RenderCamera camera;
@@ -67,6 +73,7 @@ struct RenderFrame {
     std::vector<ShadowDisc> shadows;
     std::vector<ParticleQuad> particles;
     std::vector<ParticleBatch> particleBatches;
+    std::vector<DebugLine> debugLines;  // Debug::drawRay, when shown
     const UiDrawList* overlay = nullptr;
     int width = 0;
     int height = 0;

@@ -206,6 +206,10 @@ void RenderSystem::render() {
     frame_.shadows.clear();
     frame_.particles.clear();
     frame_.particleBatches.clear();
+    frame_.debugLines.clear();
+    // Rays show for the frame they were drawn in; taking them also keeps the queue short.
+    for (const Debug::Ray& r : Debug::takeRays())
+        if (debugRaysVisible_) frame_.debugLines.push_back({r.origin, r.origin + r.direction, r.color});
     frame_.width = backend_->width();
     frame_.height = backend_->height();
     frame_.settings = settings_;

@@ -54,6 +54,11 @@ public:
     // Reset to the defaults when a scene is unloaded; see RenderSettings.
     RenderSettings& settings() { return settings_; }
 
+    // Debug::drawRay rays are taken every frame; they are drawn (as lines over the scene)
+    // only while this is on. Off by default: players never see them.
+    void setDebugRaysVisible(bool on) { debugRaysVisible_ = on; }
+    bool debugRaysVisible() const { return debugRaysVisible_; }
+
     // ---- frames ----
     // The pixels of the frame just drawn (call before the window presents it).
     // False on the null backend.
@@ -108,6 +113,7 @@ private:
     RenderSettings settings_;
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
+    bool debugRaysVisible_ = false;
     UiDrawList overlay_;
     RenderFrame frame_;
     Stats stats_;

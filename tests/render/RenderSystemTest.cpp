@@ -225,3 +225,18 @@ TEST_F(RenderSystemTest, BlobShadowFollowsThePhysicsGroundAndSkipsMaskedLayers) 
         }
     }
 }
+
+TEST_F(RenderSystemTest, DebugRaysShowForOneFrameOnlyWhenTurnedOn) {
+    Debug::drawRay({1, 2, 3}, {0, -1, 0}, Color::red());
+    engine.tick(1.0f / 60);
+    EXPECT_TRUE(rs().lastFrame().debugLines.empty()) << "players never see debug rays";
+    EXPECT_TRUE(Debug::takeRays().empty()) << "the renderer takes them every frame anyway";
+
+    rs().setDebugRaysVisible(true);
+    Debug::drawRay({1, 2, 3}, {0, -1, 0}, Color::red());
+    engine.tick(1.0f / 60);
+    ASSERT_EQ(rs().lastFrame().debugLines.size(), 1u);
+    EXPECT_EQ(rs().lastFrame().debugLines[0].to, (Vector3{1, 1, 3}));
+    engine.tick(1.0f / 60);
+    EXPECT_TRUE(rs().lastFrame().debugLines.empty()) << "a ray lasts one frame";
+}
