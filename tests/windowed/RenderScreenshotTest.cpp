@@ -222,6 +222,10 @@ TEST_F(RenderScreenshotTest, ParticlesShowAsCameraFacingSprites) {
 
 TEST(RenderWindow, NoDisplayIsAClearErrorNotACrash) {
     Debug::setEcho(false);
+    // SDL's screenless driver stands in for a machine without a display; the old setting
+    // comes back afterwards for the cases that run after this one in the same process.
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     Engine engine;
     WindowedOptions o;
@@ -232,4 +236,9 @@ TEST(RenderWindow, NoDisplayIsAClearErrorNotACrash) {
     EXPECT_NE(rc, 0);
     EXPECT_NE(err.find("no display available"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(o.screenshotPath));
+    if (old) {
+        ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
 }
