@@ -18,6 +18,13 @@ std::unique_ptr<btCollisionShape> BoxCollider::createShape(Vector3 s, bool) cons
     return box;
 }
 
+shapes::RayOutcome BoxCollider::intersectLocal(Vector3 o, Vector3 d, float maxDistance, shapes::LocalHit& hit) const {
+    const Vector3 s = builtScale();
+    const Vector3 half{shapes::extent(size_.x * s.x) * 0.5f, shapes::extent(size_.y * s.y) * 0.5f,
+                       shapes::extent(size_.z * s.z) * 0.5f};
+    return shapes::rayBox(o, d, half, maxDistance, hit);
+}
+
 float BoxCollider::volume(Vector3 s) const {
     return shapes::extent(size_.x * s.x) * shapes::extent(size_.y * s.y) * shapes::extent(size_.z * s.z);
 }

@@ -13,6 +13,9 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> createShape(Vector3 scale, bool moving) const override;
     float volume(Vector3 scale) const override;
+    bool exactRaycasts() const override { return true; }
+    shapes::RayOutcome intersectLocal(Vector3 origin, Vector3 dir, float maxDistance,
+                                      shapes::LocalHit& hit) const override;
 
 private:
     Vector3 size_{1, 1, 1};

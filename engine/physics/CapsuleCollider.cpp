@@ -43,6 +43,13 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::createShape(Vector3 s, bool) 
     }
 }
 
+shapes::RayOutcome CapsuleCollider::intersectLocal(Vector3 o, Vector3 d, float maxDistance,
+                                                   shapes::LocalHit& hit) const {
+    float r, cyl;
+    scaled(builtScale(), r, cyl);
+    return shapes::rayCapsule(o, d, shapes::axis(direction_), r, cyl * 0.5f, maxDistance, hit);
+}
+
 float CapsuleCollider::volume(Vector3 s) const {
     float r, cyl;
     scaled(s, r, cyl);

@@ -70,8 +70,7 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-bool Collider::containsPoint(Vector3 worldPoint) const {
-    if (!shape_ || !shape_->isConvex() || !finite(worldPoint)) return false;
+void Collider::shapeWorldPose(Vector3& pos, Quaternion& rot) const {
     btTransform where;
     if (binding_ == Binding::Static || binding_ == Binding::Trigger) {
         where = object_->getWorldTransform();
@@ -81,6 +80,16 @@ bool Collider::containsPoint(Vector3 worldPoint) const {
         const Transform* t = transform();
         where = pose(t->position() + t->rotation() * scale(t->lossyScale(), center_), t->rotation());
     }
+    pos = fromBt(where.getOrigin());
+    rot = fromBt(where.getRotation()).normalized();
+}
+
+bool Collider::containsPoint(Vector3 worldPoint) const {
+    if (!shape_ || !shape_->isConvex() || !finite(worldPoint)) return false;
+    Vector3 pos;
+    Quaternion rot;
+    shapeWorldPose(pos, rot);
+    const btTransform where = pose(pos, rot);
     // Distance from the point to the shape's core, less the margin the core is rounded by.
     const auto* convex = static_cast<const btConvexShape*>(shape_.get());
     btGjkEpaSolver2::sResults results;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
+#include "engine/physics/ShapeRaycast.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -52,6 +53,16 @@ protected:
     virtual std::unique_ptr<btCollisionShape> createShape(Vector3 scale, bool moving) const = 0;
     // m³, for sharing a body's mass among its colliders.
     virtual float volume(Vector3 scale) const = 0;
+    // Primitive shapes answer ray casts exactly, in the shape's frame (unit direction);
+    // the others leave them to Bullet.
+    virtual bool exactRaycasts() const { return false; }
+    virtual shapes::RayOutcome intersectLocal(Vector3 origin, Vector3 dir, float maxDistance,
+                                              shapes::LocalHit& hit) const {
+        (void)origin, (void)dir, (void)maxDistance, (void)hit;
+        return shapes::RayOutcome::Miss;
+    }
+    // The object scale the current shape was built for.
+    Vector3 builtScale() const { return builtScale_; }
     // Call after any change of size parameters.
     void shapeChanged();
     // Leaves the world now; derived classes whose data the shape points into call it first.
@@ -59,6 +70,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
+
+    // World pose of the shape as the world last placed it.
+    void shapeWorldPose(Vector3& pos, Quaternion& rot) const;
 
     enum class Binding { None, Static, Trigger, BodyShape };
 

@@ -89,8 +89,9 @@ void ConfigurableJoint::configure(btGeneric6DofSpring2Constraint& c) const {
     c.setLinearLowerLimit(lo);
     c.setLinearUpperLimit(hi);
     const float deg = Mathf::Deg2Rad;
-    const float lx = std::clamp(std::min(lowAngularX_, highAngularX_), -180.0f, 180.0f) * deg;
-    const float hx = std::clamp(std::max(lowAngularX_, highAngularX_), -180.0f, 180.0f) * deg;
+    // Bullet measures the connected body against this one: [low, high] becomes [-high, -low].
+    const float lx = -std::clamp(std::max(lowAngularX_, highAngularX_), -180.0f, 180.0f) * deg;
+    const float hx = -std::clamp(std::min(lowAngularX_, highAngularX_), -180.0f, 180.0f) * deg;
     const float ly = std::min(std::fabs(angularY_) * deg, PC::MaxSwingYLimit);
     const float lz = std::min(std::fabs(angularZ_), 180.0f) * deg;
     range(motion_[3], lx, hx, lo[0], hi[0]);

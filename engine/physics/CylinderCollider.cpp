@@ -48,6 +48,13 @@ std::unique_ptr<btCollisionShape> CylinderCollider::createShape(Vector3 s, bool)
     return shape;
 }
 
+shapes::RayOutcome CylinderCollider::intersectLocal(Vector3 o, Vector3 d, float maxDistance,
+                                                    shapes::LocalHit& hit) const {
+    float r, hh;
+    scaled(builtScale(), r, hh);
+    return shapes::rayCylinder(o, d, shapes::axis(direction_), r, hh, maxDistance, hit);
+}
+
 float CylinderCollider::volume(Vector3 s) const {
     float r, hh;
     scaled(s, r, hh);

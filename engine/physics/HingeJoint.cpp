@@ -41,8 +41,9 @@ void HingeJoint::configure(btGeneric6DofSpring2Constraint& c) const {
     c.setLinearUpperLimit(btVector3(0, 0, 0));
     btScalar lo = 1, hi = -1;  // lower above upper: free
     if (useLimits_) {
-        lo = std::clamp(std::min(limits_.min, limits_.max), -180.0f, 180.0f) * Mathf::Deg2Rad;
-        hi = std::clamp(std::max(limits_.min, limits_.max), -180.0f, 180.0f) * Mathf::Deg2Rad;
+        // Bullet measures the connected body against this one: our [min, max] is its [-max, -min].
+        lo = -std::clamp(std::max(limits_.min, limits_.max), -180.0f, 180.0f) * Mathf::Deg2Rad;
+        hi = -std::clamp(std::min(limits_.min, limits_.max), -180.0f, 180.0f) * Mathf::Deg2Rad;
     }
     c.setAngularLowerLimit(btVector3(lo, 0, 0));
     c.setAngularUpperLimit(btVector3(hi, 0, 0));
@@ -52,7 +53,7 @@ float HingeJoint::angle() const {
     btGeneric6DofSpring2Constraint* c = bulletConstraint();
     if (!c) return 0;
     c->calculateTransforms();
-    return c->getAngle(0) * Mathf::Rad2Deg;
+    return -c->getAngle(0) * Mathf::Rad2Deg;  // Bullet's angle is the connected body's turn
 }
 
 float HingeJoint::velocity() const {
@@ -75,7 +76,7 @@ void HingeJoint::applyDrives(float h) {
     const float k = std::min(spring_.spring, PC::DriveStiffnessLimit * inertia / (h * h));
     const float d = std::min(spring_.damper, PC::DriveDampingLimit * inertia / h);
     // Shortest way round to the target angle.
-    float error = spring_.targetPosition * Mathf::Deg2Rad - c->getAngle(0);
+    float error = spring_.targetPosition * Mathf::Deg2Rad + c->getAngle(0);  // target - angle()
     error = std::remainder(error, 2 * Mathf::PI);
     const btVector3 rel = c->getRigidBodyB().getAngularVelocity() - c->getRigidBodyA().getAngularVelocity();
     const float torque = std::max(0.0f, k) * error - std::max(0.0f, d) * rel.dot(axis);

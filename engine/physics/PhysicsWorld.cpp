@@ -1,12 +1,17 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Layers.h"
@@ -535,6 +540,8 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
     b->updateMassProps();
     b->applyFactors();
     r->setCenterOfMassTransform(pose(objPos + objRot * com, objRot));
+    // Placed, not moved: Bullet would read a kinematic body's jump from its old pose as speed.
+    r->setInterpolationWorldTransform(r->getWorldTransform());
     r->setGravity(b->useGravity_ ? toBt(gravity_) : btVector3(0, 0, 0));
     b->kinematicMoving_ = false;
     b->depth_ = depthOf(t);
@@ -692,6 +699,7 @@ void PhysicsWorld::pullTransforms(bool forStep) {
             b->kinematicMoving_ = true;
         } else {
             r->setCenterOfMassTransform(pose(p + q * b->comOffset_, q));
+            r->setInterpolationWorldTransform(r->getWorldTransform());
             world_->updateSingleAabb(r);
             if (!b->kinematic_) r->activate(true);
         }
@@ -933,33 +941,67 @@ void PhysicsWorld::deliver() {
 // ---------------------------------------------------------------- queries
 
 namespace {
-struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
-    RayFilter(const btVector3& from, const btVector3& to, Vector3 o, unsigned m, bool t)
-        : ClosestRayResultCallback(from, to), origin(o), mask(m), triggers(t) {}
+// Every collider an object stands for (see anyCollider), without stopping early.
+template <class Fn>
+void eachCollider(const btCollisionObject* o, Fn&& fn) {
+    anyCollider(o, [&](const Collider* c) {
+        fn(c);
+        return false;
+    });
+}
+}  // namespace
+
+// Candidates come from Bullet's broadphase; primitives are tested exactly here, meshes and
+// hulls by Bullet's own ray test (with its GJK caster, the more precise of its two).
+struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
+    RayQuery(const btVector3& from, const btVector3& to, Vector3 o, Vector3 d, float r, unsigned m, bool t)
+        : ClosestRayResultCallback(from, to), origin(o), dir(d), reach(r), mask(m), triggers(t) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool accepts(const Collider* c) const {
         return c && (mask & (1u << (c->gameObject()->layer() & 31))) && (triggers || !c->isTrigger());
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return anyCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                           [&](const Collider* c) { return accepts(c); });
+        bool bulletNeeded = false;
+        eachCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject), [&](const Collider* c) {
+            if (!accepts(c)) return;
+            if (!c->exactRaycasts()) {
+                bulletNeeded = true;
+                return;
+            }
+            Vector3 pos;
+            Quaternion rot;
+            c->shapeWorldPose(pos, rot);
+            const Quaternion inv = rot.inverse();
+            shapes::LocalHit local;
+            // A ray cast from inside a collider looks past it.
+            if (c->intersectLocal(inv * (origin - pos), inv * dir, reach, local) != shapes::RayOutcome::Hit) return;
+            if (local.distance >= exactDistance) return;
+            exactDistance = local.distance;
+            exactNormal = rot * local.normal;
+            exactHit = const_cast<Collider*>(c);
+        });
+        return bulletNeeded;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = PhysicsWorld::colliderOf(r.m_collisionObject, child);
-        if (!accepts(c) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-        // A ray cast from inside a collider looks past it.
+        if (!accepts(c) || c->exactRaycasts() || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         if (c->containsPoint(origin)) return m_closestHitFraction;
         hit = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 
-    Vector3 origin;
+    Vector3 origin, dir;
+    float reach;
     unsigned mask;
     bool triggers;
-    Collider* hit = nullptr;
+    Collider* hit = nullptr;  // from Bullet's test
+    mutable Collider* exactHit = nullptr;
+    mutable float exactDistance = std::numeric_limits<float>::infinity();
+    mutable Vector3 exactNormal{};
 };
-}  // namespace
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            unsigned layerMask, QueryTriggerInteraction triggers) {
@@ -971,15 +1013,28 @@ bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     const float reach = std::min(maxDistance, PC::MaxRayDistance);
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + dir * reach);
-    RayFilter cb(from, to, origin, layerMask, triggers == QueryTriggerInteraction::Collide);
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.hit) return false;
-    hit.collider = cb.hit;
-    hit.rigidbody = cb.hit->body_;
-    hit.transform = cb.hit->transform();
-    hit.point = fromBt(cb.m_hitPointWorld);
-    hit.normal = fromBt(cb.m_hitNormalWorld).normalized();
-    hit.distance = cb.m_closestHitFraction * reach;
+    RayQuery q(from, to, origin, dir, reach, layerMask, triggers == QueryTriggerInteraction::Collide);
+    world_->rayTest(from, to, q);
+    Collider* c = nullptr;
+    float distance = 0;
+    Vector3 normal{};
+    if (q.hit && q.hasHit()) {
+        c = q.hit;
+        distance = q.m_closestHitFraction * reach;
+        normal = fromBt(q.m_hitNormalWorld).normalized();
+    }
+    if (q.exactHit && (!c || q.exactDistance < distance)) {
+        c = q.exactHit;
+        distance = q.exactDistance;
+        normal = q.exactNormal.normalized();
+    }
+    if (!c) return false;
+    hit.collider = c;
+    hit.rigidbody = c->body_;
+    hit.transform = c->transform();
+    hit.distance = distance;
+    hit.point = origin + dir * distance;
+    hit.normal = normal;
     return true;
 }
 

@@ -90,6 +90,7 @@ public:
                              const btCollisionObjectWrapper* w1, int part1, int index1);
 
 private:
+    struct RayQuery;
     struct Touch {
         Collider* a;
         Collider* b;

@@ -20,6 +20,11 @@ std::unique_ptr<btCollisionShape> SphereCollider::createShape(Vector3 s, bool) c
     return std::make_unique<btSphereShape>(scaledRadius(radius_, s));
 }
 
+shapes::RayOutcome SphereCollider::intersectLocal(Vector3 o, Vector3 d, float maxDistance,
+                                                  shapes::LocalHit& hit) const {
+    return shapes::raySphere(o, d, scaledRadius(radius_, builtScale()), maxDistance, hit);
+}
+
 float SphereCollider::volume(Vector3 s) const {
     const float r = scaledRadius(radius_, s);
     return 4.0f / 3.0f * shapes::Pi * r * r * r;

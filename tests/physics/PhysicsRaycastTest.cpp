@@ -1,6 +1,7 @@
 // Ray casts: distance, hit data, masks, triggers, and rays that start inside a collider.
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "PhysicsTestScene.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -136,6 +137,82 @@ INSTANTIATE_TEST_SUITE_P(
                                      c->setRadius(0.35f);
                                      return c;
                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsRaycastTest, GroundProbesAlongALongSlabNeverMissAndAreExact) {
+    // A 190 m track slab, probed as a bike's rear wheel would: from 0.05-1.5 m up, slightly tilted.
+    BoxCollider* slab = box("track", {95, -0.5f, 0}, {190, 1, 20});
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(0.5f, 189.5f), height(0.05f, 1.5f), tilt(-0.1f, 0.1f);
+    int misses = 0;
+    float worst = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const Vector3 origin{x(rng), height(rng), 0};
+        const Vector3 dir = Vector3{tilt(rng), -1, 0}.normalized();
+        RaycastHit hit;
+        if (!Physics::raycast(origin, dir, hit, 2) || hit.collider != slab) {
+            ++misses;
+            continue;
+        }
+        worst = std::max(worst, std::fabs(hit.distance - origin.y / -dir.y));
+    }
+    EXPECT_EQ(misses, 0) << "a probe that misses the ground flips the bike into the air";
+    EXPECT_LT(worst, 1e-4f) << "worst distance error in metres";
+}
+
+struct ShapeHitCase {
+    const char* name;
+    std::function<Collider*(GameObject*)> make;
+    Vector3 origin, dir;
+    float distance;
+    Vector3 normal;
+};
+
+class PhysicsShapeHitTest : public PhysicsScene, public ::testing::WithParamInterface<ShapeHitCase> {};
+
+TEST_P(PhysicsShapeHitTest, HitsTheSurfaceExactly) {
+    const ShapeHitCase c = GetParam();
+    Collider* shape = c.make(object("shape", {1, 2, 3}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(c.origin + Vector3{1, 2, 3}, c.dir, hit, 10)) << c.name;
+    EXPECT_EQ(hit.collider, shape);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+    expectNear(hit.normal, c.normal, 1e-4f, c.name);
+    expectNear(hit.point, c.origin + Vector3{1, 2, 3} + c.dir.normalized() * c.distance, 1e-4f, c.name);
+}
+
+Collider* wheel(GameObject* o) {
+    auto* c = o->addComponent<CylinderCollider>();
+    c->setRadius(0.35f);
+    c->setHeight(0.1f);
+    c->setDirection(2);
+    return c;
+}
+Collider* limb(GameObject* o) {
+    auto* c = o->addComponent<CapsuleCollider>();
+    c->setRadius(0.3f);
+    c->setHeight(1.2f);
+    c->setDirection(0);
+    return c;
+}
+Collider* tiltedBox(GameObject* o) {
+    o->transform()->setRotation(Quaternion::euler(0, 0, 30));
+    o->transform()->setLocalScale({2, 1, 1});
+    return o->addComponent<BoxCollider>();  // 2 x 1 x 1 after scale, turned 30° about z
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PhysicsShapeHitTest,
+    ::testing::Values(
+        ShapeHitCase{"wheel_tread", wheel, {0, 2, 0}, {0, -1, 0}, 1.65f, {0, 1, 0}},
+        ShapeHitCase{"wheel_side", wheel, {0.1f, 0, 2}, {0, 0, -1}, 1.95f, {0, 0, 1}},
+        ShapeHitCase{"limb_end_cap", limb, {2, 0, 0}, {-1, 0, 0}, 1.4f, {1, 0, 0}},
+        ShapeHitCase{"limb_side", limb, {0.3f, 2, 0}, {0, -1, 0}, 1.7f, {0, 1, 0}},
+        ShapeHitCase{"sphere",
+                     [](GameObject* o) -> Collider* { return o->addComponent<SphereCollider>(); },
+                     {0, 0, -3}, {0, 0, 1}, 2.5f, {0, 0, -1}},
+        ShapeHitCase{"tilted_scaled_box", tiltedBox, {0, 3, 0}, {0, -1, 0},
+                     3 - 0.5f / std::cos(30 * 3.14159265f / 180), {-0.5f, 0.8660254f, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsRaycastTest, HitsAStaticTriangleMesh) {
