@@ -16,6 +16,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/ParticleSystem.h"
 #include "ride/BodyTrigger.h"
 #include "ride/Motorcycle_Controller.h"
@@ -86,6 +87,11 @@ GameObject* build(const AssetFile& f) {
     Rigidbody* bodyRb = addBody(body, f.number(bodySpec, "mass", "body.mass"));
     body->addComponent<BoxCollider>()->setSize(bodySize);
     addBikeFrameVisual(body, bodySize, f.color(bodySpec, "color", "body.color", Color::red()));
+    auto* shadow = body->addComponent<BlobShadow>();
+    shadow->setRadius(0.9f);
+    shadow->setOpacity(0.45f);
+    // The shadow falls on the track, not on the bike or rider above it.
+    shadow->setLayerMask(~((1u << motorcycleLayer) | (1u << ragdollLayer) | (1u << Layers::nameToLayer("Ignore Raycast"))));
     auto* engineSound = body->addComponent<AudioSource>();
     engineSound->setClip(SynthClips::engineLoop());
     engineSound->setLoop(true);

@@ -38,7 +38,7 @@ RideSceneObjects buildRideScene(const RideSceneOptions& options) {
     camera->setFieldOfView(50);
     auto* chase = cameraObject->addComponent<SmoothFollow>();
     chase->distance = 9;
-    chase->height = 2.2f;
+    chase->height = 1.6f;
     cameraObject->addComponent<AudioListener>();
     cameraObject->transform()->setPosition({0, 3, -9});
 

@@ -519,7 +519,7 @@ void GlBackend::draw(const RenderFrame& f) {
     glUseProgram(0);
 }
 
-bool GlBackend::readPixels(Image& out) {
+bool GlBackend::readPixels(PixelImage& out) {
     const int w = width(), h = height();
     if (w <= 0 || h <= 0) return false;
     out.width = w;

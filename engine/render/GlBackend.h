@@ -28,7 +28,7 @@ public:
     int width() const override;
     int height() const override;
     void draw(const RenderFrame& frame) override;
-    bool readPixels(Image& out) override;
+    bool readPixels(PixelImage& out) override;
 
     void releaseTexture(const Texture& texture) override;
     void releaseMesh(const Mesh& mesh) override;

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 
 // Static: the writer stays private to this file, whoever else includes stb.
 #define STB_IMAGE_WRITE_STATIC
@@ -7,14 +7,14 @@
 
 namespace engine {
 
-Color Image::pixel(int x, int y) const {
+Color PixelImage::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::black();
     const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
     if (i + 3 >= rgba.size()) return Color::black();
     return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
 }
 
-bool Image::savePng(const std::string& path, std::string* error) const {
+bool PixelImage::savePng(const std::string& path, std::string* error) const {
     if (empty() || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
         if (error) *error = "no pixels to write";
         return false;

@@ -1,5 +1,5 @@
 #pragma once
-// Image: RGBA8 pixels read back from the screen, rows from the bottom up (the same origin
+// PixelImage: RGBA8 pixels read back from the screen, rows from the bottom up (the same origin
 // as screen positions), and writing them as PNG.
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct Image {
+struct PixelImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4, bottom row first

@@ -5,7 +5,7 @@
 
 #include "engine/core/MathTypes.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
@@ -88,7 +88,7 @@ public:
     virtual int height() const = 0;
     virtual void draw(const RenderFrame& frame) = 0;
     // The frame just drawn (before it is presented). False when the backend has no pixels.
-    virtual bool readPixels(Image& out) {
+    virtual bool readPixels(PixelImage& out) {
         (void)out;
         return false;
     }

@@ -87,10 +87,10 @@ void RenderSystem::removeOverlay(int id) {
                     overlays_.end());
 }
 
-bool RenderSystem::captureFrame(Image& out) { return backend_->readPixels(out); }
+bool RenderSystem::captureFrame(PixelImage& out) { return backend_->readPixels(out); }
 
 bool RenderSystem::saveScreenshot(const std::string& path, std::string* error) {
-    Image image;
+    PixelImage image;
     if (!captureFrame(image)) {
         if (error) *error = std::string("the ") + backend_->name() + " renderer has no pixels to save";
         return false;

@@ -62,7 +62,7 @@ public:
     // ---- frames ----
     // The pixels of the frame just drawn (call before the window presents it).
     // False on the null backend.
-    bool captureFrame(Image& out);
+    bool captureFrame(PixelImage& out);
     bool saveScreenshot(const std::string& path, std::string* error = nullptr);
     // What was handed to the backend last frame (visible meshes, particles, shadows...).
     const RenderFrame& lastFrame() const { return frame_; }

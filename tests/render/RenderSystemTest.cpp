@@ -49,7 +49,7 @@ TEST_F(RenderSystemTest, NullBackendIsTheDefaultAndReportsA720pScreen) {
     EXPECT_EQ(rs().screenHeight(), 720);
     EXPECT_EQ(Screen::width(), 1280);
     EXPECT_EQ(Screen::height(), 720);
-    Image image;
+    PixelImage image;
     EXPECT_FALSE(rs().captureFrame(image));
     std::string error;
     EXPECT_FALSE(rs().saveScreenshot("/nonexistent/shot.png", &error));

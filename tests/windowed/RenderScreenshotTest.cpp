@@ -17,7 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -89,13 +89,13 @@ protected:
     }
 
     // Runs the windowed loop in screenshot mode and returns the picture, bottom row first.
-    Image shoot(const std::string& name, int frames = 3) {
+    PixelImage shoot(const std::string& name, int frames = 3) {
         WindowedOptions o;
         o.screenshotPath = (dir / (name + ".png")).string();
         o.frames = frames;
         const int rc = runWindowed(o);
         EXPECT_EQ(rc, 0) << "runWindowed failed";
-        Image img;
+        PixelImage img;
         int w = 0, h = 0, n = 0;
         unsigned char* data = stbi_load(o.screenshotPath.c_str(), &w, &h, &n, 4);
         if (!data) {
@@ -113,7 +113,7 @@ protected:
     }
 
     // The picture's pixel where a world point lands on screen.
-    Color at(const Image& img, Vector3 world) const {
+    Color at(const PixelImage& img, Vector3 world) const {
         const Vector3 p = camera->worldToScreenPoint(world);
         return img.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }
@@ -126,7 +126,7 @@ protected:
 }  // namespace
 
 TEST_F(RenderScreenshotTest, TestTrackShowsSkyGroundAndBikeWhereTheyAre) {
-    const Image img = shoot("track");
+    const PixelImage img = shoot("track");
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
 
@@ -162,13 +162,13 @@ TEST_F(RenderScreenshotTest, FogTurnsTheFarTrackIntoTheFogColour) {
     const Vector3 far{6, 0, 90};
     const Vector3 near{4, 0, -3};
     const Color fogColour{0.92f, 0.94f, 0.98f, 1};
-    const Image clear = shoot("clear");
+    const PixelImage clear = shoot("clear");
     RenderSettings& s = RenderSettings::current();
     s.fog = true;
     s.fogColor = fogColour;
     s.fogStartDistance = 10;
     s.fogEndDistance = 60;
-    const Image fogged = shoot("fogged");
+    const PixelImage fogged = shoot("fogged");
 
     EXPECT_GT(colourDistance(at(clear, far), fogColour), 0.2f) << "without fog the far sand keeps its colour";
     EXPECT_LT(colourDistance(at(fogged, far), fogColour), 0.04f) << "past the fog's end only fog is seen";
@@ -193,7 +193,7 @@ TEST_F(RenderScreenshotTest, OverlayAndTexturesKeepTheBottomLeftOrigin) {
         // Clipped to its left half: the right half must stay untouched.
         list.addQuad(Texture::white().get(), {400, 20, 200, 200}, {0, 0, 1, 1}, Color{1, 0, 1, 1}, {400, 20, 100, 200});
     });
-    const Image img = shoot("overlay", 1);
+    const PixelImage img = shoot("overlay", 1);
     EXPECT_LT(colourDistance(img.pixel(60, 60), Color::red()), 0.05f);
     EXPECT_LT(colourDistance(img.pixel(180, 60), Color::green()), 0.05f);
     EXPECT_LT(colourDistance(img.pixel(60, 180), Color::blue()), 0.05f);
@@ -214,7 +214,7 @@ TEST_F(RenderScreenshotTest, ParticlesShowAsCameraFacingSprites) {
     ps->settings().endColor = Color::white();  // no fade, for a clean sample
     engine.tick(1.0f / 60);
     ps->emit(1);
-    const Image img = shoot("particles", 1);
+    const PixelImage img = shoot("particles", 1);
     const Color centre = at(img, {0, 1.6f, -2});
     EXPECT_GT(centre.g, 0.7f) << "the particle's middle shows its colour";
     EXPECT_LT(centre.r, 0.4f);

@@ -2,7 +2,7 @@
 // exactly where the text stands and nowhere else. Runs under its own Xvfb (CTest).
 //
 // This file takes screenshots, so it uses no UI Image widget: RenderSystem.h brings the
-// screenshot type, which is also named Image.
+// screenshot type, which is also named PixelImage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +58,7 @@ TEST(UiWindowed, TextShowsAsDarkPixelsWhereItIsLaidOut) {
         text->color = Color::black();
 
         engine.runFrames(2);
-        Image shot;
+        PixelImage shot;
         ASSERT_TRUE(rs.captureFrame(shot)) << "the GL backend reads back the frame";
         window->swap();
         ASSERT_EQ(shot.width, rs.screenWidth());
