@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "engine/audio/SynthClips.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
@@ -17,7 +18,9 @@ double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 void BM_RideRampSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
+    engine::SynthClips::all();  // clips are synthesised once per process, not per ride
     double simulated = 0, cpu = 0;
+    int substeps = 0;
     for (auto _ : state) {
         engine::Engine engine;
         scenes::RideOptions options;
@@ -26,11 +29,12 @@ void BM_RideRampSimulatedSecondsPerCpuSecond(benchmark::State& state) {
         const double start = cpuSeconds();
         const scenes::RideReport report = scenes::runRide(options);
         cpu += cpuSeconds() - start;
-        simulated += report.seconds;
+        simulated += report.simulated;
+        substeps = engine::Physics::subSteps();
         benchmark::DoNotOptimize(report.distance);
     }
     state.counters["simulated_s_per_cpu_s"] = simulated / cpu;
-    state.counters["substeps"] = engine::Physics::subSteps();
+    state.counters["substeps"] = substeps;
 }
 BENCHMARK(BM_RideRampSimulatedSecondsPerCpuSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
 
