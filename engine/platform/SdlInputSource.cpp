@@ -1,5 +1,7 @@
 #include "engine/platform/SdlInputSource.h"
 
+#include "engine/ui/UiSystem.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -172,6 +174,9 @@ void SdlInputSource::handle(const SDL_Event& e, InputSystem& input) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    if (UiSystem* ui = Engine::current().findSubsystem<UiSystem>()) ui->mouseLeave();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: input.setFocus(true); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     cancelTouches(input);
@@ -206,8 +211,17 @@ void SdlInputSource::handle(const SDL_Event& e, InputSystem& input) {
             mouseDown_ = true;
             input.touchBegin(kMouseTouch, toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
+        case SDL_TEXTINPUT:
+            if (UiSystem* ui = Engine::current().findSubsystem<UiSystem>()) ui->textInput(e.text.text);
+            break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (!mouseDown_) {
+                // Hover only: the desktop UI lights buttons under the pointer.
+                if (UiSystem* ui = Engine::current().findSubsystem<UiSystem>())
+                    ui->mouseMove(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            }
             input.touchMove(kMouseTouch, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
