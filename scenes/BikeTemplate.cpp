@@ -57,10 +57,6 @@ HingeJoint* hinge(GameObject* o, Rigidbody* to, Vector3 worldAnchor) {
     return j;
 }
 
-struct Spec {
-    AssetFile file;
-};
-
 GameObject* build(const AssetFile& f) {
     const auto& root = f.root();
     const auto& bodySpec = f.require(root, "body", "body");

@@ -94,6 +94,7 @@ RideReport runRide(const RideOptions& options) {
     SceneManager::loadScene(0);
     engine.tick(options.frameSeconds);  // builds the scene
     if (!objects->bike) throw std::runtime_error("the bike could not be built");
+    if (options.afterBuild) options.afterBuild();
 
     Motorcycle_Controller* bike = objects->bike->getComponent<Motorcycle_Controller>();
     const Ref<Rigidbody> body = bike->body;

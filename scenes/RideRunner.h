@@ -1,6 +1,7 @@
 #pragma once
 // Runs a ride without a window: builds the ride scene, feeds a scripted input and reports
 // how the ride ended. Serves the `flipside ride` command, tests and recorded replays.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct RideOptions {
     // After a crash the ride goes on this long, so the end-of-ride sequence runs.
     float afterCrashSeconds = 2.0f;
     float frameSeconds = 0.02f;
+    // Called once the scene is built, before the first ridden frame (tests set up state here).
+    std::function<void()> afterBuild;
 };
 
 // Needs a current Engine; builds the scene into it and runs the ride to its end.

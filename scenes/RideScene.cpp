@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "race/GameController1.h"
+#include "ride/CameraFollow2D.h"
 #include "ride/SmoothFollow.h"
 #include "scenes/BikeTemplate.h"
 #include "scenes/RaceScreen.h"
@@ -39,6 +40,7 @@ RideSceneObjects buildRideScene(const RideSceneOptions& options) {
     auto* chase = cameraObject->addComponent<SmoothFollow>();
     chase->distance = 9;
     chase->height = 1.6f;
+    cameraObject->addComponent<CameraFollow2D>();  // follows only when the bike is set up flat
     cameraObject->addComponent<AudioListener>();
     cameraObject->transform()->setPosition({0, 3, -9});
 

@@ -64,7 +64,11 @@ TEST_F(RideBike, HeldLeanInTheAirCountsAFlip) {
 }
 
 TEST_F(RideBike, WallCrashLimpsTheRiderAndFailsTheLevel) {
-    const scenes::RideReport r = ride("test/wall", "throttle 8");
+    scenes::RideOptions options;
+    options.scene.level = "test/wall";
+    options.input = scenes::parseInputScript("throttle 8");
+    options.afterCrashSeconds = 1.4f;
+    const scenes::RideReport r = scenes::runRide(options);
     ASSERT_EQ(r.outcome, "crashed");
     EXPECT_NE(r.crashCause.find("wall"), std::string::npos) << r.crashCause;
     const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
@@ -73,23 +77,63 @@ TEST_F(RideBike, WallCrashLimpsTheRiderAndFailsTheLevel) {
     EXPECT_FALSE(Motorcycle_Controller::isControllable);
     EXPECT_FALSE(bike->leftHand || bike->rightHand || bike->leftFoot || bike->rightFoot || bike->hips)
         << "the rider's grip joints are gone";
+    GameController1* race = GameController1::instance.get();
+    ASSERT_NE(race, nullptr);
+    EXPECT_TRUE(race->crashtxt->enabled());
+    EXPECT_EQ(race->crashtxt->text, "PRESS 'R' TO RESTART");
 
-    // The runner goes on 2 s after the crash: the level-fail sequence ran at 1.5 s.
+    // 1.4 s after the crash nothing has happened yet; the level-fail sequence runs at 1.5 s.
     MainmenuController menu;
+    EXPECT_EQ(menu.TotalFail(), 0);
+    EXPECT_FALSE(race->levelFail->activeSelf());
+    engine_.runSeconds(0.2f, 0.02f);
     EXPECT_EQ(menu.TotalFail(), 1);
     EXPECT_TRUE(Debug::capturedContains("Failed 1"));
     EXPECT_TRUE(sdk::Analytics::wasSent("DT_lvl_1FL"));
-    GameController1* race = GameController1::instance.get();
-    ASSERT_NE(race, nullptr);
     EXPECT_TRUE(race->levelFail->activeSelf());
     EXPECT_TRUE(race->inappPop->activeSelf());
-    EXPECT_TRUE(race->crashtxt->enabled());
-    EXPECT_EQ(race->crashtxt->text, "PRESS 'R' TO RESTART");
+    EXPECT_FALSE(race->youLose->activeSelf());
 
     // The rider has come off: the pelvis is no longer where the bike holds it.
     const Transform* pelvis = bike->transform()->find("rider/pelvis");
     ASSERT_NE(pelvis, nullptr);
     EXPECT_LT(pelvis->position().y, bike->body->position().y + 0.1f);
+}
+
+TEST_F(RideBike, CrashEndsWithThePanelOfTheRide) {
+    struct Case {
+        const char* what;
+        int stage;
+        bool passedCheckpoint;
+        const char* panel;
+        int failures;
+        const char* event;
+    } cases[] = {
+        {"versus: lose panel only", 3, false, "you lose", 0, nullptr},
+        {"checkpoint passed: reset offer", 1, true, "reset panel", 0, nullptr},
+        {"snow level: fail panel and event", 1, false, "level failed", 1, "SN_lvl_1FL"},
+        {"ship level", 2, false, "level failed", 1, "Ship_lvl_1FL"},
+    };
+    for (const Case& c : cases) {
+        engine::Prefs::Scope fresh(engine::PrefStore::openInMemory());
+        sdk::Analytics::clearSentEvents();
+        MainmenuController menu;
+        menu.Stage(c.stage);
+        scenes::RideOptions options;
+        options.scene.level = "test/wall";
+        options.input = scenes::parseInputScript("throttle 8");
+        options.afterBuild = [&] { GameController1::instance->isReset = c.passedCheckpoint; };
+        const scenes::RideReport r = scenes::runRide(options);
+        ASSERT_EQ(r.outcome, "crashed") << c.what;
+        GameController1* race = GameController1::instance.get();
+        for (const auto* panel : {&race->youLose, &race->resetPanel, &race->levelFail})
+            EXPECT_EQ((*panel)->activeSelf(), (*panel)->name() == c.panel) << c.what << ": " << (*panel)->name();
+        EXPECT_EQ(menu.TotalFail(), c.failures) << c.what;
+        EXPECT_EQ(sdk::Analytics::sentEvents().size(), c.event ? 1u : 0u) << c.what;
+        if (c.event) {
+            EXPECT_TRUE(sdk::Analytics::wasSent(c.event)) << c.what;
+        }
+    }
 }
 
 TEST_F(RideBike, EveryFailureAddsOneToTheTotal) {

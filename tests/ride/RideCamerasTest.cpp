@@ -8,6 +8,9 @@
 #include "ride/CameraPostion.h"
 #include "ride/MultiViewCamera.h"
 #include "ride/SmoothFollow.h"
+#include "ride/Triiger.h"
+#include "ride/psuedoIk.h"
+#include "engine/physics/BoxCollider.h"
 
 using namespace engine;
 
@@ -112,6 +115,42 @@ TEST_F(RideCameraScene, CameraPositionBlendEasesTheDistance) {
     engine.runSeconds(60.0f);
     EXPECT_NEAR(chase->distance, 6, 1e-3);
     EXPECT_FLOAT_EQ(changer->speed, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RideCameraScene, TriigerCyclesTheMultiViewCamera) {
+    GameObject* rig = GameObject::create("rig");
+    auto* cam = rig->addComponent<MultiViewCamera>();
+    for (int i = 0; i < 3; ++i) cam->views.push_back(GameObject::create("view")->transform());
+    auto* trigger = GameObject::create("switch")->addComponent<Triiger>();
+    GameObject* finish = GameObject::create("finish line");
+    finish->setTag("Finish");
+    auto* finishCollider = finish->addComponent<BoxCollider>();
+    GameObject* other = GameObject::create("rock");
+    auto* otherCollider = other->addComponent<BoxCollider>();
+    engine.runFrames(1);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        trigger->OnTriggerEnter(finishCollider);
+        seen.push_back(cam->viewIndex);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{2, 3, 1, 2}));
+    trigger->OnTriggerEnter(otherCollider);
+    EXPECT_EQ(cam->viewIndex, 2) << "only the finish switches views";
+    EXPECT_TRUE(Debug::capturedContains("Switch 3"));
+}
+
+TEST_F(RideCameraScene, PseudoIkPinsAfterTheFrame) {
+    GameObject* point = GameObject::create("grip point");
+    point->transform()->setPositionAndRotation({1, 2, 3}, Quaternion::euler(0, 0, 40));
+    auto* pin = GameObject::create("hand")->addComponent<psuedoIk>();
+    pin->IKPoint = point->transform();
+    engine.runFrames(1);
+    EXPECT_EQ(pin->transform()->position(), (Vector3{1, 2, 3}));
+    EXPECT_NEAR(pin->transform()->eulerAngles().z, 40, 1e-3);
 }
 
 }  // namespace
