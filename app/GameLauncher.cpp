@@ -6,9 +6,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/AssetFile.h"
+#include "scenes/RideInputScript.h"
 #include "scenes/RideScene.h"
 
 int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -17,6 +19,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     window.frames = 120;
     scenes::RideSceneOptions ride;
     std::string dataDir;
+    std::string script;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
@@ -30,11 +33,19 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             else if (a == "--screenshot") window.screenshotPath = value();
             else if (a == "--frames") window.frames = std::stoi(value());
             else if (a == "--fullscreen") window.fullscreen = true;
+            else if (a == "--input") script = value();
             else throw std::invalid_argument("unknown option " + a + " (see flipside --help)");
         } catch (const std::exception& e) {
             err << "flipside: " << e.what() << "\n";
             return 2;
         }
+    }
+    std::vector<scenes::InputSegment> replay;
+    try {
+        replay = scenes::parseInputScript(script);
+    } catch (const std::exception& e) {
+        err << "flipside: " << e.what() << "\n";
+        return 2;
     }
     if (window.frames < 1) {
         err << "flipside: --frames must be at least 1\n";
@@ -53,5 +64,8 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     // Until the menu exists the game starts straight on the track.
     engine::SceneManager::addToBuild("Gameplay", [ride] { scenes::buildRideScene(ride); });
     engine::SceneManager::loadScene(0);
+    // A scripted ride replays over the player's own controls.
+    scenes::ScriptedRideInput replayInput(replay);
+    if (!replay.empty()) engine::Input::system().addSource(&replayInput);
     return runWindowed(window);
 }

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "race/GameController1.h"
@@ -17,40 +18,6 @@
 using namespace engine;
 
 namespace scenes {
-
-std::vector<InputSegment> parseInputScript(const std::string& script) {
-    std::vector<InputSegment> out;
-    std::stringstream all(script);
-    std::string part;
-    while (std::getline(all, part, ';')) {
-        std::stringstream words(part);
-        std::string controls, seconds, extra;
-        if (!(words >> controls)) continue;  // empty segment
-        if (!(words >> seconds) || (words >> extra))
-            throw std::invalid_argument("input segment '" + part + "' must be controls and seconds, like \"throttle 2\"");
-        InputSegment seg;
-        std::stringstream names(controls);
-        std::string name;
-        while (std::getline(names, name, '+')) {
-            if (name == "throttle") seg.throttle = true;
-            else if (name == "brake") seg.brake = true;
-            else if (name == "back") seg.back = true;
-            else if (name == "forward") seg.forward = true;
-            else if (name != "none")
-                throw std::invalid_argument("unknown control '" + name + "' (throttle, brake, back, forward or none)");
-        }
-        std::size_t used = 0;
-        try {
-            seg.seconds = std::stof(seconds, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used != seconds.size() || !(seg.seconds >= 0) || !std::isfinite(seg.seconds))
-            throw std::invalid_argument("input segment '" + part + "' needs a duration in seconds");
-        out.push_back(seg);
-    }
-    return out;
-}
 
 std::string RideReport::toJson() const {
     nlohmann::json j;
@@ -65,19 +32,6 @@ std::string RideReport::toJson() const {
 }
 
 namespace {
-
-// Holds the controls of the current segment: throttle and brake as the pad's buttons (so both
-// can be held at once), leans on the "Horizontal" axis.
-void applyControls(InputSystem& input, const InputSegment& seg, InputSegment& held) {
-    if (seg.throttle != held.throttle) {
-        seg.throttle ? input.joystickButtonDown(1, 2) : input.joystickButtonUp(1, 2);
-    }
-    if (seg.brake != held.brake) {
-        seg.brake ? input.joystickButtonDown(1, 1) : input.joystickButtonUp(1, 1);
-    }
-    input.setVirtualAxis("Horizontal", (seg.forward ? 1.0f : 0.0f) - (seg.back ? 1.0f : 0.0f));
-    held = seg;
-}
 
 bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -103,11 +57,11 @@ RideReport runRide(const RideOptions& options) {
     const int back0 = GameController1::BackFlips();
 
     InputSystem& input = Input::system();
-    InputSegment held;
+    ScriptedRideInput script(options.input, Time::time());
+    input.addSource(&script);
     RideReport report;
     float t = 0;
-    float endAt = 0;
-    for (const InputSegment& s : options.input) endAt += s.seconds;
+    const float endAt = totalSeconds(options.input);
     float crashAt = -1;
     const Ref<Rigidbody> wheels[] = {bike->frontWheel, bike->rearWheel};
     const Ref<Rigidbody> forks[] = {bike->frontFork, bike->rearFork};
@@ -116,17 +70,6 @@ RideReport runRide(const RideOptions& options) {
         restGap[i] = forks[i] && wheels[i] ? forks[i]->transform()->inverseTransformPoint(wheels[i]->position()) : Vector3{};
 
     while (true) {
-        // The segment that covers this frame.
-        float acc = 0;
-        InputSegment now;
-        for (const InputSegment& s : options.input) {
-            if (t < acc + s.seconds) {
-                now = s;
-                break;
-            }
-            acc += s.seconds;
-        }
-        if (crashAt < 0) applyControls(input, now, held);
         engine.tick(options.frameSeconds);
         t += options.frameSeconds;
 
@@ -140,14 +83,15 @@ RideReport runRide(const RideOptions& options) {
 
         if (crashAt < 0 && Motorcycle_Controller::crash) {
             crashAt = t;
-            applyControls(input, InputSegment{}, held);
+            script.release(input);
         }
         if (crashAt >= 0 && t >= crashAt + options.afterCrashSeconds) break;
         if (crashAt < 0 && BodyTrigger::finish) break;
         if (crashAt < 0 && t >= endAt - 1e-4f) break;
         if (report.sawNaN) break;
     }
-    applyControls(input, InputSegment{}, held);
+    script.release(input);
+    input.removeSource(&script);
     report.simulated = t;
 
     if (crashAt >= 0) {

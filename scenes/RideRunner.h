@@ -5,18 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "scenes/RideInputScript.h"
 #include "scenes/RideScene.h"
 
 namespace scenes {
-
-// One stretch of input: the controls held and for how long.
-struct InputSegment {
-    bool throttle = false, brake = false, back = false, forward = false;
-    float seconds = 0;
-};
-
-// Parses "throttle 2; throttle+back 1.5; none 1". Throws std::invalid_argument with a message.
-std::vector<InputSegment> parseInputScript(const std::string& script);
 
 struct RideReport {
     std::string outcome;  // "finished", "crashed" or "timeout"
