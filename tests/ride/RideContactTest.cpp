@@ -155,3 +155,27 @@ TEST_F(RideContact, FlipEmitsOneParticleFromItsBurst) {
 }
 
 }  // namespace
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+TEST_F(RideContact, HoldingTheOnScreenGasButtonDrivesTheBike) {
+    GameObject* gas = GameObject::find("throttle");
+    ASSERT_NE(gas, nullptr);
+    UiSystem& ui = Engine::current().subsystem<UiSystem>();
+    const Vector2 at = ui.screenCenterOf(gas->getComponent<RectTransform>());
+    const float x0 = bike->body->position().x;
+    Input::system().touchBegin(5, at);
+    engine_.runSeconds(2.0f, 0.02f);
+    EXPECT_EQ(CrossPlatformInput::getAxisRaw("Vertical"), 1.0f);
+    EXPECT_TRUE(bike->accelerate);
+    EXPECT_GT(bike->body->position().x - x0, 5) << "the bike rides while the button is held";
+    Input::system().touchEnd(5);
+    engine_.runFrames(3, 0.02f);
+    EXPECT_EQ(CrossPlatformInput::getAxisRaw("Vertical"), 0.0f) << "letting go releases the axis";
+    EXPECT_FALSE(bike->accelerate);
+}
+
+}  // namespace
