@@ -48,17 +48,21 @@ void control(GameObject* parent, const char* name, Vector2 anchor, Vector2 offse
     addText(caption, label, 40, Color{1, 1, 1, 0.85f});
 }
 
-GameObject* panel(GameObject* canvas, const char* name, const char* title, Color tint) {
+// A panel: a dimmed screen with a box in the middle, or (without dimming) a box alone at
+// `offset` from the screen centre.
+GameObject* panel(GameObject* canvas, const char* name, const char* title, Color tint, bool dim = true,
+                  Vector2 size = {900, 420}, Vector2 offset = {0, 0}, int titleSize = 72) {
     GameObject* p = uiObject(name, canvas);
     p->getComponent<RectTransform>()->stretch();
-    p->addComponent<Image>()->color = Color{0, 0, 0, 0.55f};
+    if (dim) p->addComponent<Image>()->color = Color{0, 0, 0, 0.55f};
     GameObject* box = uiObject("box", p);
     auto* rt = box->getComponent<RectTransform>();
-    rt->sizeDelta = {900, 420};
+    rt->sizeDelta = size;
+    rt->anchoredPosition = offset;
     box->addComponent<Image>()->color = tint;
     GameObject* heading = uiObject("title", box);
-    heading->getComponent<RectTransform>()->stretch(20, 200, 20, 20);
-    addText(heading, title, 72, Color::white());
+    heading->getComponent<RectTransform>()->stretch(20, 20, 20, 20);
+    addText(heading, title, titleSize, Color::white());
     p->setActive(false);
     return p;
 }
@@ -85,8 +89,11 @@ void buildRaceScreen(GameController1& controller) {
 
     controller.youLose = panel(canvas, "you lose", "YOU LOSE", Color::fromHex(0x8a1c1c, 0.95f));
     controller.resetPanel = panel(canvas, "reset panel", "CONTINUE FROM CHECKPOINT?", Color::fromHex(0x1c4f8a, 0.95f));
-    controller.inappPop = panel(canvas, "in-app offer", "GET MORE BIKES", Color::fromHex(0x3a2a6a, 0.95f));
     controller.levelFail = panel(canvas, "level failed", "LEVEL FAILED", Color::fromHex(0x8a1c1c, 0.95f));
+    // The offer shows with the fail panel, above its dimming.
+    controller.inappPop =
+        panel(canvas, "in-app offer", "GET MORE BIKES", Color::fromHex(0x3a2a6a, 0.95f), false, {620, 120}, {0, 420}, 48);
+
 }
 
 }  // namespace scenes
