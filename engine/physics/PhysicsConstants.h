@@ -2,12 +2,13 @@
 // Tuning constants of the physics layer, each with its unit and the reason for its value.
 namespace engine::PhysicsConstants {
 
-// Bullet sub-steps per fixed step (0.02 s). Chosen by measuring joint drift of a loaded bike
-// and rider over a 60 s ride (see engine/physics/README.md and bench/physics_bench.cpp).
-inline constexpr int DefaultSubSteps = 4;
+// Bullet sub-steps per fixed step (0.02 s) and solver iterations per sub-step. Chosen by the
+// hinge gap of two bikes and a jointed rider over a 60 s ride (bench/physics_bench.cpp,
+// BM_RideJointDrift): 8 x 20 keeps the worst gap at 5 mm, as 16 x 10 does, for 2/3 of its cost;
+// 4 x 10 lets landings open joints by up to 10 cm.
+inline constexpr int DefaultSubSteps = 8;
 inline constexpr int MaxSubSteps = 64;
-// Sequential-impulse iterations per sub-step; Bullet's own default, enough with sub-stepping.
-inline constexpr int DefaultSolverIterations = 10;
+inline constexpr int DefaultSolverIterations = 20;
 inline constexpr int MaxSolverIterations = 1000;
 
 // kg. Bounds that keep mass ratios within what the solver can handle and avoid 1/0.
