@@ -44,7 +44,7 @@ constexpr float kDrive = 60;  // the bike's drive strength: angular impulse per 
 
 enum class Shape { Box, Sphere, Capsule };
 
-struct BodySpec {
+struct BodyDesc {
     std::string name;
     Shape shape;
     Vector3 size;   // box: edge lengths; sphere: (radius, -, -); capsule: (radius, full height, -)
@@ -56,7 +56,7 @@ struct BodySpec {
     float maxAngularVelocity;
 };
 
-struct JointSpec {
+struct JointDesc {
     int own, connected;  // body indices; connected -1: the world
     Vector3 anchor;      // own-local
     bool hinge;
@@ -75,8 +75,8 @@ struct Track {
 };
 
 struct Scene {
-    std::vector<BodySpec> bodies;
-    std::vector<JointSpec> joints;
+    std::vector<BodyDesc> bodies;
+    std::vector<JointDesc> joints;
     Track track;
     std::vector<int> rearWheels, frames, hips;  // per bike / rider
 };
@@ -161,17 +161,17 @@ struct WrapperScene {
     std::vector<Rigidbody*> bodies;
     std::vector<Joint*> joints;
     std::vector<ConfigurableJoint*> hipJoints;
-    Scene spec;
+    Scene layout;
     int step = 0;
 
-    explicit WrapperScene(int subSteps) : spec(raceScene()) {
+    explicit WrapperScene(int subSteps) : layout(raceScene()) {
         Debug::setEcho(false);
         world = &PhysicsWorld::current();
         world->setSubSteps(subSteps);
         std::vector<std::pair<int, int>> ignored;
         ignoredLayerPairs(ignored);
         for (auto [a, b] : ignored) Physics::ignoreLayerCollision(a, b, true);
-        for (const Track::Piece& p : spec.track.pieces) {
+        for (const Track::Piece& p : layout.track.pieces) {
             GameObject* o = GameObject::create(p.trigger ? "checkpoint" : "track");
             o->transform()->setPosition(p.pos);
             o->transform()->setRotation(Quaternion::euler(0, 0, p.tiltDeg));
@@ -180,7 +180,7 @@ struct WrapperScene {
             c->setSize(p.size);
             c->setIsTrigger(p.trigger);
         }
-        for (const BodySpec& b : spec.bodies) {
+        for (const BodyDesc& b : layout.bodies) {
             GameObject* o = GameObject::create(b.name);
             o->setLayer(b.layer);
             o->transform()->setPosition(b.pos);
@@ -200,7 +200,7 @@ struct WrapperScene {
             rb->setMaxAngularVelocity(b.maxAngularVelocity);
             bodies.push_back(rb);
         }
-        for (const JointSpec& j : spec.joints) {
+        for (const JointDesc& j : layout.joints) {
             GameObject* o = bodies[j.own]->gameObject();
             Rigidbody* other = j.connected >= 0 ? bodies[j.connected] : nullptr;
             if (j.hinge) {
@@ -229,7 +229,7 @@ struct WrapperScene {
                 joints.push_back(c);
             }
         }
-        for (int h : spec.hips)
+        for (int h : layout.hips)
             for (ConfigurableJoint* c : bodies[h]->gameObject()->getComponents<ConfigurableJoint>())
                 hipJoints.push_back(c);
         world->flush();
@@ -237,12 +237,12 @@ struct WrapperScene {
 
     // What the bike controllers do each physics step, then the step itself.
     void fixedStep() {
-        for (int i = 0; i < static_cast<int>(spec.rearWheels.size()); ++i) {
-            Rigidbody* wheel = bodies[spec.rearWheels[i]];
+        for (int i = 0; i < static_cast<int>(layout.rearWheels.size()); ++i) {
+            Rigidbody* wheel = bodies[layout.rearWheels[i]];
             wheel->addTorque({0, 0, -kDrive * kStep}, ForceMode::Impulse);
             RaycastHit hit;
             benchmark::DoNotOptimize(
-                Physics::raycast(wheel->position(), -bodies[spec.frames[i]]->transform()->up(), hit, 2));
+                Physics::raycast(wheel->position(), -bodies[layout.frames[i]]->transform()->up(), hit, 2));
         }
         for (ConfigurableJoint* c : hipJoints) c->setTargetPosition({hipsTarget(step), 0, 0});
         world->fixedStep(kStep);
@@ -269,13 +269,13 @@ struct BareScene {
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;
-    Scene spec;
+    Scene layout;
     int subSteps;
     int step = 0;
 
     static btVector3 bt(Vector3 v) { return {v.x, v.y, v.z}; }
 
-    explicit BareScene(int n) : spec(raceScene()), subSteps(n) {
+    explicit BareScene(int n) : layout(raceScene()), subSteps(n) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         world.getSolverInfo().m_numIterations = PhysicsConstants::DefaultSolverIterations;
@@ -291,7 +291,7 @@ struct BareScene {
             }
             return mask;
         };
-        for (const Track::Piece& p : spec.track.pieces) {
+        for (const Track::Piece& p : layout.track.pieces) {
             shapes.push_back(std::make_unique<btBoxShape>(bt(p.size * 0.5f)));
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shapes.back().get());
@@ -302,7 +302,7 @@ struct BareScene {
             world.addCollisionObject(o.get(), 1, maskOf(0) & ~1);  // track pieces never pair with each other
             statics.push_back(std::move(o));
         }
-        for (const BodySpec& b : spec.bodies) {
+        for (const BodyDesc& b : layout.bodies) {
             std::unique_ptr<btCollisionShape> shape;
             if (b.shape == Shape::Box) {
                 shape = std::make_unique<btBoxShape>(bt(b.size * 0.5f));
@@ -331,7 +331,7 @@ struct BareScene {
             shapes.push_back(std::move(shape));
             bodies.push_back(std::move(body));
         }
-        for (const JointSpec& j : spec.joints) {
+        for (const JointDesc& j : layout.joints) {
             btRigidBody& own = *bodies[j.own];
             btRigidBody& other = j.connected >= 0 ? *bodies[j.connected] : btTypedConstraint::getFixedBody();
             // Hinge frames have x along z (a -90° turn about y), as the engine builds them from
@@ -360,7 +360,7 @@ struct BareScene {
             joints.push_back(std::move(c));
         }
         for (Drive& d : drives)
-            for (int h : spec.hips)
+            for (int h : layout.hips)
                 if (&d.c->getRigidBodyB() == bodies[h].get()) hipDrives.push_back(&d);
     }
 
@@ -394,12 +394,12 @@ struct BareScene {
 
     void fixedStep() {
         const float h = kStep / static_cast<float>(subSteps);
-        for (int i = 0; i < static_cast<int>(spec.rearWheels.size()); ++i) {
-            btRigidBody& wheel = *bodies[spec.rearWheels[i]];
+        for (int i = 0; i < static_cast<int>(layout.rearWheels.size()); ++i) {
+            btRigidBody& wheel = *bodies[layout.rearWheels[i]];
             wheel.applyTorqueImpulse(btVector3(0, 0, -kDrive * kStep));
             wheel.activate();
             const btVector3 from = wheel.getCenterOfMassPosition();
-            const btVector3 up = bodies[spec.frames[i]]->getWorldTransform().getBasis().getColumn(1);
+            const btVector3 up = bodies[layout.frames[i]]->getWorldTransform().getBasis().getColumn(1);
             btCollisionWorld::ClosestRayResultCallback probe(from, from - up * 2);
             world.rayTest(from, from - up * 2, probe);
             benchmark::DoNotOptimize(probe.hasHit());
@@ -411,7 +411,7 @@ struct BareScene {
             applyDrives();
             world.stepSimulation(h, 0, h);
             // The speed cap of the wheels, as the engine applies it.
-            for (int w : spec.rearWheels) {
+            for (int w : layout.rearWheels) {
                 btRigidBody& wheel = *bodies[w];
                 const btVector3 av = wheel.getAngularVelocity();
                 if (av.length() > kDrive) wheel.setAngularVelocity(av * (kDrive / av.length()));
@@ -472,7 +472,7 @@ void BM_RideJointDrift(benchmark::State& state) {
     for (auto _ : state) {
         WrapperScene scene(static_cast<int>(state.range(0)));
         scene.world->setSolverIterations(static_cast<int>(state.range(1)));
-        const float startX = scene.bodies[scene.spec.frames[0]]->position().x;
+        const float startX = scene.bodies[scene.layout.frames[0]]->position().x;
         std::vector<float> gaps;
         for (int i = 0; i < kRideSteps; ++i) {
             scene.fixedStep();
@@ -481,7 +481,7 @@ void BM_RideJointDrift(benchmark::State& state) {
         std::sort(gaps.begin(), gaps.end());
         worst = gaps.back();
         p99 = gaps[gaps.size() * 99 / 100];
-        distance = scene.bodies[scene.spec.frames[0]]->position().x - startX;
+        distance = scene.bodies[scene.layout.frames[0]]->position().x - startX;
     }
     state.counters["worst_gap_mm"] = worst * 1000;
     state.counters["p99_gap_mm"] = p99 * 1000;
