@@ -19,17 +19,11 @@ using namespace engine;
 
 namespace scenes {
 
-constexpr int kRideSubSteps = 16;
-
 RideSceneObjects buildRideScene(const RideSceneOptions& options) {
     RideSceneObjects out;
     // The rider's limbs never collide with each other; their joints hold them together.
     const int ragdoll = Layers::nameToLayer("Ragdoll");
     Physics::ignoreLayerCollision(ragdoll, ragdoll, true);
-    // A jointed bike and rider holds together only with fine sub-steps: measured over a hard
-    // 68 s ride on the bumps track, the worst wheel-axle drift is 7.7 cm at 4 sub-steps,
-    // 2.2 cm at 8 and 0.1 cm at 16, for 0.17, 0.24 and 0.35 CPU seconds.
-    Physics::setSubSteps(kRideSubSteps);
 
     if (!AdsManager::Instance) GameObject::create("AdsManager")->addComponent<AdsManager>();
 
