@@ -18,6 +18,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     WindowedOptions window;
     window.frames = 120;
     scenes::RideSceneOptions ride;
+    ride.level = "test/ramp";  // until the menu exists, the game opens on the kicker track
     std::string dataDir;
     std::string script;
     for (std::size_t i = 0; i < args.size(); ++i) {
