@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace scenes {
 
@@ -35,15 +36,28 @@ AssetFile AssetFile::parse(const std::string& name, const std::string& text) {
 }
 
 int AssetFile::lineOf(const std::string& path) const {
-    // The line where the field's last name first appears: good enough to point a person at it.
-    const auto dot = path.find_last_of('.');
-    std::string key = path.substr(dot == std::string::npos ? 0 : dot + 1);
-    if (const auto bracket = key.find('['); bracket != std::string::npos) key = key.substr(0, bracket);
-    const auto at = text_.find("\"" + key + "\"");
-    if (at == std::string::npos) return 1;
-    int line = 1;
-    for (std::size_t i = 0; i < at; ++i) line += text_[i] == '\n';
-    return line;
+    // The line where the field's name first appears, or for a missing field the nearest
+    // enclosing one that is there: good enough to point a person at it.
+    std::vector<std::string> names;
+    std::string name;
+    for (char ch : path + ".") {
+        if (ch == '.' || ch == '[') {
+            if (!name.empty()) names.push_back(name);
+            name.clear();
+        } else if (ch == ']') {
+            name.clear();  // an index, not a name
+        } else {
+            name += ch;
+        }
+    }
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        const auto at = text_.find("\"" + *it + "\"");
+        if (at == std::string::npos) continue;
+        int line = 1;
+        for (std::size_t i = 0; i < at; ++i) line += text_[i] == '\n';
+        return line;
+    }
+    return 1;
 }
 
 void AssetFile::fail(const std::string& path, const std::string& problem) const {

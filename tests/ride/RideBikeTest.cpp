@@ -5,6 +5,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
 #include "menu/MainmenuController.h"
 #include "race/GameController1.h"
@@ -154,6 +155,24 @@ TEST_F(RideBike, SixtySecondsOverBumpsStayFiniteAndJointsHold) {
     EXPECT_FALSE(r.sawNaN);
     EXPECT_GE(r.simulated, 60);
     EXPECT_LT(r.maxJointGap, 0.05f) << "wheels stay on their axles";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RideBike, ReachingTheFinishWinsTheRide) {
+    const scenes::RideReport r = ride("test/finish", "throttle 8");
+    EXPECT_EQ(r.outcome, "finished");
+    EXPECT_GT(r.distance, 45);
+    EXPECT_LT(r.seconds, 8);
+    EXPECT_FALSE(Motorcycle_Controller::isControllable);
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+    GameController1* race = GameController1::instance.get();
+    ASSERT_NE(race, nullptr);
+    EXPECT_TRUE(race->wintxt->enabled());
+    EXPECT_NE(race->wintxt->text.find("CONGRATULATIONS, YOU WON!"), std::string::npos);
+    EXPECT_TRUE(engine::RenderSettings::current().fog) << "the snow environment switches the fog on";
 }
 
 }  // namespace
