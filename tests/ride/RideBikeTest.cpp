@@ -95,10 +95,10 @@ TEST_F(RideBike, WallCrashLimpsTheRiderAndFailsTheLevel) {
     EXPECT_TRUE(race->inappPop->activeSelf());
     EXPECT_FALSE(race->youLose->activeSelf());
 
-    // The rider has come off: the pelvis is no longer where the bike holds it.
+    // The rider has fallen: the pelvis, 1.16 m up while seated, lies on the ground.
     const Transform* pelvis = bike->transform()->find("rider/pelvis");
     ASSERT_NE(pelvis, nullptr);
-    EXPECT_LT(pelvis->position().y, bike->body->position().y + 0.1f);
+    EXPECT_LT(pelvis->position().y, 0.6f);
 }
 
 TEST_F(RideBike, CrashEndsWithThePanelOfTheRide) {
@@ -173,6 +173,38 @@ TEST_F(RideBike, ReachingTheFinishWinsTheRide) {
     EXPECT_TRUE(race->wintxt->enabled());
     EXPECT_NE(race->wintxt->text.find("CONGRATULATIONS, YOU WON!"), std::string::npos);
     EXPECT_TRUE(engine::RenderSettings::current().fog) << "the snow environment switches the fog on";
+}
+
+}  // namespace
+
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/HingeJoint.h"
+
+namespace {
+
+TEST_F(RideBike, DroppedBikeSpringsOnItsForks) {
+    ride("test/flat", "none 0.5");
+    Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+    ASSERT_NE(bike, nullptr);
+    auto* fork = bike->frontFork->getComponent<ConfigurableJoint>();
+    auto* swingarm = bike->rearFork->getComponent<HingeJoint>();
+    ASSERT_NE(fork, nullptr);
+    ASSERT_NE(swingarm, nullptr);
+    // Lift the whole bike by its root: the bodies below go with it, then it falls.
+    bike->transform()->setPosition(bike->transform()->position() + Vector3{0, 1.2f, 0});
+    float forkMin = 1e9f, forkMax = -1e9f, armMin = 1e9f, armMax = -1e9f;
+    for (int i = 0; i < 150; ++i) {
+        engine_.tick(0.02f);
+        forkMin = std::min(forkMin, fork->currentOffset().y);
+        forkMax = std::max(forkMax, fork->currentOffset().y);
+        armMin = std::min(armMin, swingarm->angle());
+        armMax = std::max(armMax, swingarm->angle());
+    }
+    EXPECT_GT(forkMax - forkMin, 0.02f) << "the front fork slides on landing";
+    EXPECT_GT(armMax - armMin, 1.0f) << "the swingarm swings on landing (degrees)";
+    EXPECT_FALSE(Motorcycle_Controller::crash) << "a 1.2 m drop on both wheels is no crash";
+    EXPECT_LT(tiltOf(bike), 20);
+    EXPECT_LT(std::fabs(fork->currentOffset().y), 0.06f) << "and it settles back near its rest length";
 }
 
 }  // namespace
