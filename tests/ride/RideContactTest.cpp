@@ -179,3 +179,48 @@ TEST_F(RideContact, HoldingTheOnScreenGasButtonDrivesTheBike) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RideContact, EnginePitchStaysInItsRange) {
+    Input::system().joystickButtonDown(1, 2);
+    float lo = 10, hi = -10;
+    for (int i = 0; i < 200; ++i) {
+        engine_.tick(0.02f);
+        lo = std::min(lo, bike->pitch);
+        hi = std::max(hi, bike->pitch);
+        ASSERT_FLOAT_EQ(bike->audioSource->pitch(), bike->pitch) << "the engine sound follows the pitch";
+    }
+    Input::system().joystickButtonUp(1, 2);
+    engine_.runFrames(100, 0.02f);
+    EXPECT_GE(lo, 0.5f);
+    EXPECT_LE(hi, 1.8f);
+    EXPECT_GT(hi, 1.0f) << "throttle revs the engine up";
+    EXPECT_FLOAT_EQ(bike->pitch, 0.5f) << "and it falls back to idle";
+}
+
+TEST_F(RideContact, TouchScreenModeWithoutTiltGivesNoInput) {
+    bike->forMobile = true;
+    bike->usingAccelerometer = false;
+    Input::system().keyDown(KeyCode::UpArrow);
+    Input::system().joystickButtonDown(1, 2);
+    Input::system().touchBegin(1, {100, 100});
+    engine_.runFrames(5, 0.02f);
+    EXPECT_FALSE(bike->accelerate || bike->brake || bike->left || bike->right || bike->leftORright);
+    bike->usingAccelerometer = true;
+    Input::system().setAcceleration({0.3f, 0, -1});
+    engine_.runFrames(2, 0.02f);
+    EXPECT_TRUE(bike->left) << "tilt steers the lean";
+    EXPECT_TRUE(bike->leftORright);
+    EXPECT_FALSE(bike->accelerate) << "touches never throttle in this mode";
+}
+
+TEST_F(RideContact, SpeedChangeKeepsTheWheelSpinCapFromTheStart) {
+    EXPECT_FLOAT_EQ(bike->rearWheel->maxAngularVelocity(), 60);
+    EXPECT_FLOAT_EQ(bike->frontWheel->maxAngularVelocity(), 60);
+    bike->speed = 120;
+    engine_.runFrames(3, 0.02f);
+    EXPECT_FLOAT_EQ(bike->rearWheel->maxAngularVelocity(), 60);
+}
+
+}  // namespace
