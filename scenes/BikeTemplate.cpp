@@ -283,13 +283,22 @@ GameObject* build(const AssetFile& f) {
 }  // namespace
 
 Template bikeTemplate(const std::string& bikeName) {
-    auto file = std::make_shared<AssetFile>(AssetFile::load("bikes/" + bikeName + ".json"));
-    // Check the whole file once up front, so a bad file is refused at load and not mid-race.
-    {
-        Engine probe;
-        Audio::system().open(AudioBackendKind::Null);
-        build(*file);
+    // Each bike file is read and checked once per process: a restart rebuilds the scene, and
+    // the check (a trial build in a scratch engine) need not run again.
+    static std::map<std::string, std::shared_ptr<const AssetFile>> checked;
+    const std::string relative = "bikes/" + bikeName + ".json";
+    const std::string key = assetsDir() + "/" + relative;
+    auto it = checked.find(key);
+    if (it == checked.end()) {
+        auto file = std::make_shared<const AssetFile>(AssetFile::load(relative));
+        {
+            Engine probe;
+            Audio::system().open(AudioBackendKind::Null);
+            build(*file);
+        }
+        it = checked.emplace(key, std::move(file)).first;
     }
+    std::shared_ptr<const AssetFile> file = it->second;
     return Template("bike " + bikeName, [file] { return build(*file); });
 }
 
