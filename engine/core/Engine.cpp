@@ -376,8 +376,12 @@ void Engine::runStarts() {
 }
 
 void Engine::tick(float realDt) {
-    Engine* saved = current_;
-    current_ = this;
+    // This engine is current for the frame, also when a scene builder throws out of it.
+    struct CurrentScope {
+        Engine* saved;
+        explicit CurrentScope(Engine* e) : saved(current_) { current_ = e; }
+        ~CurrentScope() { current_ = saved; }
+    } scope(this);
     const float dt = std::clamp(realDt, 0.0f, 1.0f / 3.0f);
     clock_.frameCount++;
     clock_.unscaledDeltaTime = dt;
@@ -407,7 +411,6 @@ void Engine::tick(float realDt) {
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->render();
     flushDestroyed();
     processLoads();
-    current_ = saved;
 }
 
 void Engine::runFrames(int frames, float dt) {
@@ -470,7 +473,12 @@ void Engine::loadNow(int buildIndex) {
     active_ = std::make_unique<Scene>(build_[buildIndex].name, buildIndex);
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->sceneUnloaded();
     beginBatch();
-    build_[buildIndex].builder();
+    try {
+        build_[buildIndex].builder();
+    } catch (...) {
+        endBatch();  // what was built so far still starts; the error goes to the caller
+        throw;
+    }
     endBatch();
 }
 

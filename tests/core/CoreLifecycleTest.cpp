@@ -236,3 +236,30 @@ TEST_F(CoreTest, HierarchyLookups) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CoreSceneLoad, ABuilderThatThrowsLeavesTheEngineUsable) {
+    Debug::setEcho(false);
+    Engine engine;
+    SceneManager::addToBuild("Broken", [] {
+        GameObject::create("half built");
+        throw std::runtime_error("bad level file");
+    });
+    SceneManager::addToBuild("Good", [] { GameObject::create("good"); });
+    SceneManager::loadScene("Broken");
+    EXPECT_THROW(engine.tick(0.02f), std::runtime_error);
+    EXPECT_EQ(&Engine::current(), &engine);
+    SceneManager::loadScene("Good");
+    engine.tick(0.02f);
+    GameObject* good = GameObject::find("good");
+    ASSERT_NE(good, nullptr);
+    struct Probe : Component {
+        bool awake = false;
+        void Awake() override { awake = true; }
+    };
+    EXPECT_TRUE(good->addComponent<Probe>()->awake) << "no lifecycle batch was left open";
+    EXPECT_EQ(GameObject::find("half built"), nullptr);
+}
+
+}  // namespace
