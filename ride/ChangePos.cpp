@@ -3,7 +3,6 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "ride/SmoothFollow.h"
 
 using namespace engine;
 
@@ -25,7 +24,7 @@ void ChangePos::LateUpdate() {
     transform()->setPosition(p + (currentView->position() - p) * f);
     const Vector3 own = transform()->eulerAngles();
     const Vector3 goal = currentView->eulerAngles();
-    transform()->setEulerAngles({SmoothFollow::interpolateYaw(own.x, goal.x, f),
-                                 SmoothFollow::interpolateYaw(own.y, goal.y, f),
-                                 SmoothFollow::interpolateYaw(own.z, goal.z, f)});
+    transform()->setEulerAngles({Mathf::lerpAngle(own.x, goal.x, f),
+                                 Mathf::lerpAngle(own.y, goal.y, f),
+                                 Mathf::lerpAngle(own.z, goal.z, f)});
 }

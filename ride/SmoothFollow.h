@@ -17,7 +17,4 @@ public:
 
     void Awake() override { instace = this; }
     void LateUpdate() override;
-
-    // The short way round from current to wanted yaw, by a fraction t in [0, 1].
-    static float interpolateYaw(float current, float wanted, float t);
 };

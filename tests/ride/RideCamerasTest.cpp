@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "ride/CameraPostion.h"
 #include "ride/MultiViewCamera.h"
@@ -29,7 +30,7 @@ TEST(RideCameras, YawInterpolationTakesTheShortWayRound) {
         {20, 60, 2.0f, 60},     // the factor is clamped to 1
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(SmoothFollow::interpolateYaw(c.from, c.to, c.t), c.expected, 1e-3) << c.from << " -> " << c.to;
+        EXPECT_NEAR(Mathf::lerpAngle(c.from, c.to, c.t), c.expected, 1e-3) << c.from << " -> " << c.to;
 }
 
 class RideCameraScene : public ::testing::Test {
