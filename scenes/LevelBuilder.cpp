@@ -31,7 +31,7 @@ void addBox(const AssetFile& f, const nlohmann::json& p, const std::string& path
     piece->transform()->setPositionAndRotation({center.x, center.y, 0},
                                                Quaternion::euler(0, 0, f.number(p, "angle", path + ".angle", 0)));
     piece->addComponent<BoxCollider>()->setSize({size.x, size.y, depth});
-    addTrackBoxVisual(piece, {size.x, size.y, depth}, f.color(p, "color", path + ".color", trackColor(env)), env);
+    addTrackBoxVisual(piece, {size.x, size.y, depth}, f.color(p, "color", path + ".color", trackColor(env)));
 }
 
 void addRamp(const AssetFile& f, const nlohmann::json& p, const std::string& path, GameObject* piece, float depth,
@@ -49,7 +49,7 @@ void addRamp(const AssetFile& f, const nlohmann::json& p, const std::string& pat
         hull.push_back({q.x, q.y, depth / 2});
     }
     piece->addComponent<MeshCollider>()->setConvexHull(hull);
-    addTrackProfileVisual(piece, profile, depth, f.color(p, "color", path + ".color", trackColor(env)), env);
+    addTrackProfileVisual(piece, profile, depth, f.color(p, "color", path + ".color", trackColor(env)));
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
     if (hasFinish) {
         const Vector2 at = f.vec2(root, "finish", "finish");
         finish->transform()->setPosition({at.x, at.y, 0});
-        buildFinishGate(finish, depth, env);
+        buildFinishGate(finish, depth);
     }
 
     const auto& pieces = f.require(root, "pieces", "pieces");

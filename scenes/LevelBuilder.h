@@ -18,7 +18,4 @@ struct LevelInfo {
 // Throws AssetError for a missing or malformed file.
 engine::GameObject* buildLevel(const std::string& levelName, LevelInfo* info = nullptr);
 
-// Sky, light colours and fog of an environment.
-void applyEnvironment(Environment environment);
-
 }  // namespace scenes

@@ -99,23 +99,19 @@ Color trackColor(Environment env) {
     return Color::gray();
 }
 
-void addTrackBoxVisual(GameObject* piece, Vector3 size, Color color, Environment env) {
+void addTrackBoxVisual(GameObject* piece, Vector3 size, Color color) {
     addMesh(piece, Mesh::box(size), darker(color, 0.82f));
     // A lighter riding surface on top.
     const float skin = std::min(0.12f, size.y * 0.5f);
-    (void)env;
     addMesh(child(piece, "surface", {0, size.y / 2 - skin / 2 + 0.005f, 0}), Mesh::box({size.x, skin, size.z + 0.02f}),
             color);
 }
 
-void addTrackProfileVisual(GameObject* piece, const std::vector<Vector2>& outline, float depth, Color color,
-                           Environment env) {
-    (void)env;
+void addTrackProfileVisual(GameObject* piece, const std::vector<Vector2>& outline, float depth, Color color) {
     addMesh(piece, Mesh::extrude(outline, depth), color);
 }
 
-void buildFinishGate(GameObject* finish, float depth, Environment env) {
-    (void)env;
+void buildFinishGate(GameObject* finish, float depth) {
     finish->setTag("Finish");
     auto* gate = finish->addComponent<BoxCollider>();
     gate->setIsTrigger(true);

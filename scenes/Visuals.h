@@ -21,11 +21,13 @@ void configureDirt(engine::ParticleSystem& dirt);
 void configureFlipBurst(engine::ParticleSystem& burst, engine::Color color);
 
 engine::Color trackColor(Environment env);
-void addTrackBoxVisual(engine::GameObject* piece, engine::Vector3 size, engine::Color color, Environment env);
+void addTrackBoxVisual(engine::GameObject* piece, engine::Vector3 size, engine::Color color);
 void addTrackProfileVisual(engine::GameObject* piece, const std::vector<engine::Vector2>& outline, float depth,
-                           engine::Color color, Environment env);
+                           engine::Color color);
 // Posts, a banner and the trigger tagged "Finish" at the finish point.
-void buildFinishGate(engine::GameObject* finish, float depth, Environment env);
+void buildFinishGate(engine::GameObject* finish, float depth);
+// Sky, light colours and fog of an environment.
+void applyEnvironment(Environment environment);
 // Backdrop decoration for a level: hills, props and the far ground.
 void addScenery(engine::GameObject* level, Environment env);
 

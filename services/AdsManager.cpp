@@ -17,7 +17,6 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Intersitial() {
-    ++interstitialRequests;
     Debug::log("interstitial requested: no advert network connected");
 }
 

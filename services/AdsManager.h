@@ -14,6 +14,4 @@ public:
     void Intersitial();
     // Sends an analytics event with the given name.
     void CustomEvent(const std::string& eventName);
-
-    int interstitialRequests = 0;
 };
