@@ -54,17 +54,16 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
     engine::Engine engine;
-    // Check the level and bike files before a window opens, so a bad file is a clear message.
+    // Until the menu exists the game starts straight on the track. The first scene is built
+    // before a window opens, so a bad level or bike file is a clear message, not a blank window.
+    engine::SceneManager::addToBuild("Gameplay", [ride] { scenes::buildRideScene(ride); });
+    engine::SceneManager::loadScene(0);
     try {
-        engine::Engine probe;
-        scenes::buildRideScene(ride);
+        engine.tick(0);
     } catch (const std::exception& e) {
         err << "flipside: " << e.what() << "\n";
         return 1;
     }
-    // Until the menu exists the game starts straight on the track.
-    engine::SceneManager::addToBuild("Gameplay", [ride] { scenes::buildRideScene(ride); });
-    engine::SceneManager::loadScene(0);
     // A scripted ride replays over the player's own controls.
     scenes::ScriptedRideInput replayInput(replay);
     if (!replay.empty()) engine::Input::system().addSource(&replayInput);
