@@ -11,14 +11,14 @@
 #include "engine/prefs/Prefs.h"
 #include "scenes/AssetFile.h"
 #include "scenes/RideInputScript.h"
-#include "scenes/RideScene.h"
+#include "scenes/GameScenes.h"
 
 int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     (void)out;
     WindowedOptions window;
     window.frames = 120;
-    scenes::RideSceneOptions ride;
-    ride.level = "test/ramp";  // until the menu exists, the game opens on the kicker track
+    scenes::GameSceneOptions scenesOptions;
+    scenes::GameplayOptions& ride = scenesOptions.gameplay;
     std::string dataDir;
     std::string script;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -54,10 +54,10 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
     engine::Engine engine;
-    // Until the menu exists the game starts straight on the track. The first scene is built
-    // before a window opens, so a bad level or bike file is a clear message, not a blank window.
-    engine::SceneManager::addToBuild("Gameplay", [ride] { scenes::buildRideScene(ride); });
-    engine::SceneManager::loadScene(0);
+    // The first scene is built before a window opens, so a bad level or bike file is a clear
+    // message, not a blank window.
+    scenes::registerGameScenes(scenesOptions);
+    engine::SceneManager::loadScene("Gameplay");  // until the menu exists
     try {
         engine.tick(0);
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "services/AdsManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "sdk/Analytics.h"
 
 using namespace engine;
@@ -20,4 +21,13 @@ void AdsManager::Intersitial() {
     Debug::log("interstitial requested: no advert network connected");
 }
 
+void AdsManager::Rewarded(std::function<void(bool)> result) {
+    if (result) result(false);  // no advert network connected yet
+}
+
 void AdsManager::CustomEvent(const std::string& eventName) { sdk::Analytics::logEvent(eventName); }
+
+void AdsManager::ShowPopUp(const std::string& popUpName, const std::string& heading, const std::string&,
+                           const std::string&, const std::string&, std::shared_ptr<Texture>) {
+    Debug::log("pop-up " + popUpName + ": " + heading);
+}

@@ -1,0 +1,13 @@
+#include "scenes/GameScenes.h"
+
+#include "engine/core/SceneManager.h"
+#include "scenes/MainMenuScene.h"
+
+namespace scenes {
+
+void registerGameScenes(const GameSceneOptions& options) {
+    engine::SceneManager::addToBuild("MainMenu", [] { buildMainMenuScene(); });
+    engine::SceneManager::addToBuild("Gameplay", [gameplay = options.gameplay] { buildGameplayScene(gameplay); });
+}
+
+}  // namespace scenes

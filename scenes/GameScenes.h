@@ -1,0 +1,13 @@
+#pragma once
+// The game's build list: "MainMenu" at index 0, "Gameplay" at index 1.
+#include "scenes/GameplayScene.h"
+
+namespace scenes {
+
+struct GameSceneOptions {
+    GameplayOptions gameplay;
+};
+
+void registerGameScenes(const GameSceneOptions& options);
+
+}  // namespace scenes
