@@ -7,6 +7,7 @@
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
 #include "race/UnlockCompleteItem.h"
+#include "sdk/Platform.h"
 #include "services/AdsManager.h"
 
 using engine::Prefs;
@@ -277,8 +278,7 @@ void MainmenuController::OnExit() {
 }
 
 void MainmenuController::open(const std::string& url) {
-    if (openUrl) openUrl(url);
-    else engine::Debug::log("open in the browser: " + url);
+    if (!sdk::Platform::openUrl(url)) engine::Debug::logWarning("could not open " + url);
 }
 
 std::string MainmenuController::moreGamesUrl() const {
@@ -286,7 +286,7 @@ std::string MainmenuController::moreGamesUrl() const {
 }
 std::string MainmenuController::privacyPolicyUrl() const { return siteAddress + "/2021/12/privacy-policy.html"; }
 std::string MainmenuController::rateUsUrl() const {
-    return storeAddress + "/store/apps/details?id=" + packageIdentifier;
+    return storeAddress + "/store/apps/details?id=" + sdk::Platform::applicationIdentifier();
 }
 
 void MainmenuController::OnMoreGames() {
@@ -306,19 +306,20 @@ void MainmenuController::OnRateUs() {
 
 // ---------------------------------------------------------------- purchases and grants
 
+// The grant runs only for a completed purchase, and only while this menu is still loaded
+// (a handler outliving the menu scene must not write through a dead controller).
 void MainmenuController::purchase(const char* sku, std::function<void()> grant) {
-    if (!requestPurchase) {
-        engine::Debug::log(std::string("purchase ") + sku + ": no store connected");
-        return;
-    }
+    if (!AdsManager::Instance) return;
     engine::Ref<MainmenuController> self(this);
-    requestPurchase(sku, [self, grant = std::move(grant)](bool completed) {
+    AdsManager::Instance->IAP(sku, [self, grant = std::move(grant)](bool completed) {
         if (completed && self) grant();
     });
 }
 
 namespace {
-void removeAdverts() { Prefs::setInt(ProfileKeys::RemoveAds, 1); }
+void removeAdverts() {
+    if (AdsManager::Instance) AdsManager::Instance->RemoveAds(true);
+}
 }  // namespace
 
 void MainmenuController::Removeads() {

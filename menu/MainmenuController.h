@@ -73,15 +73,9 @@ public:
     std::string storeAddress = "https://play.google.com";
     std::string developerName = "Tarnu";
     std::string siteAddress = "https://tarnugames.blogspot.com";
-    std::string packageIdentifier = "com.tarnu.flipsidemoto";
 
-    // ---- platform hooks the app fills in (quit the application, open a web address in the
-    // system browser); without them the request is only logged ----
+    // Quits the application; the app fills it in (without it a quit is only logged).
     inline static std::function<void()> quitApplication;
-    inline static std::function<void(const std::string&)> openUrl;
-    // The purchase entry point: starts buying `sku`; the handler later receives true for a
-    // completed purchase. Without one a purchase is logged and never completes.
-    inline static std::function<void(const std::string& sku, std::function<void(bool)> result)> requestPurchase;
 
     // ---- lifecycle ----
     void Awake() override;

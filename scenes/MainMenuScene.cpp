@@ -23,6 +23,7 @@
 #include "scenes/MenuPlaceholderScreens.h"
 #include "scenes/MenuWidgets.h"
 #include "services/AdsManager.h"
+#include "services/AdsManagerObject.h"
 
 using namespace engine;
 using namespace scenes::menuui;
@@ -315,7 +316,7 @@ std::vector<sdk::DailyPrize> loadDailyPrizes(const std::string& relativePath) {
 }
 
 void buildMainMenuScene() {
-    if (!AdsManager::Instance) GameObject::create("AdsManager")->addComponent<AdsManager>();
+    createAdsManagerObject();  // the copy removes itself when one lives on from an earlier visit
 
     GameObject* cameraObject = GameObject::create("Main Camera");
     cameraObject->setTag("MainCamera");
