@@ -1,15 +1,20 @@
 #include "sdk/AdMediation.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/Debug.h"
+#include "sdk/AdSettings.h"
 #include "sdk/MainLoop.h"
+#include "sdk/TestAdOverlay.h"
 
 namespace sdk::AdMediation {
 namespace {
 
 constexpr int kNoFillCode = 509;
 constexpr int kNotReadyCode = 520;
+constexpr int kShowFailedCode = 510;
+constexpr const char* kNetworkLabel = "Mediation";
 
 struct State {
     InterstitialEvents interstitial;
@@ -51,7 +56,7 @@ void loadInterstitial() {
     State& s = state();
     ++s.counters.interstitialLoads;
     const int generation = s.generation;
-    adSource().request(AdFormat::Interstitial, s.appKey, [generation](AdFill fill) {
+    adSource().request(AdNetwork::Mediation, AdFormat::Interstitial, s.appKey, [generation](AdFill fill) {
         State& st = state();
         if (generation != st.generation) return;
         if (fill.filled) {
@@ -74,8 +79,30 @@ void showInterstitial() {
         });
         return;
     }
-    // Presenting a filled advert belongs to the advert source; none fills in this build.
+    const AdInfo info = *s.readyInterstitial;
     s.readyInterstitial.reset();
+    const int generation = s.generation;
+    auto live = [generation] { return generation == state().generation; };
+    const AdShowPlan plan = adSource().planShow(AdNetwork::Mediation, AdFormat::Interstitial);
+    if (plan.fails) {
+        MainLoop::post([live, info, error = plan.error] {
+            if (live()) state().interstitial.onAdShowFailed.emit(AdError{kShowFailedCode, error}, info);
+        });
+        return;
+    }
+    TestAdShow show;
+    show.format = AdFormat::Interstitial;
+    show.network = kNetworkLabel;
+    show.closeAfterSeconds = adSettings().closeAfterSeconds;
+    show.closed = [live, info] {
+        if (live()) state().interstitial.onAdClosed.emit(info);
+    };
+    presentTestAdvert(std::move(show));
+    MainLoop::post([live, info] {
+        if (!live()) return;
+        state().interstitial.onAdOpened.emit(info);
+        if (live()) state().interstitial.onAdShowSucceeded.emit(info);
+    });
 }
 
 bool isRewardedVideoAvailable() { return state().availableRewarded.has_value(); }
@@ -86,7 +113,7 @@ void loadRewardedVideo() {
     ++s.counters.rewardedVideoLoads;
     s.rewardedLoading = true;
     const int generation = s.generation;
-    adSource().request(AdFormat::RewardedVideo, s.appKey, [generation](AdFill fill) {
+    adSource().request(AdNetwork::Mediation, AdFormat::RewardedVideo, s.appKey, [generation](AdFill fill) {
         State& st = state();
         if (generation != st.generation) return;
         st.rewardedLoading = false;
@@ -110,7 +137,36 @@ void showRewardedVideo() {
         });
         return;
     }
+    const AdInfo info = *s.availableRewarded;
     s.availableRewarded.reset();
+    const int generation = s.generation;
+    auto live = [generation] { return generation == state().generation; };
+    const AdShowPlan plan = adSource().planShow(AdNetwork::Mediation, AdFormat::RewardedVideo);
+    if (plan.fails) {
+        MainLoop::post([live, info, error = plan.error] {
+            if (!live()) return;
+            state().rewarded.onAdShowFailed.emit(AdError{kShowFailedCode, error}, info);
+            if (live()) loadRewardedVideo();
+        });
+        return;
+    }
+    TestAdShow show;
+    show.format = AdFormat::RewardedVideo;
+    show.network = kNetworkLabel;
+    show.rewardAfterSeconds = std::max(adSettings().rewardAfterSeconds, 1e-3);
+    show.earns = plan.earns;
+    show.earned = [live, info] {
+        if (live()) state().rewarded.onAdRewarded.emit(info);
+    };
+    show.closed = [live, info] {
+        if (!live()) return;
+        state().rewarded.onAdClosed.emit(info);
+        if (live()) loadRewardedVideo();  // the next one loads by itself
+    };
+    presentTestAdvert(std::move(show));
+    MainLoop::post([live, info] {
+        if (live()) state().rewarded.onAdOpened.emit(info);
+    });
 }
 
 const Counters& counters() { return state().counters; }

@@ -21,7 +21,7 @@ const char* adFormatName(AdFormat format) {
     return "UNKNOWN";
 }
 
-void NoFillSource::request(AdFormat, const std::string&, std::function<void(AdFill)> done) {
+void NoFillSource::request(AdNetwork, AdFormat, const std::string&, std::function<void(AdFill)> done) {
     MainLoop::post([done = std::move(done)] { done(AdFill{false, {}, kNoFill}); });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Stand-in for the mobile-ads SDK: banners, interstitials, rewarded and app-open adverts, the
-// app-state notifier and the privacy-consent facility. Loads ask the AdSource (AdSource.h) and
-// complete on the main loop; with NoFillSource every load fails with "No fill", so nothing is
-// ever shown. Initialisation completes on the main loop too, after the call returns.
+// app-state notifier and the privacy-consent facility (Consent.h). Loads ask the AdSource
+// (AdSource.h) and complete on the main loop; with NoFillSource every load fails with
+// "No fill". A served advert is shown as a test advert overlay (TestAdOverlay.h): banners
+// once loaded, full-screen adverts when shown, with their notifications raised as a real
+// SDK raises them. Initialisation completes on the main loop too, after the call returns.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "sdk/AdSource.h"
+#include "sdk/Consent.h"
 #include "sdk/Signal.h"
 
 namespace sdk::MobileAds {
@@ -88,6 +91,8 @@ public:
     void loadAd(const AdRequest& request);
     void destroy();
     bool loaded() const { return loaded_; }
+    // The overlay drawn for the loaded banner (TestAdOverlay.h); 0 while none.
+    int overlayId() const { return overlay_; }
     bool destroyed() const { return destroyed_; }
     const std::string& unitId() const { return unitId_; }
     AdSize size() const { return size_; }
@@ -107,13 +112,14 @@ private:
     AdPosition position_;
     bool loaded_ = false;
     bool destroyed_ = false;
+    int overlay_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 // Banner views not yet destroyed, oldest first.
 int liveBannerCount();
 
 // One loaded full-screen advert of a format. Loads complete with the advert or an error.
-class FullScreenAd {
+class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 public:
     explicit FullScreenAd(AdFormat format, AdInfo info) : format_(format), info_(std::move(info)) {}
     virtual ~FullScreenAd() = default;
@@ -122,11 +128,15 @@ public:
     void destroy() { destroyed_ = true; }
     std::string responseInfo() const;
     AdFormat format() const { return format_; }
+    const AdInfo& info() const { return info_; }
 
     FullScreenEvents events;
 
 protected:
-    void markShown() { shown_ = true; }
+    // Shows the advert once: the overlay, then opened, impression and paid on the main loop;
+    // closed when the player closes it; failed instead when the source says it cannot open.
+    // A rewarded advert passes `earned`, which runs when the reward is granted.
+    void present(std::function<void(Reward)> earned);
 
 private:
     AdFormat format_;
@@ -165,29 +175,13 @@ enum class AppState { Background, Foreground };
 const char* appStateName(AppState state);
 Signal<AppState>& appStateChanged();
 void notifyAppState(AppState state);
+// Makes the current engine's window focus drive the notifier: losing focus reports Background,
+// gaining it back Foreground. Main thread; once per engine however often it is called.
+void followWindowFocus();
 
-// The privacy-consent facility. On the desktop no consent is required: updates succeed,
-// no form is shown, and adverts may be requested.
-namespace Consent {
 
-struct RequestParameters {
-    bool tagForUnderAgeOfConsent = false;
-};
-struct FormError {
-    std::string message;
-};
-enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
-const char* consentStatusName(ConsentStatus status);
-
-void update(const RequestParameters& parameters, std::function<void(std::optional<FormError>)> done);
-void loadAndShowConsentFormIfRequired(std::function<void(std::optional<FormError>)> dismissed);
-bool canRequestAds();
-ConsentStatus consentStatus();
-void reset();
-
-}  // namespace Consent
-
-// Back to a fresh SDK: not initialised, no subscribers, no consent information (tests).
+// Back to a fresh SDK: not initialised, no subscribers, no consent information in memory (a
+// stored consent decision stays, as it would on the device) (tests).
 void resetAll();
 bool initialized();
 

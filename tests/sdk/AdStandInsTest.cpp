@@ -28,7 +28,7 @@ protected:
 class FillingSource : public sdk::AdSource {
 public:
     int requests = 0;
-    void request(sdk::AdFormat format, const std::string&, std::function<void(sdk::AdFill)> done) override {
+    void request(sdk::AdNetwork, sdk::AdFormat format, const std::string&, std::function<void(sdk::AdFill)> done) override {
         ++requests;
         sdk::MainLoop::post([format, done] { done({true, {"TestNetwork", "test", sdk::adFormatName(format), 0.01}, ""}); });
     }
