@@ -7,6 +7,9 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "profile/ProfileKeys.h"
+#include "services/AdsManager.h"
+#include "services/AdsManagerObject.h"
+#include "services/DialogBox.h"
 
 using namespace engine;
 
@@ -112,6 +115,27 @@ TEST_F(DiscountsTest, AnUnwatchedVideoChangesNothing) {
     row()->discountButton[0]->press();
     EXPECT_EQ(Prefs::store().keys(), keysBefore);
     EXPECT_EQ(BIkeUpgradeUI::showDiscountId, 0);
+}
+
+TEST_F(DiscountsTest, AWatchedVideoDiscountsThePartAndShowsTheDialog) {
+    openOnEngine2();
+    createAdsManagerObject();
+    frames(1);
+    AdsManager* ads = AdsManager::Instance.get();
+    ASSERT_NE(ads, nullptr);
+    ads->CanvasObj = upgrades->transform()->parent()->gameObject();
+    row()->discountButton[0]->press();
+    EXPECT_EQ(pref("1001Engine_Price", -1), -1) << "no video ready: nothing yet";
+    ads->ActionCallBack(true);  // the video was watched to its reward
+    frames(1);
+    EXPECT_EQ(pref("1001Engine_Price"), 950);
+    EXPECT_EQ(pref("4Discount"), 1);
+    DialogBox* dialog = nullptr;
+    for (DialogBox* d : ads->CanvasObj->getComponentsInChildren<DialogBox>())
+        if (d->gameObject()->name() == "Discount") dialog = d;
+    ASSERT_NE(dialog, nullptr) << "the discount dialog opens";
+    EXPECT_EQ(dialog->instructionText->text, "Congratulation, You get Discount");
+    EXPECT_EQ(dialog->headingText->text, "Discount");
 }
 
 TEST(DiscountsPrice, TheRemovedAmountIsTruncatedAndNeverMoreThanThePrice) {
