@@ -110,6 +110,26 @@ TEST(GarageCatalogue, TheFittedLookFollowsTheChosenPartsAndTheBestOwnedWheels) {
     EXPECT_EQ(colorOf("frontWheel/tyre"), *fitted.wheels);
 }
 
+TEST(GarageCatalogue, EachBikeNumberHasItsOwnRideTemplate) {
+    auto store = engine::PrefStore::openInMemory();
+    Prefs::Scope scope(store);
+    const GarageCatalogue& c = garageCatalogue();
+    Prefs::setInt(ProfileKeys::bikeUpGradeBody(3), 2);
+    engine::Engine e;
+    const std::vector<engine::Template> templates = garageBikeTemplates(c);
+    ASSERT_EQ(templates.size(), c.bikes.size());
+    for (int b = 0; b < static_cast<int>(templates.size()); ++b) {
+        SCOPED_TRACE(b);
+        engine::GameObject* bike = templates[b].instantiate({0, 0, 0}, engine::Quaternion::identity());
+        const BikeShape s = bikeShape(c.bikes[b].bike);
+        const float wheelbase = bike->transform()->find("frontWheel")->position().x -
+                                bike->transform()->find("rearWheel")->position().x;
+        EXPECT_NEAR(wheelbase, s.frontAxle.x - s.rearAxle.x, 1e-4f) << "built from its own bike file";
+        const Color tank = bike->transform()->find("body/tank")->gameObject()->getComponent<engine::MeshRenderer>()->color();
+        EXPECT_EQ(tank, c.bikes[b].parts[kBodyPart][b == 3 ? 2 : 0].color);
+    }
+}
+
 TEST(GarageCatalogue, ABikeNumberOutsideTheCatalogueRidesBikeZero) {
     const GarageCatalogue& c = garageCatalogue();
     EXPECT_EQ(bikeFileOf(c, 3), c.bikes[3].bike);
