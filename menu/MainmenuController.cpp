@@ -24,3 +24,33 @@ std::int32_t MainmenuController::TotalFail() const { return Prefs::getInt(Profil
 void MainmenuController::TotalFail(std::int32_t value) { Prefs::setInt(ProfileKeys::Failed, value); }
 std::int32_t MainmenuController::TotalLvlPlayed() const { return Prefs::getInt(ProfileKeys::LevelPlayed); }
 void MainmenuController::TotalLvlPlayed(std::int32_t value) { Prefs::setInt(ProfileKeys::LevelPlayed, value); }
+
+void MainmenuController::ClickSound() {
+    if (click) click->play();
+}
+
+void MainmenuController::OpenScreen(int index) {
+    for (std::size_t i = 0; i < screen.size(); ++i)
+        if (screen[i]) screen[i]->setActive(static_cast<int>(i) == index);
+}
+
+void MainmenuController::OpenNocashScreen() {
+    if (noCashScreen) noCashScreen->setActive(true);
+}
+
+void MainmenuController::OpenMultiplayerScreen() {
+    ClickSound();
+    if (screenNameText) screenNameText->text = "multiplayer";
+    OpenScreen(11);
+}
+
+void MainmenuController::OpenVersesScreen() {
+    ClickSound();
+    if (screenNameText) screenNameText->text = "verses";
+    OpenScreen(12);
+}
+
+void MainmenuController::MultiPlayer() {
+    Stage(3);
+    OpenScreen(2);
+}

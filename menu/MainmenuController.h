@@ -7,11 +7,32 @@
 // no caching, no bounds. Cash and MultiplayerLvl are class-wide; the others are members that
 // never touch the object, so they work on any MainmenuController, live or not.
 #include <cstdint>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 
 class MainmenuController {
 public:
     // The live menu controller, or nullptr outside the menu scene.
     inline static MainmenuController* Instance = nullptr;
+
+    // The menu parts the versus screens use (set by the menu scene).
+    std::vector<engine::Ref<engine::GameObject>> screen;  // by screen number
+    engine::Ref<engine::GameObject> noCashScreen;
+    engine::Ref<engine::Text> screenNameText;
+    engine::Ref<engine::Text> mainCoin;
+    engine::Ref<engine::AudioSource> click;
+
+    void ClickSound();
+    // Shows screen `index` and hides every other one.
+    void OpenScreen(int index);
+    void OpenNocashScreen();
+    void OpenMultiplayerScreen();  // screen 11, "multiplayer"
+    void OpenVersesScreen();       // screen 12, "verses"
+    // Starts a versus race: "Stage" 3, then the loading screen (2).
+    void MultiPlayer();
 
     static std::int32_t Cash();                        // "Cash"
     static void Cash(std::int32_t value);
