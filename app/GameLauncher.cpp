@@ -12,6 +12,7 @@
 #include "scenes/AssetFile.h"
 #include "scenes/RideInputScript.h"
 #include "scenes/GameScenes.h"
+#include "sdk/SdkDataDir.h"
 
 int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     (void)out;
@@ -53,6 +54,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
+    sdk::useDataDir(dataDir);  // analytics and the device id live beside the profile
     engine::Engine engine;
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
