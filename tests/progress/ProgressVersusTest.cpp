@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "menu/MainmenuController.h"
 #include "menu/Multiplayer.h"
 #include "menu/Verses.h"
@@ -102,13 +103,26 @@ TEST_F(ProgressVersusTest, TierButtonsPayTheShippedFees) {
     EXPECT_TRUE(screenShown(kVersesScreen));
 }
 
-TEST_F(ProgressVersusTest, FeeTableOutlivesTheMenu) {
-    const auto fees = tiers->mData;
-    ASSERT_EQ(Multiplayer::instance, tiers);
-    engine::destroyImmediate(tiers->gameObject());
+TEST_F(ProgressVersusTest, FeeTableOutlivesTheMenuScene) {
+    Multiplayer* menuTiers = nullptr;
+    engine::SceneManager::addToBuild("MainMenu", [&] {
+        menuTiers = scenes::buildMultiplayerScreen(engine::createCanvas("Menu Canvas"));
+        menuTiers->mData = {{"a", 100}, {"b", 250}};
+    });
+    engine::SceneManager::addToBuild("Gameplay", [] {});
+    engine::SceneManager::loadScene("MainMenu");
+    frame();
+    ASSERT_EQ(Multiplayer::instance, menuTiers);
+
+    engine::SceneManager::loadScene("Gameplay");
+    frame();
     ASSERT_NE(Multiplayer::instance, nullptr) << "the race scene still reads the fees";
-    ASSERT_EQ(Multiplayer::instance->mData.size(), fees.size());
-    for (std::size_t i = 0; i < fees.size(); ++i) EXPECT_EQ(Multiplayer::instance->mData[i].fee, fees[i].fee);
+    ASSERT_EQ(Multiplayer::instance->mData.size(), 2u);
+    EXPECT_EQ(Multiplayer::instance->mData[1].fee, 250);
+
+    engine::SceneManager::loadScene("MainMenu");
+    frame();
+    EXPECT_EQ(Multiplayer::instance, menuTiers) << "a new menu's table takes over";
 }
 
 // The countdown as the player sees it: what the screen shows a moment after each point.
