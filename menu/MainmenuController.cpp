@@ -1,5 +1,6 @@
 #include "menu/MainmenuController.h"
 
+#include "engine/core/Debug.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/ProfileKeys.h"
 
@@ -24,3 +25,5 @@ std::int32_t MainmenuController::TotalFail() const { return Prefs::getInt(Profil
 void MainmenuController::TotalFail(std::int32_t value) { Prefs::setInt(ProfileKeys::Failed, value); }
 std::int32_t MainmenuController::TotalLvlPlayed() const { return Prefs::getInt(ProfileKeys::LevelPlayed); }
 void MainmenuController::TotalLvlPlayed(std::int32_t value) { Prefs::setInt(ProfileKeys::LevelPlayed, value); }
+
+void MainmenuController::UnlockAll() { engine::Debug::log("unlock-all purchase requested"); }

@@ -13,6 +13,10 @@ public:
     // The live menu controller, or nullptr outside the menu scene.
     inline static MainmenuController* Instance = nullptr;
 
+    // The unlock-all purchase button (the race screen's unlock button calls it while the menu
+    // is alive). The store purchase itself comes with the menu's purchase buttons.
+    void UnlockAll();
+
     static std::int32_t Cash();                        // "Cash"
     static void Cash(std::int32_t value);
     static std::int32_t MultiplayerLvl();              // "Multiplayer"

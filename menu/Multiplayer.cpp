@@ -1,0 +1,3 @@
+#include "menu/Multiplayer.h"
+
+engine::Ref<Multiplayer> Multiplayer::instance;
