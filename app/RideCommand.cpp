@@ -11,6 +11,7 @@
 #include "scenes/AssetFile.h"
 #include "scenes/ReplayFile.h"
 #include "scenes/RideRunner.h"
+#include "sdk/SdkDataDir.h"
 
 int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     scenes::RideOptions options;
@@ -61,6 +62,7 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
     engine::Debug::setEcho(verbose);
     setenv("FLIPSIDE_AUDIO", "null", 0);  // a headless ride never opens a sound device
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
+    sdk::useDataDir(dataDir);  // the ride's analytics land in the data folder
     try {
         engine::Engine engine;
         scenes::Replay recorded;

@@ -24,6 +24,7 @@
 #include "scenes/RideRecorder.h"
 #include "scenes/VersusTiers.h"
 #include "scenes/Visuals.h"
+#include "services/AdsManagerObject.h"
 #include "services/AdsManager.h"
 
 using namespace engine;
@@ -105,7 +106,7 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     Physics::ignoreLayerCollision(motorcycle, ragdoll, true);
     Physics::ignoreLayerCollision(motorcycle, motorcycle, true);
 
-    if (!AdsManager::Instance) GameObject::create("AdsManager")->addComponent<AdsManager>();
+    createAdsManagerObject();  // a copy made by a restart removes itself
     if (!Multiplayer::instance) buildVersusTiers();
 
     buildCameraRig();

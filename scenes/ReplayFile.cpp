@@ -48,6 +48,11 @@ void Replay::append(const InputSegment& controls) {
     runs.push_back(run);
 }
 
+void Replay::dropFirstStep() {
+    if (runs.empty()) return;
+    if (--runs.front().steps <= 0) runs.erase(runs.begin());
+}
+
 Replay parseReplay(const std::string& name, const std::string& text) {
     Replay out;
     std::stringstream lines(text);

@@ -31,6 +31,8 @@ struct Replay {
     int stepCount() const;
     // Adds one step of held controls, merging it into the last run when they are the same.
     void append(const InputSegment& controls);
+    // Drops the first step.
+    void dropFirstStep();
 };
 
 // Throws std::invalid_argument naming `name`, the line and the problem.

@@ -192,6 +192,9 @@ RideReport runRide(const RideOptions& options) {
     if (options.record) {
         if (RideRecorder* recorder = RideRecorder::instance.get()) {
             *options.record = recorder->recording;
+            // Input fed in one frame moves the bike's controls in the next, so the controls
+            // seen at frame k+1 are the ones to feed at frame k.
+            options.record->dropFirstStep();
             options.record->level = options.replay ? options.replay->level : options.scene.level;
             options.record->bike = scene.bike;
             options.record->step = frame;
