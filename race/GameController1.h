@@ -7,6 +7,7 @@
 // exactly one read or one write of the key named beside it, with no caching and no bounds.
 #include <cstdint>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 
@@ -23,6 +24,11 @@ public:
     engine::Ref<engine::GameObject> youLose, resetPanel, inappPop, levelFail;
     // The race screen's win and crash texts.
     engine::Ref<engine::Text> wintxt, crashtxt;
+    // The player's bike and its body (child 1); the opponent's bike and its body (child 1).
+    engine::Ref<engine::GameObject> playerBike, body, bikeAI, aiBody;
+    // The on-screen riding controls and the lose sound of a versus race.
+    engine::Ref<engine::GameObject> controlPanel;
+    engine::Ref<engine::AudioSource> gameLose;
 
     void Awake() override { instance = this; }
 

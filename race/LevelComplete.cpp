@@ -1,0 +1,3 @@
+#include "race/LevelComplete.h"
+
+engine::Ref<LevelComplete> LevelComplete::instance;
