@@ -197,13 +197,13 @@ GameObject* stopBike(const Entry& e) {
     return o;
 }
 
-// A platform that carries the bike: a kinematic box with an animation, started by StopBike or
-// AnimatorOn. Its child 0 is the guard that StopBike removes when it lets the bike go.
+// A platform that carries the bike: a box with an animation, started by StopBike or AnimatorOn.
+// Its child 0 is the guard that StopBike removes when it lets the bike go. It carries by
+// parenting (StopBike makes the bike its child), so it is a moving static collider, not a
+// kinematic body: a kinematic platform would also push the bike up and move it twice as far.
 GameObject* carrier(const Entry& e) {
     GameObject* o = prop(e, "Carrier");
     o->setTag(e.file.text(e.json, "tag", e.at("tag"), "Ground"));
-    auto* rb = o->addComponent<Rigidbody>();
-    rb->setIsKinematic(true);
     GameObject* guard = GameObject::create("guard", o->transform());
     if (e.json.contains("guard")) {
         const auto& g = e.json.at("guard");
