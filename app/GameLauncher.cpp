@@ -20,6 +20,7 @@
 #include "scenes/RideInputScript.h"
 #include "scenes/GameScenes.h"
 #include "sdk/SdkDataDir.h"
+#include "sdk/TestAdSource.h"
 
 int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     (void)out;
@@ -88,6 +89,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
     sdk::useDataDir(dataDir);  // analytics and the device id live beside the profile
+    sdk::useTestAdverts();     // after the data folder: its ad-settings.json is read
     engine::Engine engine;
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.

@@ -15,6 +15,8 @@ constexpr int kNoFillCode = 509;
 constexpr int kNotReadyCode = 520;
 constexpr int kShowFailedCode = 510;
 constexpr const char* kNetworkLabel = "Mediation";
+// Loads are answered only once the SDK is initialised (so nothing is served without consent).
+constexpr const char* kNotInitialised = "Mediation is not initialised";
 
 struct State {
     InterstitialEvents interstitial;
@@ -59,6 +61,7 @@ void loadInterstitial() {
     adSource().request(AdNetwork::Mediation, AdFormat::Interstitial, s.appKey, [generation](AdFill fill) {
         State& st = state();
         if (generation != st.generation) return;
+        if (!st.initialized) fill = AdFill{false, {}, kNotInitialised};
         if (fill.filled) {
             st.readyInterstitial = fill.info;
             st.interstitial.onAdReady.emit(fill.info);
@@ -117,6 +120,7 @@ void loadRewardedVideo() {
         State& st = state();
         if (generation != st.generation) return;
         st.rewardedLoading = false;
+        if (!st.initialized) fill = AdFill{false, {}, kNotInitialised};
         if (fill.filled) {
             st.availableRewarded = fill.info;
             st.rewarded.onAdAvailable.emit(fill.info);

@@ -4,7 +4,9 @@
 // Every load asks the AdSource (see AdSource.h); notifications are raised on the main loop.
 //
 // Interstitials are loaded on request; rewarded videos load by themselves after init and after
-// each one is shown, and are loaded again on request.
+// each one is shown, and are loaded again on request. Loads answered before init fail. A served
+// advert is shown as a test advert overlay (TestAdOverlay.h). Notifications without advert
+// information carry an empty AdInfo (no network name).
 #include <string>
 
 #include "sdk/AdSource.h"

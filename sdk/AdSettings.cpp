@@ -173,12 +173,18 @@ const TestAdFormatSettings& AdSettings::of(AdNetwork network, AdFormat format) c
     return interstitial;
 }
 
+AdSettings AdSettings::gameDefaults() {
+    AdSettings s;
+    s.consentRequired = true;
+    return s;
+}
+
 const AdSettings& adSettings() { return current(); }
 void setAdSettings(const AdSettings& settings) { current() = settings; }
 
 AdSettings loadAdSettings(const std::filesystem::path& file, const std::function<const char*(const char*)>& getenv,
                           std::vector<std::string>* problems) {
-    AdSettings s;
+    AdSettings s = AdSettings::gameDefaults();
     if (!file.empty()) readFile(s, file, problems);
     if (getenv) readEnvironment(s, getenv, problems);
     return s;

@@ -41,7 +41,9 @@ struct AdSettings {
     double rewardAfterSeconds = 2.5;   // rewarded: watched long enough for the reward
     // The advertising id of the physical test device given to the mobile-ads SDK.
     std::string testDeviceId = "6B3F0D2A9C4E4F1B8A7D5E3C2B1A0F9E";
-    bool consentRequired = true;       // the first run asks for consent with a form
+    // The first run asks for consent with a form. Off in the SDK's own defaults (as a desktop
+    // SDK needs no consent); the game's defaults (gameDefaults) turn it on.
+    bool consentRequired = false;
     std::string consentUpdateError;    // non-empty: updating the consent information fails so
     std::string consentFormError;      // non-empty: the consent form fails to load
 
@@ -52,6 +54,10 @@ struct AdSettings {
     TestAdFormatSettings interstitial{1, 0.5, 0, 1, 0.0018};
     TestAdFormatSettings rewarded{1, 0.5, 0, 1, 0.011};
     TestAdFormatSettings appOpen{1, 0.5, 0, 1, 0.0009};
+
+    // What the game starts from before its settings file and the environment: as above, with
+    // consent asked for on the first run.
+    static AdSettings gameDefaults();
 
     // The entry of a format on a network (the mediation serves interstitials and rewarded
     // videos only: other formats there answer its interstitial entry).
@@ -66,7 +72,8 @@ inline constexpr const char* kAdSettingsFileName = "ad-settings.json";
 const AdSettings& adSettings();
 void setAdSettings(const AdSettings& settings);
 
-// Reads `file` (a missing file keeps the defaults) and then the environment through `getenv`.
+// Starts from gameDefaults(), reads `file` (a missing file keeps them) and then the environment
+// through `getenv`.
 // A value that cannot be used is skipped and named in `problems`.
 AdSettings loadAdSettings(const std::filesystem::path& file, const std::function<const char*(const char*)>& getenv,
                           std::vector<std::string>* problems);

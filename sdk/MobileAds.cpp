@@ -45,6 +45,8 @@ Anchor anchorOf(AdPosition position) {
 }
 
 const char* networkLabel() { return "Mobile ads"; }
+// A load is answered only by an initialised SDK (so nothing is served without consent).
+constexpr const char* kNotInitialised = "Mobile ads are not initialised";
 
 AdFormat formatOf(AdSize size) {
     return size.height >= AdSize::mediumRectangle().height ? AdFormat::RectBanner : AdFormat::Banner;
@@ -56,6 +58,7 @@ void loadFullScreen(AdFormat format, const std::string& unitId,
                     std::function<void(std::shared_ptr<Ad>, std::optional<AdError>)> done) {
     adSource().request(AdNetwork::MobileAds, format, unitId, [format, done = std::move(done)](AdFill fill) {
         if (!done) return;
+        if (!state().initialized) fill = AdFill{false, {}, kNotInitialised};
         if (fill.filled) done(std::make_shared<Ad>(format, fill.info), std::nullopt);
         else done(nullptr, AdError{fill.error});
     });
@@ -97,6 +100,7 @@ void BannerView::loadAd(const AdRequest&) {
     const AdFormat format = formatOf(size_);
     adSource().request(AdNetwork::MobileAds, format, unitId_, [this, alive, format](AdFill fill) {
         if (alive.expired() || destroyed_) return;
+        if (!state().initialized) fill = AdFill{false, {}, kNotInitialised};
         loaded_ = fill.filled;
         if (!fill.filled) {
             onBannerAdLoadFailed.emit(AdError{fill.error});

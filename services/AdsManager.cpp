@@ -8,12 +8,12 @@
 #include "engine/net/Http.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/ProfileKeys.h"
-#include "sdk/AdMediation.h"
 #include "sdk/Analytics.h"
 #include "sdk/MainLoop.h"
 #include "sdk/Platform.h"
 #include "services/DialogBox.h"
 #include "services/InappManager.h"
+#include "services/MobileAdsController.h"
 
 using namespace engine;
 
@@ -35,11 +35,15 @@ void AdsManager::Awake() {
     }
     dontDestroyOnLoad(gameObject());
     Instance = this;
+    mobileAds = getComponent<MobileAdsController>();
     iap = getComponent<InappManager>();
     sdk::MainLoop::attach();
 }
 
-void AdsManager::Start() { InitializeAnalytics(); }
+void AdsManager::Start() {
+    StartConsent();
+    InitializeAnalytics();
+}
 
 void AdsManager::InitializeAnalytics() {
     sdk::Analytics::setAnalyticsCollectionEnabled(true);
@@ -55,40 +59,6 @@ bool AdsManager::RemoveAds() const { return Prefs::getInt(ProfileKeys::RemoveAds
 void AdsManager::RemoveAds(bool value) {
     if (value) Banner(false);  // still acts: the flag is not stored yet
     Prefs::setInt(ProfileKeys::RemoveAds, value ? 1 : 0);
-}
-
-bool AdsManager::HasRewardedVideo() const { return sdk::AdMediation::isRewardedVideoAvailable(); }
-
-void AdsManager::Intersitial() {
-    if (RemoveAds()) return;
-    if (sdk::AdMediation::isInterstitialReady()) {
-        IsAdShow = true;
-        sdk::AdMediation::showInterstitial();
-        Debug::log("adsmanger");
-    } else {
-        sdk::AdMediation::loadInterstitial();
-    }
-    Debug::log("Interstitial");
-}
-
-// Banners come only from the mobile-ads network, whose controller is not on this object yet;
-// the remove-ads gate is already in place.
-void AdsManager::Banner(bool) {
-    if (RemoveAds()) return;
-}
-
-void AdsManager::Rect(bool) {
-    if (RemoveAds()) return;
-}
-
-void AdsManager::Rewarded(std::function<void(bool)> result) {
-    temp = std::move(result);
-    if (HasRewardedVideo()) {
-        IsAdShow = true;
-        sdk::AdMediation::showRewardedVideo();
-        return;  // the outcome arrives with the mediation's notifications
-    }
-    ActionCallBack(false);
 }
 
 void AdsManager::Rewarded(std::shared_ptr<UiEvent<>> event) {

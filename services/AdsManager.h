@@ -9,12 +9,16 @@
 // caller's result callback.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/ui/UiEvent.h"
+#include "sdk/AdSource.h"
+#include "sdk/Consent.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +26,7 @@ class Texture;
 }  // namespace engine
 
 class InappManager;
+class MobileAdsController;
 
 class AdsManager : public engine::Component {
 public:
@@ -42,6 +47,8 @@ public:
     // The pending result callback: the one outstanding answer target of a rewarded advert or a
     // purchase. Replaced by the next Rewarded or IAP, never cleared.
     std::function<void(bool)> temp;
+    // The mobile-ads wrapper on the same object, looked up when created.
+    engine::Ref<MobileAdsController> mobileAds;
     engine::Ref<InappManager> iap;
     // Set whenever the game starts a full-screen advert or a purchase, so the app-open advert
     // that would follow the return to the game is skipped.
@@ -50,6 +57,10 @@ public:
     bool analyticsInitialized = false;
 
     void Awake() override;
+    // Subscribe to and unsubscribe from the mediation network's notifications.
+    void OnEnable() override;
+    void OnDisable() override;
+    // The consent step, then analytics.
     void Start() override;
 
     // True exactly when the profile's "RemoveAds" reads 1. Writing true removes the top banner
@@ -103,7 +114,27 @@ public:
     static std::string internetCheckUrl();
     static constexpr const char* kInternetCheckUrl = "https://www.debian.org/";
 
+    // ---- the advert networks (AdsManagerNetworks.cpp) ----
+    // Asks the consent facility for the player's consent; neither network starts before it
+    // allows advert requests, and a consent error keeps adverts off for the run.
+    void StartConsent();
+    void OnConsentInfoUpdated(std::optional<sdk::MobileAds::Consent::FormError> error);
+    // Forgets the stored consent decision (the next run asks again).
+    void ResetConsent();
+    void InitilizeAds();
+    void InitMediation();
+    // Waits 1 second, then asks the mediation network for an interstitial.
+    engine::Sequence RequestMediationInterstitial();
+    // "ad_impression" with the advert's information (nothing without it or before analytics).
+    void ImpressionSuccessEvent(const std::optional<sdk::AdInfo>& info);
+
 private:
+    void OnConsentFormDismissed(std::optional<sdk::MobileAds::Consent::FormError> error);
+    void StartMediationInterstitialRequest();
+    void OnMediationRewarded(const sdk::AdInfo& info);
+    // Undo steps of the mediation subscriptions made in OnEnable.
+    std::vector<std::function<void()>> mediationSubscriptions_;
+
     engine::Sequence CheckInternet(std::function<void(bool)> action);
     // A fresh pop-up under the canvas, or nullptr (logged) when there is no canvas or template.
     class DialogBox* makePopUp();

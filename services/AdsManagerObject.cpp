@@ -4,6 +4,7 @@
 #include "services/AdsManager.h"
 #include "services/DialogBoxTemplate.h"
 #include "services/InappManager.h"
+#include "services/MobileAdsController.h"
 
 using namespace engine;
 
@@ -24,6 +25,7 @@ GameObject* createAdsManagerObject() {
     LifecycleBatch batch;  // Awake runs once the object is complete
     GameObject* object = GameObject::create("AdsManager");
     auto* ads = object->addComponent<AdsManager>();
+    object->addComponent<MobileAdsController>();
     object->addComponent<InappManager>();
     ads->mediationKey = kMediationKey;
     ads->bannerID = kBannerId;

@@ -13,7 +13,8 @@ TEST_F(AdscallerThrottle, InterstitialPanelAsksAtMostOncePerThreeGameSeconds) {
     GameObject* panel = GameObject::create("FailPanel");
     panel->setActive(false);
     panel->addComponent<Adscaller>()->type = Adscaller::Type::Interstitial;
-    auto requests = [] { return sdk::AdMediation::counters().interstitialLoads; };
+    // Each interstitial request logs "Interstitial" (the networks' own reloads do not).
+    auto requests = [this] { return countLines("Interstitial"); };
     auto showPanel = [&] {
         panel->setActive(true);
         engine_.runFrames(1);
@@ -46,7 +47,7 @@ TEST_F(AdscallerThrottle, EachCallerKeepsItsOwnThrottle) {
         panel->addComponent<Adscaller>();
         panel->setActive(true);
     }
-    EXPECT_EQ(sdk::AdMediation::counters().interstitialLoads, 2);
+    EXPECT_EQ(countLines("Interstitial"), 2);
 }
 
 TEST_F(AdscallerThrottle, NothingIsAskedWhileAdvertsAreRemoved) {
@@ -54,5 +55,5 @@ TEST_F(AdscallerThrottle, NothingIsAskedWhileAdvertsAreRemoved) {
     engine_.runFrames(1);
     GameObject* panel = GameObject::create("Panel");
     panel->addComponent<Adscaller>();
-    EXPECT_EQ(sdk::AdMediation::counters().interstitialLoads, 0);
+    EXPECT_EQ(countLines("Interstitial"), 0);
 }
