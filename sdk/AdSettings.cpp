@@ -96,6 +96,10 @@ void readFile(AdSettings& s, const std::filesystem::path& file, std::vector<std:
     }
     setNumber(s.closeAfterSeconds, j, "closeAfterSeconds", false, "", problems);
     setNumber(s.rewardAfterSeconds, j, "rewardAfterSeconds", false, "", problems);
+    if (j.contains("mediationKey")) {
+        if (j["mediationKey"].is_string()) s.mediationKey = j["mediationKey"].get<std::string>();
+        else note(problems, "mediationKey: not a text");
+    }
     if (j.contains("testDeviceId")) {
         if (j["testDeviceId"].is_string()) s.testDeviceId = j["testDeviceId"].get<std::string>();
         else note(problems, "testDeviceId: not a text");
@@ -150,6 +154,7 @@ void readEnvironment(AdSettings& s, const std::function<const char*(const char*)
     number("FLIPSIDE_ADS_CLOSE_AFTER", s.closeAfterSeconds, false);
     number("FLIPSIDE_ADS_REWARD_AFTER", s.rewardAfterSeconds, false);
     text("FLIPSIDE_ADS_TEST_DEVICE_ID", s.testDeviceId);
+    text("FLIPSIDE_MEDIATION_KEY", s.mediationKey);
     flag("FLIPSIDE_CONSENT_REQUIRED", s.consentRequired);
     text("FLIPSIDE_CONSENT_UPDATE_ERROR", s.consentUpdateError);
     text("FLIPSIDE_CONSENT_FORM_ERROR", s.consentFormError);

@@ -15,7 +15,8 @@
 //   FLIPSIDE_ADS_<NET>_<FORMAT>_<FIELD>=V   one value: NET MEDIATION|MOBILEADS, FORMAT
 //                                    BANNER|RECTBANNER|INTERSTITIAL|REWARDED|APPOPEN, FIELD
 //                                    FILL|LATENCY|SHOWFAILURE|EARN|REVENUE
-//   FLIPSIDE_ADS_CLOSE_AFTER=S, FLIPSIDE_ADS_REWARD_AFTER=S, FLIPSIDE_ADS_TEST_DEVICE_ID=ID
+//   FLIPSIDE_ADS_CLOSE_AFTER=S, FLIPSIDE_ADS_REWARD_AFTER=S, FLIPSIDE_ADS_TEST_DEVICE_ID=ID,
+//   FLIPSIDE_MEDIATION_KEY=KEY
 //   FLIPSIDE_CONSENT_REQUIRED=0|1, FLIPSIDE_CONSENT_UPDATE_ERROR=TEXT, FLIPSIDE_CONSENT_FORM_ERROR=TEXT
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,8 @@ struct AdSettings {
     bool testAdverts = true;           // false: no network ever has an advert
     double closeAfterSeconds = 2;      // interstitial and app-open: the close button appears
     double rewardAfterSeconds = 2.5;   // rewarded: watched long enough for the reward
+    // The application key the game gives the mediation SDK at initialisation.
+    std::string mediationKey = "flipside-moto-mediation";
     // The advertising id of the physical test device given to the mobile-ads SDK.
     std::string testDeviceId = "6B3F0D2A9C4E4F1B8A7D5E3C2B1A0F9E";
     // The first run asks for consent with a form. Off in the SDK's own defaults (as a desktop

@@ -1,6 +1,7 @@
 #include "services/AdsManagerObject.h"
 
 #include "engine/core/Template.h"
+#include "sdk/AdSettings.h"
 #include "services/AdsManager.h"
 #include "services/DialogBoxTemplate.h"
 #include "services/InappManager.h"
@@ -11,8 +12,7 @@ using namespace engine;
 namespace {
 
 // Scene-set ids of the advert networks. They name this game's placements to the networks;
-// the desktop stand-ins accept any text.
-constexpr const char* kMediationKey = "flipside-moto-mediation";
+// the desktop stand-ins accept any text. The mediation key is a setting (sdk/AdSettings.h).
 constexpr const char* kBannerId = "flipside-moto/banner";
 constexpr const char* kRectId = "flipside-moto/rect-banner";
 constexpr const char* kInterstitialId = "flipside-moto/interstitial";
@@ -27,7 +27,7 @@ GameObject* createAdsManagerObject() {
     auto* ads = object->addComponent<AdsManager>();
     object->addComponent<MobileAdsController>();
     object->addComponent<InappManager>();
-    ads->mediationKey = kMediationKey;
+    ads->mediationKey = sdk::adSettings().mediationKey;
     ads->bannerID = kBannerId;
     ads->rectID = kRectId;
     ads->interstitialID = kInterstitialId;

@@ -67,6 +67,7 @@ TEST(AdSettingsLoad, FileThenEnvironment) {
     std::ofstream(file) << R"({
         "closeAfterSeconds": 1.5,
         "testDeviceId": "00112233445566778899AABBCCDDEEFF",
+        "mediationKey": "key-from-file",
         "consent": {"required": false, "formError": "no form"},
         "mediation": {"rewarded": {"fill": 0.5, "latency": 2, "earn": 0.25}},
         "mobileAds": {"appOpen": {"fill": 0, "revenue": 0.5}, "banner": {"showFailure": 1}}
@@ -76,6 +77,7 @@ TEST(AdSettingsLoad, FileThenEnvironment) {
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(s.closeAfterSeconds, 1.5);
     EXPECT_EQ(s.testDeviceId, "00112233445566778899AABBCCDDEEFF");
+    EXPECT_EQ(s.mediationKey, "key-from-file");
     EXPECT_FALSE(s.consentRequired);
     EXPECT_EQ(s.consentFormError, "no form");
     const auto& rewarded = s.of(AdNetwork::Mediation, AdFormat::RewardedVideo);

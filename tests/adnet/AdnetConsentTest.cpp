@@ -22,6 +22,9 @@ struct Branch {
     bool advertsStart;
 };
 
+// Test names show the case by name, not its bytes.
+void PrintTo(const Branch& c, std::ostream* os) { *os << c.name; }
+
 const Branch kBranches[] = {
     {"ErrorOnUpdate", true, "consent server unreachable", "", nullptr, {"consent server unreachable"}, false},
     {"ErrorOnDismissal", true, "", "form failed to load", nullptr, {"Consent Error:form failed to load"}, false},

@@ -16,6 +16,9 @@ struct Outcome {
     std::vector<bool> answers;
 };
 
+// Test names show the case by name, not its bytes.
+void PrintTo(const Outcome& c, std::ostream* os) { *os << c.name; }
+
 const Outcome kOutcomes[] = {
     {"MediationGrantsTheReward", true, 0, 1, Outcome::Watch, {true}},
     {"MediationFailsToShow", true, 1, 1, Outcome::Watch, {false}},

@@ -14,6 +14,9 @@ struct Route {
     enum { Mediation, MobileAds, Neither } serves;
 };
 
+// Test names show the case by name, not its bytes.
+void PrintTo(const Route& c, std::ostream* os) { *os << c.name; }
+
 const Route kRoutes[] = {
     {"MediationReady", 1, 1, Route::Mediation},
     {"OnlyMobileAdsReady", 0, 1, Route::MobileAds},
