@@ -41,6 +41,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
+    if (Instance.get() != this) return;  // the copy removing itself does nothing else
     StartConsent();
     InitializeAnalytics();
 }

@@ -133,6 +133,7 @@ void AdsManager::Rewarded(std::function<void(bool)> result) {
 // ---- mediation notifications ----
 
 void AdsManager::OnEnable() {
+    if (Instance.get() != this) return;  // a copy that removes itself hears nothing
     Ref<AdsManager> self(this);
     auto& events = mediationSubscriptions_;
     auto add = [&events](auto& signal, auto handler) {

@@ -117,3 +117,16 @@ TEST_F(AdnetConsentStore, LaterRunsUseTheStoredDecisionUntilResetConsentForgetsI
     EXPECT_TRUE(Consent::formShowing()) << "after ResetConsent the player is asked again";
     EXPECT_FALSE(M::initialized());
 }
+
+TEST_F(AdnetConsentStore, AMenuReloadsCopyAsksNothingAndHearsNothing) {
+    AdsManager& live = start();
+    const int updates = countLines("Consent Status:NotRequired");
+    const int subscribers = M::interstitialEvents().onAdLoadFailed.subscriberCount();
+    createAdsManagerObject();  // the copy the menu scene makes when it loads again
+    engine_.runFrames(1);
+    EXPECT_EQ(M::interstitialEvents().onAdLoadFailed.subscriberCount(), subscribers);
+    seconds(0.5f);
+    EXPECT_EQ(countLines("Consent Status:NotRequired"), updates) << "no second consent step";
+    EXPECT_EQ(countLines("Set user properties."), 1) << "analytics is initialised once";
+    EXPECT_EQ(AdsManager::Instance.get(), &live);
+}
