@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "garage/BikeUI.h"
 #include "menu/Multiplayer.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
@@ -19,6 +20,7 @@
 #include "ride/SmoothFollow.h"
 #include "scenes/AssetFile.h"
 #include "scenes/BikeTemplate.h"
+#include "scenes/GarageCatalogue.h"
 #include "scenes/OpponentBike.h"
 #include "scenes/RaceScreen.h"
 #include "scenes/RideRecorder.h"
@@ -114,9 +116,15 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     GameObject* raceObject = GameObject::create("GameController");
     auto* race = raceObject->addComponent<GameController1>();
     out.controller = race;
-    // The bike state of the scene: the chosen bike's template is the first bike.
+    // The bike state of the scene: one template per store bike, the selected one rides. A bike
+    // named in the options stands in every slot.
     auto* bikes = raceObject->addComponent<Checkpoint>();
-    bikes->motorcycleTemplate = {bikeTemplate(options.bike)};
+    const GarageCatalogue& catalogue = garageCatalogue();
+    const std::string bikeFile = options.bike.empty() ? bikeFileOf(catalogue, BikeUI::selectedBike) : options.bike;
+    bikes->motorcycleTemplate = options.bike.empty()
+                                    ? garageBikeTemplates(catalogue)
+                                    : std::vector<Template>(catalogue.bikes.size(), bikeTemplate(options.bike));
+    Checkpoint::selectedBike = BikeUI::selectedBike;
     raceObject->addComponent<RideRecorder>();
     buildRaceScreen(*race);
     race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
@@ -191,7 +199,7 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     // The opponent's bike waits inactive in a versus race; other races go without one.
     if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3)) {
         try {
-            race->bikeAI = buildOpponentBike(options.bike);
+            race->bikeAI = buildOpponentBike(bikeFile);
         } catch (const AssetError& e) {
             Debug::logWarning(std::string("no opponent bike: ") + e.what());
         }
