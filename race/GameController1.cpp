@@ -67,7 +67,7 @@ void setFog(bool on, Color color) {
 }
 
 std::int32_t tierFee() {
-    const Multiplayer* tiers = Multiplayer::instance.get();
+    const Multiplayer* tiers = Multiplayer::instance;
     const int tier = MainmenuController::MultiplayerLvl();
     if (!tiers || tier < 0 || tier >= static_cast<int>(tiers->mData.size())) {
         Debug::logWarning("no fee for versus tier " + std::to_string(tier));

@@ -123,7 +123,7 @@ Sequence LevelComplete::ResultWait() {
     if (race->gameWin) race->gameWin->pause();
     show(race->inappPop);
     show(race->youWin);
-    const Multiplayer* tiers = Multiplayer::instance.get();
+    const Multiplayer* tiers = Multiplayer::instance;
     const int tier = MainmenuController::MultiplayerLvl();
     const std::int32_t fee =
         tiers && tier >= 0 && tier < static_cast<int>(tiers->mData.size()) ? tiers->mData[tier].fee : 0;

@@ -1,14 +1,22 @@
 #include "race/WorldRank.h"
 
-#include "engine/core/Mathf.h"
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Time.h"
 #include "menu/MainmenuController.h"
 #include "race/GameController1.h"
 
+namespace {
+// The bar fills in 2 s of game time.
+constexpr float kFillPerSecond = 0.5f;
+}  // namespace
+
 void WorldRank::OnEnable() {
     wRank = GameController1::Rank();
-    if (rankText) rankText->text = std::to_string(wRank);
-    if (maxRank) maxRank->text = std::to_string(wRank);
+    const std::string shown = std::to_string(wRank);
+    if (rankText) rankText->text = shown;
+    if (maxRank) maxRank->text = shown;
     minrank = wRank - 1;
     if (minRank) minRank->text = "level" + std::to_string(minrank);
     const std::int32_t reward = wRank * kRewardPerRank;
@@ -18,5 +26,5 @@ void WorldRank::OnEnable() {
 
 void WorldRank::Update() {
     fill += kFillPerSecond * engine::Time::deltaTime();
-    if (filler) filler->setValue(engine::Mathf::clamp(fill, 0.0f, 1.0f));
+    if (filler) filler->setValue(std::clamp(fill, 0.0f, 1.0f));
 }
