@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "scenes/AssetFile.h"
 #include "scenes/RideRunner.h"
+#include "sdk/SdkDataDir.h"
 
 int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     scenes::RideOptions options;
@@ -45,6 +46,7 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
     engine::Debug::setEcho(verbose);
     setenv("FLIPSIDE_AUDIO", "null", 0);  // a headless ride never opens a sound device
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
+    sdk::useDataDir(dataDir);  // the ride's analytics land in the data folder
     try {
         engine::Engine engine;
         const scenes::RideReport report = scenes::runRide(options);

@@ -13,7 +13,7 @@
 #include "scenes/BikeTemplate.h"
 #include "scenes/RaceScreen.h"
 #include "scenes/Visuals.h"
-#include "services/AdsManager.h"
+#include "services/AdsManagerObject.h"
 
 using namespace engine;
 
@@ -25,7 +25,7 @@ RideSceneObjects buildRideScene(const RideSceneOptions& options) {
     const int ragdoll = Layers::nameToLayer("Ragdoll");
     Physics::ignoreLayerCollision(ragdoll, ragdoll, true);
 
-    if (!AdsManager::Instance) GameObject::create("AdsManager")->addComponent<AdsManager>();
+    createAdsManagerObject();  // a copy made by a restart removes itself
 
     GameObject* cameraObject = GameObject::create("Main Camera");
     cameraObject->setTag("MainCamera");

@@ -1,157 +1,128 @@
 #include "engine/tween/Tween.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
 
-float easeValue(Ease ease, float t) {
-    t = Mathf::clamp01(t);
-    switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::InOutSine: return 0.5f - 0.5f * std::cos(Mathf::PI * t);
-        case Ease::OutBack: {
-            constexpr float c1 = 1.70158f, c3 = c1 + 1;
-            const float u = t - 1;
-            return 1 + c3 * u * u * u + c1 * u * u;
-        }
-    }
-    return t;
-}
+int nextTweenId = 1;
 
-// ---------------------------------------------------------------- runner
+Vector3 mix(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 
-int TweenRunner::add(TweenSpec spec) {
-    spec.id = nextId_++;
-    tweens_.push_back({spec});
-    return spec.id;
-}
+}  // namespace
 
-TweenSpec* TweenRunner::find(int id) {
-    for (Running& r : tweens_)
-        if (r.spec.id == id) return &r.spec;
-    return nullptr;
-}
-
-bool TweenRunner::running(int id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [id](const Running& r) { return r.spec.id == id; });
-}
-
-Vector3 TweenRunner::read(const Transform* t, TweenProperty p) {
-    switch (p) {
-        case TweenProperty::Position: return t->position();
+Vector3 TweenAction::read(GameObject& object) const {
+    Transform* t = object.transform();
+    switch (property_) {
         case TweenProperty::LocalPosition: return t->localPosition();
+        case TweenProperty::AnchoredPosition: {
+            const RectTransform* rt = object.getComponent<RectTransform>();
+            return rt ? Vector3{rt->anchoredPosition.x, rt->anchoredPosition.y, 0} : Vector3{};
+        }
         case TweenProperty::LocalScale: return t->localScale();
-        case TweenProperty::LocalEulerAngles: return t->localEulerAngles();
+        case TweenProperty::LocalRotation: return t->localEulerAngles();
     }
     return {};
 }
 
-void TweenRunner::write(Transform* t, TweenProperty p, Vector3 v) {
-    switch (p) {
-        case TweenProperty::Position: t->setPosition(v); break;
+void TweenAction::write(GameObject& object, Vector3 v) const {
+    Transform* t = object.transform();
+    switch (property_) {
         case TweenProperty::LocalPosition: t->setLocalPosition(v); break;
+        case TweenProperty::AnchoredPosition:
+            if (RectTransform* rt = object.getComponent<RectTransform>()) rt->anchoredPosition = {v.x, v.y};
+            break;
         case TweenProperty::LocalScale: t->setLocalScale(v); break;
-        case TweenProperty::LocalEulerAngles: t->setLocalEulerAngles(v); break;
+        case TweenProperty::LocalRotation: t->setLocalEulerAngles(v); break;
     }
 }
 
-void TweenRunner::LateUpdate() {
+void TweenAction::advance(GameObject& object, float dt) {
+    if (finished_) return;
+    if (delayLeft_ < 0) delayLeft_ = delay_;
+    if (!started_) {
+        delayLeft_ -= dt;
+        if (delayLeft_ > 0) return;
+        dt = -delayLeft_;  // the part of this frame past the delay
+        if (!from_) from_ = read(object);
+        started_ = true;
+    }
+    elapsed_ += dt;
+    while (duration_ > 0 && elapsed_ >= duration_ && pingPong_) {
+        elapsed_ -= duration_;
+        backwards_ = !backwards_;
+    }
+    float t = duration_ > 0 ? elapsed_ / duration_ : 1;
+    if (t >= 1 && !(pingPong_ && duration_ > 0)) {
+        write(object, to_);
+        finished_ = true;
+        return;
+    }
+    if (backwards_) t = 1 - t;
+    write(object, mix(*from_, to_, evaluate(ease_, t)));
+}
+
+TweenAction& Tweener::add(std::unique_ptr<TweenAction> action) {
+    action->id_ = nextTweenId++;
+    actions_.push_back(std::move(action));
+    return *actions_.back();
+}
+
+void Tweener::cancel(int id) {
+    std::erase_if(actions_, [id](const auto& a) { return a->id() == id; });
+}
+
+void Tweener::cancelAll() { actions_.clear(); }
+
+void Tweener::Update() {
     const float dt = Time::deltaTime();
-    // A tween written to the same property later in the list wins, as the newest request should.
-    for (std::size_t i = 0; i < tweens_.size();) {
-        Running& r = tweens_[i];
-        r.elapsed += dt;
-        if (r.elapsed < r.spec.delay) {
-            ++i;
-            continue;
-        }
-        if (!r.started) {
-            if (!r.spec.fromSet) r.spec.from = read(transform(), r.spec.property);
-            r.started = true;
-        }
-        const float active = r.elapsed - r.spec.delay;
-        const float duration = std::max(r.spec.duration, 1e-6f);
-        float t = active / duration;
-        bool done = false;
-        if (r.spec.pingPong) {
-            const float phase = std::fmod(t, 2.0f);
-            t = phase <= 1 ? phase : 2 - phase;
-        } else if (t >= 1) {
-            t = 1;
-            done = true;
-        }
-        const float k = easeValue(r.spec.ease, t);
-        write(transform(), r.spec.property, r.spec.from + (r.spec.to - r.spec.from) * k);
-        if (done) {
-            tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    const std::size_t running = actions_.size();
+    for (std::size_t i = 0; i < running; ++i) actions_[i]->advance(*gameObject(), dt);
+    // Completion handlers run after the finished tweens are gone, so they may start or
+    // cancel tweens of this object freely.
+    std::vector<std::function<void()>> done;
+    std::erase_if(actions_, [&done](const auto& a) {
+        if (a->finished() && a->onComplete_) done.push_back(std::move(a->onComplete_));
+        return a->finished();
+    });
+    for (auto& fn : done) fn();
 }
-
-// ---------------------------------------------------------------- handle
-
-TweenSpec* TweenHandle::spec() const { return runner_ ? runner_->find(id_) : nullptr; }
-
-TweenHandle& TweenHandle::setEase(Ease e) {
-    if (TweenSpec* s = spec()) s->ease = e;
-    return *this;
-}
-TweenHandle& TweenHandle::setDelay(float seconds) {
-    if (TweenSpec* s = spec()) s->delay = std::max(0.0f, seconds);
-    return *this;
-}
-TweenHandle& TweenHandle::setPingPong(bool on) {
-    if (TweenSpec* s = spec()) s->pingPong = on;
-    return *this;
-}
-TweenHandle& TweenHandle::setFrom(Vector3 from) {
-    if (TweenSpec* s = spec()) {
-        s->from = from;
-        s->fromSet = true;
-    }
-    return *this;
-}
-bool TweenHandle::running() const { return runner_ && runner_->running(id_); }
-
-// ---------------------------------------------------------------- entry points
 
 namespace Tween {
 namespace {
-TweenHandle start(GameObject* object, TweenProperty property, Vector3 to, float duration) {
-    if (!object) return {};
-    TweenRunner* runner = object->getComponent<TweenRunner>();
-    if (!runner) runner = object->addComponent<TweenRunner>();
-    TweenSpec spec;
-    spec.property = property;
-    spec.to = to;
-    spec.duration = std::max(0.0f, duration);
-    return {runner, runner->add(spec)};
+
+TweenAction& start(GameObject* object, TweenProperty property, Vector3 to, float duration) {
+    Tweener* runner = object->getComponent<Tweener>();
+    if (!runner) runner = object->addComponent<Tweener>();
+    return runner->add(std::make_unique<TweenAction>(property, to, duration));
 }
+
 }  // namespace
 
-TweenHandle move(GameObject* o, Vector3 to, float d) { return start(o, TweenProperty::Position, to, d); }
-TweenHandle moveLocal(GameObject* o, Vector3 to, float d) { return start(o, TweenProperty::LocalPosition, to, d); }
-TweenHandle scale(GameObject* o, Vector3 to, float d) { return start(o, TweenProperty::LocalScale, to, d); }
-TweenHandle rotateLocal(GameObject* o, Vector3 to, float d) { return start(o, TweenProperty::LocalEulerAngles, to, d); }
+TweenAction& moveLocal(GameObject* object, Vector3 to, float duration) {
+    return start(object, TweenProperty::LocalPosition, to, duration);
+}
+TweenAction& moveRect(RectTransform* rect, Vector2 to, float duration) {
+    return start(rect->gameObject(), TweenProperty::AnchoredPosition, {to.x, to.y, 0}, duration);
+}
+TweenAction& scale(GameObject* object, Vector3 to, float duration) {
+    return start(object, TweenProperty::LocalScale, to, duration);
+}
+TweenAction& rotateLocal(GameObject* object, Vector3 to, float duration) {
+    return start(object, TweenProperty::LocalRotation, to, duration);
+}
 
 void cancel(GameObject* object) {
-    if (TweenRunner* r = object ? object->getComponent<TweenRunner>() : nullptr) r->cancelAll();
+    if (Tweener* runner = object->getComponent<Tweener>()) runner->cancelAll();
 }
-bool isTweening(GameObject* object) {
-    const TweenRunner* r = object ? object->getComponent<TweenRunner>() : nullptr;
-    return r && r->count() > 0;
-}
-}  // namespace Tween
 
+std::size_t count(const GameObject* object) {
+    const Tweener* runner = object->getComponent<Tweener>();
+    return runner ? runner->count() : 0;
+}
+
+}  // namespace Tween
 }  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/net/ImageDecoder.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+// Static: this copy of the decoder stays private to this file, whoever else links stb.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine {
+
+bool decodeImage(std::string_view bytes, const ImageLimits& limits, DecodedImage& out, std::string& error) {
+    if (bytes.empty()) {
+        error = "image: no data";
+        return false;
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        error = "image: file too large";
+        return false;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
+        error = std::string("image: not a picture (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > limits.maxWidth || h > limits.maxHeight) {
+        error = "image: " + std::to_string(w) + "x" + std::to_string(h) + " is past the limit of " +
+                std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight);
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!pixels) {
+        error = std::string("image: cannot decode (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    // stb gives the top row first; textures hold the bottom row first.
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(stride * static_cast<std::size_t>(h));
+    for (int row = 0; row < h; ++row)
+        std::memcpy(out.rgba.data() + stride * static_cast<std::size_t>(h - 1 - row),
+                    pixels + stride * static_cast<std::size_t>(row), stride);
+    stbi_image_free(pixels);
+    return true;
+}
+
+std::shared_ptr<Texture> makeTexture(DecodedImage image) {
+    return std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
+}
+
+}  // namespace engine
