@@ -1,4 +1,6 @@
 #include "race/OpponentResult.h"
 
-// The opponent's stop volume arrives with the opponent rider; until then no opponent stops.
-bool opponentStoppedFirst() { return false; }
+#include "ride/StopAI.h"
+
+// The opponent's stop volume decides it; without one (no opponent in the race) it is false.
+bool opponentStoppedFirst() { return StopAI::instance && StopAI::instance->stop; }
