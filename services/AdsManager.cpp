@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/net/Http.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/ProfileKeys.h"
 #include "sdk/AdMediation.h"
@@ -180,7 +181,14 @@ void AdsManager::InternetConnection(std::function<void(bool)> action) {
 }
 
 Sequence AdsManager::CheckInternet(std::function<void(bool)> action) {
-    // Filled in with the HTTP fetch below.
-    (void)action;
-    co_return;
+    const std::shared_ptr<HttpRequest> page = Http::get(internetCheckUrl());
+    // A plain frame loop: GCC 12 destroys a capturing lambda temporary inside a co_await
+    // expression twice, so `co_await until([page] {...})` would release `page` twice.
+    while (!page->done()) co_await nextFrame();
+    bool online = false;
+    if (page->error().empty()) {
+        const sdk::Platform::Reachability reach = sdk::Platform::internetReachability();
+        online = reach != sdk::Platform::Reachability::NotReachable;
+    }
+    if (action) action(online);
 }
