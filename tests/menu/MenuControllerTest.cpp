@@ -4,6 +4,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/InputField.h"
+#include "garage/StoreCamera.h"
+#include "race/LevelComplete.h"
+#include "ride/StopAI.h"
 #include "race/UnlockCompleteItem.h"
 #include "services/AdsManager.h"
 #include "tests/menu/MenuSceneFixture.h"
@@ -88,7 +91,20 @@ TEST_F(MenuController, ReturningPlayerSeesThePopUpAfterOneAndAHalfSecondsAndNoNa
 
 TEST_F(MenuController, StartUpResumesTimeAndShowsTheMainScreen) {
     engine::Time::setTimeScale(0);  // a race left paused
+    StoreCamera::isMove = true;
+    // A finish line and an opponent finish kept alive from a race keep no result flags.
+    auto* finish = engine::GameObject::create("Finish")->addComponent<LevelComplete>();
+    auto* stop = engine::GameObject::create("AIFinish")->addComponent<StopAI>();
+    engine::dontDestroyOnLoad(finish->gameObject());
+    engine::dontDestroyOnLoad(stop->gameObject());
+    LevelComplete::instance = finish;
+    StopAI::instance = stop;
+    finish->player = true;
+    stop->stop = true;
     MainmenuController& menu = openMenu();
+    EXPECT_FALSE(StoreCamera::isMove);
+    EXPECT_FALSE(finish->player);
+    EXPECT_FALSE(stop->stop);
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_EQ(menu.activeScreen(), 0);
     EXPECT_EQ(menu.screen.size(), 13u);
