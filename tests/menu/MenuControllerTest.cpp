@@ -36,6 +36,15 @@ TEST_F(MenuController, FirstRunSetsCashTo500OnEveryEntryUntilANameIsConfirmed) {
     EXPECT_EQ(MainmenuController::Cash(), 800) << "a named player keeps the cash";
 }
 
+TEST_F(MenuController, TheClassWideSlotHoldsTheLiveControllerOnlyWhileTheMenuIsLoaded) {
+    MainmenuController& menu = openMenu();
+    EXPECT_EQ(MainmenuController::Instance, &menu);
+    EXPECT_EQ(AdsManager::Instance->CanvasObj.get(), menu.gameObject()) << "pop-ups go on the menu canvas";
+    load("Gameplay");
+    EXPECT_EQ(MainmenuController::Instance, nullptr) << "the race scene sees no menu";
+    EXPECT_EQ(AdsManager::Instance->CanvasObj.get(), nullptr) << "the menu canvas it held is gone";
+}
+
 TEST_F(MenuController, FirstRunOpensTheNamePanelAfterTwoSeconds) {
     MainmenuController& menu = openMenu();
     engine.runSeconds(1.9f - 2.0f / 60);
@@ -69,6 +78,17 @@ TEST_F(MenuController, ConfirmingTheNameStoresItOrMadMaxWhenNothingWasTyped) {
         EXPECT_EQ(second->text, c.secondDisplay);
         EXPECT_FALSE(shown(menu.namePanel));
     }
+}
+
+TEST_F(MenuController, ChangingTheNameFromTheSettingsStartsFromTheCurrentName) {
+    Prefs::setInt(ProfileKeys::ShowName, 1);
+    Prefs::setString(ProfileKeys::Name, "Zed");
+    MainmenuController& menu = openMenu();
+    menu.OpenSettingScreen();
+    tap(button("ChangeName"));
+    ASSERT_TRUE(shown(menu.namePanel));
+    tap(button("Done"));
+    EXPECT_EQ(Prefs::getString(ProfileKeys::Name), "Zed") << "DONE without typing keeps the name";
 }
 
 TEST_F(MenuController, ReturningPlayerSeesThePopUpAfterOneAndAHalfSecondsAndNoNamePanel) {
