@@ -9,13 +9,17 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/AssetFile.h"
+#include "scenes/ReplayFile.h"
 #include "scenes/RideRunner.h"
+#include "sdk/SdkDataDir.h"
 
 int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     scenes::RideOptions options;
     std::string dataDir;
     std::string script;
+    std::string replayPath, recordPath;
     bool verbose = false;
+    bool levelGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
@@ -23,21 +27,34 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
             return args[++i];
         };
         try {
-            if (a == "--level") options.scene.level = value();
+            if (a == "--level") {
+                options.scene.level = value();
+                levelGiven = true;
+            }
             else if (a == "--bike") options.scene.bike = value();
             else if (a == "--input") script = value();
             else if (a == "--data-dir") dataDir = value();
+            else if (a == "--replay") replayPath = value();
+            else if (a == "--record") recordPath = value();
             else if (a == "--verbose") verbose = true;
             else throw std::invalid_argument("unknown option " + a);
         } catch (const std::exception& e) {
             err << "flipside ride: " << e.what() << "\n"
-                << "usage: flipside ride --level NAME --input \"throttle 2; throttle+back 1.5; none 1\""
-                   " [--bike NAME] [--data-dir DIR]\n";
+                << "usage: flipside ride --level NAME (--input \"throttle 2; throttle+back 1.5; none 1\" | --replay FILE)"
+                   " [--record FILE] [--bike NAME] [--data-dir DIR]\n";
             return 2;
         }
     }
     try {
         options.input = scenes::parseInputScript(script);
+        if (!replayPath.empty()) {
+            if (!script.empty()) throw std::invalid_argument("--input and --replay cannot be used together");
+            options.replay = scenes::loadReplay(replayPath);
+            // A level named on the command line must be the one the replay was ridden on.
+            if (levelGiven && options.scene.level != options.replay->level)
+                throw std::invalid_argument("the replay was recorded on " + options.replay->level + ", not " +
+                                            options.scene.level);
+        }
     } catch (const std::invalid_argument& e) {
         err << "flipside ride: " << e.what() << "\n";
         return 2;
@@ -45,9 +62,13 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
     engine::Debug::setEcho(verbose);
     setenv("FLIPSIDE_AUDIO", "null", 0);  // a headless ride never opens a sound device
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
+    sdk::useDataDir(dataDir);  // the ride's analytics land in the data folder
     try {
         engine::Engine engine;
+        scenes::Replay recorded;
+        if (!recordPath.empty()) options.record = &recorded;
         const scenes::RideReport report = scenes::runRide(options);
+        if (!recordPath.empty()) scenes::saveReplay(recordPath, recorded);
         out << report.toJson() << "\n";
     } catch (const scenes::AssetError& e) {
         err << "flipside ride: " << e.what() << "\n";

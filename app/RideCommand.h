@@ -1,6 +1,7 @@
 #pragma once
-// `flipside ride --level NAME --input "throttle 2; none 1" [--bike NAME] [--data-dir DIR]`:
-// rides headless and prints one JSON line with the outcome.
+// `flipside ride --level NAME (--input "throttle 2; none 1" | --replay FILE) [--record FILE]
+// [--bike NAME] [--data-dir DIR]`: rides headless and prints one JSON line with the outcome,
+// the profile's cash and experience afterwards and, in a versus race, the opponent's outcome.
 #include <ostream>
 #include <string>
 #include <vector>

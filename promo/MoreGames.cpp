@@ -47,8 +47,7 @@ Sequence MoreGames::OnStart() {
     std::shared_ptr<HttpRequest> feed;
     if (!URL.empty()) {
         feed = Http::get(URL);
-        // Plain pointers in the wait's condition: the named shared_ptr keeps the request alive.
-        // (GCC 12 may release a shared_ptr captured by value in a co_await operand twice.)
+        // A plain pointer in the condition (see until() in Sequence.h); `feed` keeps it alive.
         const HttpRequest* pending = feed.get();
         co_await until([pending] { return pending->done(); });
     }

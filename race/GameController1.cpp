@@ -1,11 +1,25 @@
 #include "race/GameController1.h"
 
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSettings.h"
+#include "menu/MainmenuController.h"
+#include "menu/Multiplayer.h"
 #include "profile/ProfileKeys.h"
+#include "ride/Checkpoint.h"
+#include "ride/Motorcycle_Controller.h"
+#include "services/AdsManager.h"
 
-using engine::Prefs;
+using namespace engine;
 
-engine::Ref<GameController1> GameController1::instance;
+Ref<GameController1> GameController1::instance;
 
 std::int32_t GameController1::FrontFlips() { return Prefs::getInt(ProfileKeys::FrontFlips); }
 void GameController1::FrontFlips(std::int32_t value) { Prefs::setInt(ProfileKeys::FrontFlips, value); }
@@ -15,3 +29,387 @@ std::int32_t GameController1::Rank() { return Prefs::getInt(ProfileKeys::Rank); 
 void GameController1::Rank(std::int32_t value) { Prefs::setInt(ProfileKeys::Rank, value); }
 std::int32_t GameController1::TotalXp() { return Prefs::getInt(ProfileKeys::XP); }
 void GameController1::TotalXp(std::int32_t value) { Prefs::setInt(ProfileKeys::XP, value); }
+
+namespace {
+
+// The profile accessors never touch the menu controller they are declared on.
+MainmenuController& profile() {
+    static MainmenuController accessors;
+    return accessors;
+}
+
+void show(const Ref<GameObject>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void interstitialIfPresent() {
+    if (AdsManager::Instance) AdsManager::Instance->Intersitial();
+}
+
+void sendEvent(const std::string& name) {
+    if (AdsManager::Instance) AdsManager::Instance->CustomEvent(name);
+}
+
+// Prefix of the complete/fail/reset events of an environment, or nullptr for versus.
+const char* resultPrefix(int stage) {
+    switch (stage) {
+        case 0: return "DT_lvl_";
+        case 1: return "SN_lvl_";
+        case 2: return "Ship_lvl_";
+        default: return nullptr;
+    }
+}
+
+void setFog(bool on, Color color) {
+    RenderSettings& look = RenderSettings::current();
+    look.fog = on;
+    if (on) look.fogColor = color;
+}
+
+std::int32_t tierFee() {
+    const Multiplayer* tiers = Multiplayer::instance;
+    const int tier = MainmenuController::MultiplayerLvl();
+    if (!tiers || tier < 0 || tier >= static_cast<int>(tiers->mData.size())) {
+        Debug::logWarning("no fee for versus tier " + std::to_string(tier));
+        return 0;
+    }
+    return tiers->mData[tier].fee;
+}
+
+}  // namespace
+
+GameController1::DrawRange GameController1::versusDrawRange(std::int32_t tier) {
+    switch (tier) {
+        case 0: return {0, 5};
+        case 1: return {6, 9};
+        case 2: return {10, 13};
+        case 3: return {14, 17};
+        default: return {-1, -1};
+    }
+}
+
+GameObject* GameController1::levelAt(const std::vector<Ref<GameObject>>& levels, int index) const {
+    if (index < 0 || index >= static_cast<int>(levels.size()) || !levels[index]) {
+        Debug::logWarning("GameController1: no level object number " + std::to_string(index + 1));
+        return nullptr;
+    }
+    return levels[index].get();
+}
+
+void GameController1::placeAt(const Ref<GameObject>& bike, Transform* point) {
+    if (bike && point) bike->transform()->setPosition(point->position());
+}
+
+// ---------------------------------------------------------------- race start
+
+void GameController1::Start() {
+    Time::setTimeScale(1);
+    if (Checkpoint::moto.valid()) {
+        playerBike = Checkpoint::moto.instantiate(transform()->position(), Quaternion::identity());
+    } else {
+        Debug::logWarning("GameController1: no bike template chosen");
+    }
+    body = playerBike && playerBike->transform()->childCount() > 1 ? playerBike->transform()->getChild(1)->gameObject()
+                                                                  : nullptr;
+    aiBody = bikeAI && bikeAI->transform()->childCount() > 1 ? bikeAI->transform()->getChild(1)->gameObject() : nullptr;
+    show(controlPanel, true);
+
+    auto startPoint = [](GameObject* level) { return level && level->transform()->childCount() > 0 ? level->transform()->getChild(0) : nullptr; };
+    auto placeOpponent = [this](int index) {
+        show(bikeAI, true);
+        if (index >= 0 && index < static_cast<int>(aiBikepos.size())) placeAt(bikeAI, aiBikepos[index].get());
+        if (aiProgress) aiProgress->gameObject()->setActive(true);
+    };
+
+    if (Test) {
+        testLevel = testLevel - 1;
+        const std::vector<Ref<GameObject>>* levels[] = {&desertLevels, &snowLevels, &shipLevels, &multiplayerLevel};
+        GameObject* level = levelAt(*levels[stageOf(currentMode)], testLevel);
+        if (level) level->setActive(true);
+        placeAt(playerBike, startPoint(level));
+        switch (currentMode) {
+            case mode::Desert:
+            case mode::Ship: setFog(false, snowFog); break;
+            case mode::Snow: setFog(true, snowFog); break;
+            case mode::Multiplayer: placeOpponent(testLevel); break;
+        }
+    } else {
+        const int stage = profile().Stage();
+        if (stage >= 0 && stage <= 2) {
+            const std::vector<Ref<GameObject>>* levels[] = {&desertLevels, &snowLevels, &shipLevels};
+            levelno = stage == 0 ? profile().DesertLevel() : stage == 1 ? profile().SnowLevel() : profile().ShipLevel();
+            currentLevelobj = levelAt(*levels[stage], levelno);
+            if (currentLevelobj) currentLevelobj->setActive(true);
+            placeAt(playerBike, startPoint(currentLevelobj.get()));
+            setFog(stage == 1, snowFog);
+            if (replay) replay->gameObject()->setActive(true);
+            static const char* const kStart[] = {"Desert_LVL_", "Snow_LVL_", "Ship_LVL_"};
+            sendEvent(kStart[stage] + std::to_string(levelno + 1) + "_Start");
+            profile().TotalLvlPlayed(profile().TotalLvlPlayed() + 1);
+        } else if (stage == stageOf(mode::Multiplayer)) {
+            const DrawRange range = versusDrawRange(MainmenuController::MultiplayerLvl());
+            if (range.low >= 0) mylvl = Random::range(range.low, range.high);
+            Debug::log("myLvl " + std::to_string(mylvl));
+            currentLevelobj = levelAt(multiplayerLevel, mylvl);
+            if (currentLevelobj) currentLevelobj->setActive(true);
+            placeAt(playerBike, startPoint(currentLevelobj.get()));
+            placeOpponent(mylvl);
+            if (replay) replay->gameObject()->setActive(false);
+        }
+    }
+
+    currentLevel = levelno;
+    finalObj = currentLevelobj;
+    if (levelNo) levelNo->text = "Level No: " + std::to_string(levelno + 1);
+    if (nextButton) nextButton->interactable = true;
+
+    totalDistance = distanceToFinish(body);
+    aiDisctance = distanceToFinish(aiBody);
+    isReset = false;
+    Debug::log("TotalLvlPlayed " + std::to_string(profile().TotalLvlPlayed()));
+    if (AdsManager::Instance) AdsManager::Instance->CanvasObj = canvas;
+}
+
+// ---------------------------------------------------------------- every frame
+
+float GameController1::distanceToFinish(const Ref<GameObject>& bikeBody) const {
+    // Without a level there is no finish to measure to; the bar then stays empty.
+    if (!bikeBody || !finalObj || finalObj->transform()->childCount() < 2) return 0;
+    return distance(bikeBody->transform()->position(), finalObj->transform()->getChild(1)->position());
+}
+
+namespace {
+float progressOf(float current, float total) {
+    if (total == 0) return 0;
+    return Mathf::clamp((current - total) / (0 - total), 0.0f, 1.0f);
+}
+}  // namespace
+
+void GameController1::LevelProgress() {
+    currentDistance = distanceToFinish(body);
+    if (progress) progress->setValue(progressOf(currentDistance, totalDistance));
+}
+
+void GameController1::AILevelProgress() {
+    aiCureentdistance = distanceToFinish(aiBody);
+    if (aiProgress) aiProgress->setValue(progressOf(aiCureentdistance, aiDisctance));
+}
+
+void GameController1::Update() {
+    LevelProgress();
+    if (forreset) resetBike();
+    if (profile().Stage() == stageOf(mode::Multiplayer)) AILevelProgress();
+}
+
+// ---------------------------------------------------------------- reset after a crash
+
+void GameController1::YesReset() {
+    const int stage = profile().Stage();
+    if (const char* prefix = resultPrefix(stage)) sendEvent(prefix + std::to_string(currentLevel + 1) + "_Rst");
+    if (!AdsManager::Instance) return;
+    Ref<GameController1> self = this;
+    AdsManager::Instance->Rewarded([self](bool rewarded) {
+        if (self) self->onResetVideo(rewarded);
+    });
+}
+
+void GameController1::onResetVideo(bool rewarded) {
+    if (!rewarded) return;  // the offer stays open
+    forreset = true;
+    if (AdsManager::Instance)
+        AdsManager::Instance->ShowPopUp("Reset Bike", "Reset Bike", "Claim", "Yes", "Your bike have reset, play and enjoy");
+}
+
+void GameController1::resetBike() {
+    show(resetPanel, false);
+    if (playerBike) destroy(playerBike.get());
+    Checkpoint::Reset();
+    playerBike = Checkpoint::newBike;
+    body = playerBike && playerBike->transform()->childCount() > 1 ? playerBike->transform()->getChild(1)->gameObject()
+                                                                  : nullptr;
+    forreset = false;
+}
+
+void GameController1::NoReset() {
+    show(resetPanel, false);
+    show(inappPop, true);
+    show(levelFail, true);
+    interstitialIfPresent();
+    if (const char* prefix = resultPrefix(profile().Stage())) sendEvent(prefix + std::to_string(currentLevel + 1) + "FL");
+}
+
+// ---------------------------------------------------------------- leaving the race
+
+void GameController1::PauseButton() {
+    interstitialIfPresent();
+    Time::setTimeScale(0);
+    show(pauseScreen, true);
+}
+
+void GameController1::ResumeButton() {
+    Time::setTimeScale(1);
+    show(pauseScreen, false);
+}
+
+void GameController1::HomeButton() {
+    interstitialIfPresent();
+    show(loading, true);
+    SceneManager::loadSceneAsync("MainMenu");
+}
+
+void GameController1::Replay() {
+    interstitialIfPresent();
+    SceneManager::loadScene(1);
+}
+
+void GameController1::Rematch() {
+    if (MainmenuController::Cash() < tierFee()) {
+        show(noCash, true);
+        return;
+    }
+    SceneManager::loadScene(1);
+}
+
+void GameController1::NextButton() {
+    interstitialIfPresent();
+    switch (profile().Stage()) {
+        case 2: profile().ShipLevel(profile().ShipLevel() + 1); break;
+        case 1: profile().SnowLevel(profile().SnowLevel() + 1); break;
+        case 0: profile().DesertLevel(profile().DesertLevel() + 1); break;
+        default: break;
+    }
+    const int lastDesert = static_cast<int>(desertLevels.size()) - 1;
+    const int lastSnow = static_cast<int>(snowLevels.size()) - 1;
+    const int lastShip = static_cast<int>(shipLevels.size()) - 1;
+    // Reaching the end of the Desert or Snow array opens the next environment, whichever
+    // environment was played.
+    if (currentLevel >= lastDesert || currentLevel >= lastSnow) {
+        profile().mode(profile().mode() + 1);
+        SceneManager::loadSceneAsync(0);
+    } else if (currentLevel >= lastShip) {
+        SceneManager::loadSceneAsync(0);
+    } else {
+        currentLevel = currentLevel + 1;
+        SceneManager::loadSceneAsync("Gameplay");
+    }
+    if (nextButton) nextButton->interactable = false;
+}
+
+// ---------------------------------------------------------------- rewarded bonuses
+
+void GameController1::closeAllPanels() {
+    show(pauseScreen, false);
+    show(worldRank, false);
+    show(unlockPopup, false);
+    show(controlPanel, false);
+}
+
+void GameController1::OnFreeCash() {
+    Ref<GameController1> self = this;
+    if (!AdsManager::Instance) return onFreeCashVideo(false);
+    AdsManager::Instance->Rewarded([self](bool rewarded) {
+        if (self) self->onFreeCashVideo(rewarded);
+    });
+}
+
+void GameController1::onFreeCashVideo(bool rewarded) {
+    show(DoubleRewardPopUp, true);
+    if (!rewarded) {
+        if (Title) Title->text = "No Internet";
+        if (Message) Message->text = "Please Check Your Internet Connection.";
+        return;
+    }
+    Prefs::setInt(ProfileKeys::Cash, Prefs::getInt(ProfileKeys::Cash) + kFreeCash);
+    sendEvent("Dbl_RWD_FreeCash");
+    CloseRankScreen();
+    closeAllPanels();
+    show(inappPop, false);
+}
+
+void GameController1::OnDoubleReward() {
+    Ref<GameController1> self = this;
+    if (!AdsManager::Instance) return onDoubleRewardVideo(false);
+    AdsManager::Instance->Rewarded([self](bool rewarded) {
+        if (self) self->onDoubleRewardVideo(rewarded);
+    });
+}
+
+void GameController1::onDoubleRewardVideo(bool rewarded) {
+    if (!rewarded) {
+        show(DoubleRewardPopUp, true);
+        if (Title) Title->text = "No Internet";
+        if (Message) Message->text = "Please Check Your Internet Connection.";
+        return;
+    }
+    Prefs::setInt(ProfileKeys::Cash, Prefs::getInt(ProfileKeys::Cash) + Rank() * kDoubleRewardPerRank);
+    show(worldRank, false);
+    show(DoubleRewardPopUp, true);
+    sendEvent("Dbl_RWD_RankUP");
+    closeAllPanels();
+}
+
+// ---------------------------------------------------------------- small operations
+
+void GameController1::CloseUnlockPopup() {
+    show(unlockPopup, false);
+    if (TotalXp() >= kXpPerRank) {
+        Rank(Rank() + 1);
+        TotalXp(TotalXp() - kXpPerRank);
+        show(worldRank, true);
+    }
+}
+
+void GameController1::CloseRankScreen() { show(worldRank, false); }
+
+void GameController1::CloseNoCash() {
+    show(noCash, false);
+    show(DoubleRewardPopUp, false);
+}
+
+void GameController1::OpenInAppPopup() { show(inappPop, true); }
+void GameController1::CloseInappPopup() { show(inappPop, false); }
+
+void GameController1::UnlockAllGame() {
+    if (MainmenuController::Instance) MainmenuController::Instance->UnlockAll();
+}
+
+namespace {
+void engineSound(bool on) {
+    if (Motorcycle_Controller* bike = Motorcycle_Controller::instance.get(); bike && bike->audioSource)
+        bike->audioSource->setEnabled(on);
+}
+}  // namespace
+
+void GameController1::SoundOff() {
+    engineSound(false);
+    show(offButton, true);
+    show(onButton, false);
+}
+
+void GameController1::SoundOn() {
+    engineSound(true);
+    show(offButton, false);
+    show(onButton, true);
+}
+
+void GameController1::MusicOff() {
+    if (sound)
+        if (auto* music = sound->getComponent<AudioSource>()) music->setEnabled(false);
+    show(musicOff, true);
+    show(musicOn, false);
+}
+
+void GameController1::MusicOn() {
+    if (sound)
+        if (auto* music = sound->getComponent<AudioSource>()) music->setEnabled(true);
+    show(musicOff, false);
+    show(musicOn, true);
+}
+
+void GameController1::CrowdSound() {
+    if (crowd) crowd->play();
+}
+
+void GameController1::CrowdOff() {
+    if (crowd) crowd->pause();
+}

@@ -1,35 +1,115 @@
 #pragma once
-// GameController1: the race scene's controller. So far it holds the game mode enumeration,
-// its class-wide profile accessors, and the ride state and panels the bike's crash and
-// finish sequences use.
+// GameController1: the race scene's controller. Before the first frame it reads the chosen
+// environment and level from the profile, activates that level, places the player's bike at
+// its start point, sets the fog and, in a versus race, places the opponent. Every frame it
+// shows how far the player (and the opponent) have come towards the finish. It owns the race
+// screen's panels and the handlers of its buttons.
 //
 // Profile accessors: a property P is read with P() and written with P(value); each call is
 // exactly one read or one write of the key named beside it, with no caching and no bounds.
 #include <cstdint>
+#include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/MathTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 class GameController1 : public engine::Component {
 public:
-    // The live race controller.
-    static engine::Ref<GameController1> instance;
-
-    // True once the bike has passed a checkpoint gate.
-    bool isReset = false;
-    // 0-based index of the level being played.
-    int currentLevel = 0;
-    // Panels shown at the end of a ride.
-    engine::Ref<engine::GameObject> youLose, resetPanel, inappPop, levelFail;
-    // The race screen's win and crash texts.
-    engine::Ref<engine::Text> wintxt, crashtxt;
-
-    void Awake() override { instance = this; }
-
     // The game mode, stored as the profile's "Stage". Scoped, so its names stay clear of the
     // class names they share (the versus screen's Multiplayer); compare with
     // static_cast<int>(mode::Multiplayer) or GameController1::stageOf().
     enum class mode : std::int32_t { Desert = 0, Snow = 1, Ship = 2, Multiplayer = 3 };
+
+    // The live race controller.
+    static engine::Ref<GameController1> instance;
+
+    engine::Ref<engine::Button> replay;
+    engine::Ref<engine::GameObject> playerBike, body;
+    engine::Ref<engine::GameObject> bikeAI, aiBody;
+    engine::Ref<engine::GameObject> inappPop;
+    engine::Ref<engine::Text> wintxt, crashtxt;
+    engine::Ref<engine::GameObject> levelComplete, levelFail, resetPanel, youWin, youLose, worldRank, unlockPopup,
+        pauseScreen, loading, noCash, DoubleRewardPopUp;
+    engine::Ref<engine::GameObject> controlPanel;
+    std::vector<engine::Ref<engine::GameObject>> desertLevels, snowLevels, shipLevels, multiplayerLevel;
+    std::vector<engine::Ref<engine::Transform>> aiBikepos;
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::GameObject> onButton, offButton;
+    engine::Ref<engine::GameObject> sound, musicOn, musicOff;
+    engine::Ref<engine::Text> levelNo;
+    engine::Ref<engine::Text> levelReward, multiplayerReward;
+    engine::Ref<engine::Slider> progress, aiProgress;
+    float totalDistance = 0, aiDisctance = 0;
+    float currentDistance = 0, aiCureentdistance = 0;
+    bool Test = false;
+    mode currentMode = mode::Desert;
+    std::int32_t testLevel = 1;
+    std::int32_t levelno = 0;
+    std::int32_t currentLevel = 0;
+    engine::Ref<engine::GameObject> currentLevelobj;
+    engine::Ref<engine::GameObject> finalObj;
+    std::int32_t mylvl = 0;
+    bool isReset = false;
+    bool forreset = false;
+    engine::Ref<engine::AudioSource> checkpointSound;
+    engine::Ref<engine::AudioSource> crowd, gameWin, gameLose;
+    engine::Color snowFog{0.87f, 0.90f, 0.94f, 1};
+    engine::Ref<engine::GameObject> canvas;
+    engine::Ref<engine::Button> nextButton;
+    engine::Ref<engine::Text> Title, Message;
+
+    void Awake() override { instance = this; }
+    void Start() override;
+    void Update() override;
+
+    void LevelProgress();
+    void AILevelProgress();
+    void CrowdSound();
+    void CrowdOff();
+
+    // Button handlers of the race screen.
+    void PauseButton();
+    void ResumeButton();
+    void HomeButton();
+    void NextButton();
+    void Replay();
+    void Rematch();
+    void YesReset();
+    void NoReset();
+    void CloseNoCash();
+    void OpenInAppPopup();
+    void CloseInappPopup();
+    void UnlockAllGame();
+    void OnFreeCash();
+    void OnDoubleReward();
+    void CloseRankScreen();
+    void CloseUnlockPopup();
+    void SoundOff();
+    void SoundOn();
+    void MusicOff();
+    void MusicOn();
+
+    // What the rewarded videos of the reset offer and the two bonuses do with their answer.
+    void onResetVideo(bool rewarded);
+    void onFreeCashVideo(bool rewarded);
+    void onDoubleRewardVideo(bool rewarded);
+
+    // The versus level range drawn for a tier: [low, high) of the random draw, or {-1, -1}
+    // for a tier without a range (no draw).
+    struct DrawRange {
+        int low, high;
+    };
+    static DrawRange versusDrawRange(std::int32_t tier);
+
+    // Experience needed for one rank.
+    static constexpr std::int32_t kXpPerRank = 100;
+    static constexpr std::int32_t kFreeCash = 100;
+    static constexpr std::int32_t kDoubleRewardPerRank = 1000;
 
     // The "Stage" number of a mode.
     static constexpr std::int32_t stageOf(mode m) { return static_cast<std::int32_t>(m); }
@@ -42,4 +122,11 @@ public:
     static void Rank(std::int32_t value);
     static std::int32_t TotalXp();                // "XP"
     static void TotalXp(std::int32_t value);
+
+private:
+    void resetBike();
+    void closeAllPanels();
+    float distanceToFinish(const engine::Ref<engine::GameObject>& bikeBody) const;
+    void placeAt(const engine::Ref<engine::GameObject>& bike, engine::Transform* point);
+    engine::GameObject* levelAt(const std::vector<engine::Ref<engine::GameObject>>& levels, int index) const;
 };

@@ -1,10 +1,39 @@
 #pragma once
-// Checkpoint: a gate along the track. The last gate reached is the respawn point.
+// Checkpoint: the bike state of the race scene, class-wide: the template of the chosen bike
+// (`moto`, the race controller's first bike), the last respawn point reached (`lastPoint`) and
+// the bike made by a respawn (`newBike`). Placed as a trigger volume it also records the
+// respawn point, recolours a marker and plays a sound when the player passes.
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 
 class Checkpoint : public engine::Component {
 public:
-    // The last checkpoint reached in this scene; reads as nothing once that scene is gone.
+    // One template per bike of the store, indexed by the selected bike number.
+    std::vector<engine::Template> motorcycleTemplate;
+    std::string tagToCheck = "Player";
+    engine::Color activatedColor{0, 1, 0, 1};
+    engine::Ref<engine::MeshRenderer> objectToChangeColor;
+    engine::Ref<engine::AudioSource> audioSource;
+
+    // The respawn marker once a checkpoint has been reached; reads as nothing once that scene is gone.
     static engine::Ref<engine::Transform> lastPoint;
+    static engine::Template moto;
+    static engine::Ref<engine::GameObject> newBike;
+
+    // The bike chosen in the store. The garage's selection is read here once it exists; until
+    // then the scene puts the chosen bike first.
+    static int selectedBike;
+
+    void Awake() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void enablescript() {}
+
+    // A new bike from `moto` at the respawn marker, upright (identity rotation), in newBike.
+    static void Reset();
 };

@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "ride/BodyTrigger.h"
 #include "ride/Motorcycle_Controller.h"
@@ -280,9 +281,64 @@ GameObject* build(const AssetFile& f) {
     return bike;
 }
 
+void paint(GameObject* part, const std::optional<Color>& color) {
+    if (!part || !color) return;
+    if (auto* r = part->getComponent<MeshRenderer>()) r->setColor(*color);
+}
+
+GameObject* childNamed(GameObject* parent, const char* name) {
+    Transform* t = parent->transform()->find(name);
+    return t ? t->gameObject() : nullptr;
+}
+
+// Fitted parts show as colours: the tank, the engine block, the forks and the tyres.
+void applyLook(GameObject* bike, const BikeLook& look) {
+    Transform* bt = bike->transform();
+    GameObject* body = bt->getChild(1)->gameObject();
+    paint(childNamed(body, "tank"), look.body);
+    paint(childNamed(body, "engine"), look.engine);
+    paint(bt->getChild(2)->gameObject(), look.frontFork);
+    paint(bt->getChild(3)->gameObject(), look.rearFork);
+    for (int wheel : {4, 5}) paint(childNamed(bt->getChild(wheel)->gameObject(), "tyre"), look.wheels);
+}
+
+std::shared_ptr<const AssetFile> checkedBikeFile(const std::string& bikeName);
+
 }  // namespace
 
-Template bikeTemplate(const std::string& bikeName) {
+BikeShape bikeShape(const std::string& bikeName) {
+    const std::shared_ptr<const AssetFile> file = checkedBikeFile(bikeName);
+    const AssetFile& f = *file;
+    const auto& root = f.root();
+    const auto& body = root["body"];
+    const auto& wheels = root["wheels"];
+    BikeShape s;
+    s.bodyPosition = f.vec2(body, "position", "body.position");
+    s.bodySize = f.vec3(body, "size", "body.size");
+    s.bodyColor = f.color(body, "color", "body.color", Color::red());
+    s.wheelRadius = f.number(wheels, "radius", "wheels.radius");
+    s.wheelWidth = f.number(wheels, "width", "wheels.width");
+    s.rearAxle = f.vec2(wheels, "rear", "wheels.rear");
+    s.frontAxle = f.vec2(wheels, "front", "wheels.front");
+    s.forkTop = f.vec2(root["frontFork"], "top", "frontFork.top");
+    s.forkWidth = f.number(root["frontFork"], "width", "frontFork.width");
+    s.swingPivot = f.vec2(root["rearFork"], "pivot", "rearFork.pivot");
+    s.swingWidth = f.number(root["rearFork"], "width", "rearFork.width");
+    return s;
+}
+
+Template bikeTemplate(const std::string& bikeName, const BikeLook& look) {
+    std::shared_ptr<const AssetFile> file = checkedBikeFile(bikeName);
+    return Template("bike " + bikeName, [file, look] {
+        GameObject* bike = build(*file);
+        applyLook(bike, look);
+        return bike;
+    });
+}
+
+namespace {
+
+std::shared_ptr<const AssetFile> checkedBikeFile(const std::string& bikeName) {
     // Each bike file is read and checked once per process: a restart rebuilds the scene, and
     // the check (a trial build in a scratch engine) need not run again.
     static std::map<std::string, std::shared_ptr<const AssetFile>> checked;
@@ -298,8 +354,9 @@ Template bikeTemplate(const std::string& bikeName) {
         }
         it = checked.emplace(key, std::move(file)).first;
     }
-    std::shared_ptr<const AssetFile> file = it->second;
-    return Template("bike " + bikeName, [file] { return build(*file); });
+    return it->second;
 }
+
+}  // namespace
 
 }  // namespace scenes

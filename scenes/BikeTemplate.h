@@ -9,14 +9,35 @@
 //     4 frontWheel
 //     5 rearWheel
 //     6 dirt         the dirt spray
+#include <optional>
 #include <string>
 
+#include "engine/core/MathTypes.h"
 #include "engine/core/Template.h"
 
 namespace scenes {
 
-// The template for a bike file under assets/bikes/ ("trial" reads assets/bikes/trial.json).
-// Throws AssetError when the file is malformed.
-engine::Template bikeTemplate(const std::string& bikeName = "trial");
+// Colours of the fitted parts; an unset part keeps the bike file's own colour.
+struct BikeLook {
+    std::optional<engine::Color> body, engine, frontFork, rearFork, wheels;
+};
+
+// The template for a bike file under assets/bikes/ ("trial" reads assets/bikes/trial.json),
+// painted with `look`. Throws AssetError when the file is malformed.
+engine::Template bikeTemplate(const std::string& bikeName = "trial", const BikeLook& look = {});
+
+// The frame, fork and wheel geometry of a bike file, for models that only show the bike.
+struct BikeShape {
+    engine::Vector2 bodyPosition;
+    engine::Vector3 bodySize;
+    engine::Color bodyColor;
+    float wheelRadius = 0, wheelWidth = 0;
+    engine::Vector2 rearAxle, frontAxle;
+    engine::Vector2 forkTop;      // where the front fork meets the frame
+    float forkWidth = 0;
+    engine::Vector2 swingPivot;   // where the rear fork meets the frame
+    float swingWidth = 0;
+};
+BikeShape bikeShape(const std::string& bikeName);
 
 }  // namespace scenes

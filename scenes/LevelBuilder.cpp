@@ -1,12 +1,22 @@
 #include "scenes/LevelBuilder.h"
 
 #include <cmath>
+#include <filesystem>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SynthClips.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "race/CheckPoints.h"
+#include "race/LevelComplete.h"
+#include "ride/Checkpoint.h"
 #include "scenes/AssetFile.h"
+#include "scenes/LevelLook.h"
+#include "scenes/TrackVolumes.h"
 #include "scenes/Visuals.h"
 
 using namespace engine;
@@ -15,6 +25,9 @@ namespace scenes {
 namespace {
 
 constexpr float kDefaultDepth = 6.0f;
+constexpr float kGateWidth = 1.0f;    // metres along the track
+constexpr float kGateHeight = 6.0f;
+constexpr Vector2 kContainerSize{6.1f, 2.6f};  // a shipping container, side on
 
 Environment environmentNamed(const AssetFile& f, const std::string& name) {
     if (name == "Desert") return Environment::Desert;
@@ -23,52 +36,185 @@ Environment environmentNamed(const AssetFile& f, const std::string& name) {
     f.fail("environment", "must be Desert, Snow or Ship");
 }
 
-void addBox(const AssetFile& f, const nlohmann::json& p, const std::string& path, GameObject* piece, float depth,
-            Environment env) {
-    const Vector2 center = f.vec2(p, "center", path + ".center");
-    const Vector2 size = f.vec2(p, "size", path + ".size");
-    if (size.x <= 0 || size.y <= 0) f.fail(path + ".size", "must be positive");
+struct Build {
+    const AssetFile& f;
+    float depth;
+    Environment env;
+};
+
+void addBox(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece, Vector2 defaultSize) {
+    const Vector2 center = b.f.vec2(p, "center", path + ".center");
+    const Vector2 size = p.contains("size") || defaultSize.x <= 0 ? b.f.vec2(p, "size", path + ".size") : defaultSize;
+    if (size.x <= 0 || size.y <= 0) b.f.fail(path + ".size", "must be positive");
     piece->transform()->setPositionAndRotation({center.x, center.y, 0},
-                                               Quaternion::euler(0, 0, f.number(p, "angle", path + ".angle", 0)));
-    piece->addComponent<BoxCollider>()->setSize({size.x, size.y, depth});
-    addTrackBoxVisual(piece, {size.x, size.y, depth}, f.color(p, "color", path + ".color", trackColor(env)));
+                                               Quaternion::euler(0, 0, b.f.number(p, "angle", path + ".angle", 0)));
+    piece->addComponent<BoxCollider>()->setSize({size.x, size.y, b.depth});
+    addTrackBoxVisual(piece, {size.x, size.y, b.depth}, b.f.color(p, "color", path + ".color", trackColor(b.env)));
 }
 
-void addRamp(const AssetFile& f, const nlohmann::json& p, const std::string& path, GameObject* piece, float depth,
-             Environment env) {
-    const Vector2 from = f.vec2(p, "from", path + ".from");
-    const float length = f.number(p, "length", path + ".length");
-    const float height = f.number(p, "height", path + ".height");
-    if (length == 0 || height <= 0) f.fail(path, "needs a non-zero length and a positive height");
+void addRamp(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece) {
+    const Vector2 from = b.f.vec2(p, "from", path + ".from");
+    const float length = b.f.number(p, "length", path + ".length");
+    const float height = b.f.number(p, "height", path + ".height");
+    if (length == 0 || height <= 0) b.f.fail(path, "needs a non-zero length and a positive height");
     piece->transform()->setPosition({from.x, from.y, 0});
     // Wedge profile: low end at the origin, high end at (length, height).
     const std::vector<Vector2> profile = {{0, 0}, {length, 0}, {length, height}};
     std::vector<Vector3> hull;
     for (Vector2 q : profile) {
-        hull.push_back({q.x, q.y, -depth / 2});
-        hull.push_back({q.x, q.y, depth / 2});
+        hull.push_back({q.x, q.y, -b.depth / 2});
+        hull.push_back({q.x, q.y, b.depth / 2});
     }
     piece->addComponent<MeshCollider>()->setConvexHull(hull);
-    addTrackProfileVisual(piece, profile, depth, f.color(p, "color", path + ".color", trackColor(env)));
+    addTrackProfileVisual(piece, profile, b.depth, b.f.color(p, "color", path + ".color", trackColor(b.env)));
+}
+
+// A plank between two points: a thin box laid from `from` to `to`.
+void addPlank(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece) {
+    const Vector2 from = b.f.vec2(p, "from", path + ".from");
+    const Vector2 to = b.f.vec2(p, "to", path + ".to");
+    const float thickness = b.f.number(p, "thickness", path + ".thickness", 0.25f);
+    const Vector2 d{to.x - from.x, to.y - from.y};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (length < 0.1f || thickness <= 0) b.f.fail(path, "needs two points apart and a positive thickness");
+    const float angle = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
+    // The top face runs through both points.
+    const Vector2 normal{-d.y / length, d.x / length};
+    const Vector3 center{(from.x + to.x) / 2 - normal.x * thickness / 2, (from.y + to.y) / 2 - normal.y * thickness / 2, 0};
+    piece->transform()->setPositionAndRotation(center, Quaternion::euler(0, 0, angle));
+    piece->addComponent<BoxCollider>()->setSize({length, thickness, b.depth});
+    addTrackBoxVisual(piece, {length, thickness, b.depth},
+                      b.f.color(p, "color", path + ".color", Color::fromHex(0x9a6b3f)));
+}
+
+// A riding surface along a polyline (x increasing), solid down to `base`.
+void addSurface(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece,
+                const std::vector<Vector2>& profile, float base) {
+    for (std::size_t i = 1; i < profile.size(); ++i)
+        if (profile[i].x <= profile[i - 1].x) b.f.fail(path, "must run left to right (x increasing)");
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    for (Vector2 q : profile) {
+        vertices.push_back({q.x, q.y, -b.depth / 2});
+        vertices.push_back({q.x, q.y, b.depth / 2});
+    }
+    for (int i = 0; i + 1 < static_cast<int>(profile.size()); ++i) {
+        const int a = 2 * i, c = 2 * i + 2;
+        indices.insert(indices.end(), {a, a + 1, c, c, a + 1, c + 1});
+    }
+    piece->addComponent<MeshCollider>()->setTriangleMesh(std::move(vertices), std::move(indices));
+    addTrackSurfaceVisual(piece, profile, b.depth, base, b.f.color(p, "color", path + ".color", trackColor(b.env)));
+}
+
+void addCurve(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece) {
+    const auto& points = b.f.require(p, "points", path + ".points");
+    if (!points.is_array() || points.size() < 2) b.f.fail(path + ".points", "must be a list of at least two points");
+    std::vector<Vector2> profile;
+    float lowest = 1e9f;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::string at = path + ".points[" + std::to_string(i) + "]";
+        if (!points[i].is_array() || points[i].size() != 2 || !points[i][0].is_number() || !points[i][1].is_number())
+            b.f.fail(at, "must be a list of two numbers");
+        profile.push_back({points[i][0].get<float>(), points[i][1].get<float>()});
+        lowest = std::min(lowest, profile.back().y);
+    }
+    addSurface(b, p, path, piece, profile, b.f.number(p, "base", path + ".base", lowest - 1.0f));
+}
+
+// Rounded bumps: `count` humps of `height` over `length` metres from `from`.
+void addBumps(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece) {
+    const Vector2 from = b.f.vec2(p, "from", path + ".from");
+    const float length = b.f.number(p, "length", path + ".length");
+    const float height = b.f.number(p, "height", path + ".height");
+    const int count = static_cast<int>(b.f.number(p, "count", path + ".count"));
+    if (length <= 0 || height <= 0 || count < 1) b.f.fail(path, "needs a positive length, height and count");
+    constexpr int kPointsPerBump = 8;
+    std::vector<Vector2> profile;
+    for (int i = 0; i <= count * kPointsPerBump; ++i) {
+        const float t = static_cast<float>(i) / (count * kPointsPerBump);
+        const float phase = t * count * 2 * Mathf::PI;
+        profile.push_back({from.x + t * length, from.y + height * 0.5f * (1 - std::cos(phase))});
+    }
+    addSurface(b, p, path, piece, profile, from.y - 1.0f);
+}
+
+GameObject* triggerBox(GameObject* parent, const char* name, Vector2 at, float depth, const char* tag) {
+    GameObject* o = GameObject::create(name, parent->transform());
+    o->transform()->setPosition({at.x, at.y, 0});
+    o->setTag(tag);
+    auto* box = o->addComponent<BoxCollider>();
+    box->setIsTrigger(true);
+    box->setSize({kGateWidth, kGateHeight, depth});
+    box->setCenter({0, kGateHeight / 2, 0});
+    return o;
+}
+
+// Checkpoint gates sharing one respawn marker, and the checkpoint volumes.
+void addCheckpoints(const Build& b, const nlohmann::json& root, GameObject* level) {
+    if (!root.contains("checkpoints")) return;
+    const auto& cp = root.at("checkpoints");
+    const auto& gates = b.f.require(cp, "gates", "checkpoints.gates");
+    if (!gates.is_array() || gates.empty()) b.f.fail("checkpoints.gates", "must be a list of points");
+    GameObject* marker = GameObject::create("respawn marker", level->transform());
+    const Vector2 first = b.f.vec2(gates[0], "at", "checkpoints.gates[0].at");
+    const Vector2 markerAt = cp.contains("marker") ? b.f.vec2(cp, "marker", "checkpoints.marker") : first;
+    marker->transform()->setPosition({markerAt.x, markerAt.y, 0});
+    for (std::size_t i = 0; i < gates.size(); ++i) {
+        const std::string path = "checkpoints.gates[" + std::to_string(i) + "]";
+        GameObject* gate = triggerBox(level, "checkpoint gate", b.f.vec2(gates[i], "at", path + ".at"), b.depth, "Checkpoint");
+        auto* component = gate->addComponent<CheckPoints>();
+        component->bikePos = marker->transform();
+        GameObject* signal = addCheckpointGateVisual(gate, b.depth);
+        component->signal = signal;
+        component->mCOlor = Color::fromHex(0x3ad24a);
+    }
+    if (!cp.contains("volumes")) return;
+    const auto& volumes = cp.at("volumes");
+    if (!volumes.is_array()) b.f.fail("checkpoints.volumes", "must be a list");
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        const std::string path = "checkpoints.volumes[" + std::to_string(i) + "]";
+        GameObject* volume = triggerBox(level, "checkpoint", b.f.vec2(volumes[i], "at", path + ".at"), b.depth, "Checkpoint");
+        auto* checkpoint = volume->addComponent<Checkpoint>();
+        volume->addComponent<AudioSource>()->setClip(SynthClips::checkpointChime());
+        checkpoint->objectToChangeColor = addCheckpointFlagVisual(volume);
+    }
+}
+
+// The finish line: the gate tagged "Finish" the rider touches, with the finish component
+// and its fireworks.
+void addFinish(const Build& b, GameObject* finish) {
+    buildFinishGate(finish, b.depth);
+    auto* line = finish->addComponent<LevelComplete>();
+    GameObject* fireworks = GameObject::create("fireworks", finish->transform());
+    fireworks->transform()->setLocalPosition({0, 4.5f, 0});
+    configureFireworks(*fireworks->addComponent<ParticleSystem>());
+    fireworks->setActive(false);
+    line->fireParticle = fireworks;
 }
 
 }  // namespace
+
+bool levelExists(const std::string& levelName) {
+    return std::filesystem::is_regular_file(assetsDir() + "/levels/" + levelName + ".json");
+}
 
 GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
     const AssetFile f = AssetFile::load("levels/" + levelName + ".json");
     const auto& root = f.root();
     const Environment env = environmentNamed(f, f.text(root, "environment", "environment", "Desert"));
-    const float depth = f.number(root, "depth", "depth", kDefaultDepth);
+    const Build b{f, f.number(root, "depth", "depth", kDefaultDepth), env};
 
     GameObject* level = GameObject::create("Level " + levelName);
+    level->addComponent<LevelLook>()->environment = env;
     GameObject* start = GameObject::create("start", level->transform());
-    start->transform()->setPosition({f.vec2(root, "start", "start").x, f.vec2(root, "start", "start").y, 0});
+    const Vector2 startAt = f.vec2(root, "start", "start");
+    start->transform()->setPosition({startAt.x, startAt.y, 0});
     GameObject* finish = GameObject::create("finish", level->transform());
     const bool hasFinish = root.contains("finish") && !root.at("finish").is_null();
     if (hasFinish) {
         const Vector2 at = f.vec2(root, "finish", "finish");
         finish->transform()->setPosition({at.x, at.y, 0});
-        buildFinishGate(finish, depth);
+        addFinish(b, finish);
     }
 
     const auto& pieces = f.require(root, "pieces", "pieces");
@@ -80,15 +226,38 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
         GameObject* piece = GameObject::create(f.text(p, "name", path + ".name", shape), level->transform());
         piece->setTag(f.text(p, "tag", path + ".tag", "Untagged"));
         if (shape == "box") {
-            addBox(f, p, path, piece, depth, env);
+            addBox(b, p, path, piece, {0, 0});
+        } else if (shape == "container") {
+            addBox(b, p, path, piece, kContainerSize);
         } else if (shape == "ramp") {
-            addRamp(f, p, path, piece, depth, env);
+            addRamp(b, p, path, piece);
+        } else if (shape == "plank") {
+            addPlank(b, p, path, piece);
+        } else if (shape == "curve") {
+            addCurve(b, p, path, piece);
+        } else if (shape == "bumps") {
+            addBumps(b, p, path, piece);
         } else {
-            f.fail(path + ".shape", "must be box or ramp");
+            f.fail(path + ".shape", "must be box, container, ramp, plank, curve or bumps");
         }
     }
+    addCheckpoints(b, root, level);
+
+    if (root.contains("volumes")) {
+        const auto& volumes = root.at("volumes");
+        if (!volumes.is_array()) f.fail("volumes", "must be a list");
+        for (std::size_t i = 0; i < volumes.size(); ++i)
+            buildTrackObject(f, volumes[i], "volumes[" + std::to_string(i) + "]", level);
+    }
+
+    GameObject* opponentStart = nullptr;
+    if (root.contains("opponentStart")) {
+        const Vector2 at = f.vec2(root, "opponentStart", "opponentStart");
+        opponentStart = GameObject::create("opponent start", level->transform());
+        opponentStart->transform()->setPosition({at.x, at.y, 0});
+    }
     addScenery(level, env);
-    if (info) *info = {levelName, env, hasFinish};
+    if (info) *info = {levelName, env, hasFinish, opponentStart};
     return level;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Builds a level object from a level file under assets/levels/ (see assets/levels/README.md).
-// The level object's child 0 is the bike's start point and child 1 the finish point.
+// The level object's child 0 is the bike's start point and child 1 the finish point; it holds
+// the track pieces, checkpoint gates and volumes, trigger volumes, scenery animators and, for a
+// versus level, the opponent's start point.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -13,9 +15,13 @@ struct LevelInfo {
     std::string name;
     Environment environment = Environment::Desert;
     bool hasFinish = false;
+    engine::GameObject* opponentStart = nullptr;  // versus levels only
 };
 
 // Throws AssetError for a missing or malformed file.
 engine::GameObject* buildLevel(const std::string& levelName, LevelInfo* info = nullptr);
+
+// True when assets/levels/<levelName>.json exists.
+bool levelExists(const std::string& levelName);
 
 }  // namespace scenes

@@ -1,28 +1,18 @@
 #pragma once
-// The scene around a ride: camera rig, light, the on-screen controls, the race screen's panels
-// and texts, the level and the player's bike at the level's start point.
+// A ride on one level chosen by name: the race scene with that level picked through the race
+// controller's test switch. The bike is placed when the race starts (the first frame).
 #include <string>
 
-#include "scenes/LevelBuilder.h"
-
-namespace engine {
-class GameObject;
-}
+#include "scenes/GameplayScene.h"
 
 namespace scenes {
 
 struct RideSceneOptions {
-    std::string level = "test/flat";
+    std::string level = "test/flat";  // empty: the level the profile chose
     std::string bike = "trial";
 };
 
-struct RideSceneObjects {
-    engine::GameObject* level = nullptr;
-    engine::GameObject* bike = nullptr;
-    LevelInfo info;
-};
-
 // Builds into the active scene. Throws AssetError for a bad level or bike file.
-RideSceneObjects buildRideScene(const RideSceneOptions& options);
+GameplayObjects buildRideScene(const RideSceneOptions& options);
 
 }  // namespace scenes

@@ -111,6 +111,42 @@ void addTrackProfileVisual(GameObject* piece, const std::vector<Vector2>& outlin
     addMesh(piece, Mesh::extrude(outline, depth), color);
 }
 
+void addTrackSurfaceVisual(GameObject* piece, const std::vector<Vector2>& profile, float depth, float baseY,
+                           Color color) {
+    addMesh(piece, Mesh::extrudeProfile(profile, depth, baseY), color);
+}
+
+GameObject* addCheckpointGateVisual(GameObject* gate, float depth) {
+    const Color post = Color::fromHex(0xe8e8e8);
+    addMesh(child(gate, "post near", {0, 1.6f, -depth / 2 + 0.3f}), Mesh::box({0.2f, 3.2f, 0.2f}), post);
+    addMesh(child(gate, "post far", {0, 1.6f, depth / 2 - 0.3f}), Mesh::box({0.2f, 3.2f, 0.2f}), post);
+    addMesh(child(gate, "bar", {0, 3.2f, 0}), Mesh::box({0.2f, 0.2f, depth - 0.4f}), post);
+    GameObject* signal = child(gate, "signal", {0, 3.5f, -depth / 2 + 0.3f});
+    addMesh(signal, Mesh::sphere(0.25f, 10, 6), Color::fromHex(0xd23a3a));
+    return signal;
+}
+
+MeshRenderer* addCheckpointFlagVisual(GameObject* volume) {
+    addMesh(child(volume, "flag pole", {0, 1.2f, 2.0f}), Mesh::box({0.08f, 2.4f, 0.08f}), Color::fromHex(0xdddddd));
+    return addMesh(child(volume, "flag", {0.3f, 2.1f, 2.0f}), Mesh::box({0.6f, 0.4f, 0.03f}), Color::fromHex(0xd8d8d8));
+}
+
+void configureFireworks(ParticleSystem& fireworks) {
+    ParticleSettings& s = fireworks.settings();
+    s.playOnAwake = true;
+    s.emissionRate = 60;
+    s.startLifetime = {0.8f, 1.6f};
+    s.startSpeed = {4.0f, 8.0f};
+    s.startSize = {0.15f, 0.3f};
+    s.startColor = Color::fromHex(0xffd23a);
+    s.startColorAlt = Color::fromHex(0xff4a8a);
+    s.gravityModifier = 0.6f;
+    s.shape = ParticleShape::Cone;
+    s.shapeAngle = 40;
+    s.additive = true;
+    fireworks.transform()->setRotation(Quaternion::lookRotation({0, 1, 0}, {1, 0, 0}));
+}
+
 void buildFinishGate(GameObject* finish, float depth) {
     finish->setTag("Finish");
     auto* gate = finish->addComponent<BoxCollider>();

@@ -9,6 +9,7 @@
 
 namespace engine {
 class ParticleSystem;
+class MeshRenderer;
 }
 
 namespace scenes {
@@ -24,6 +25,14 @@ engine::Color trackColor(Environment env);
 void addTrackBoxVisual(engine::GameObject* piece, engine::Vector3 size, engine::Color color);
 void addTrackProfileVisual(engine::GameObject* piece, const std::vector<engine::Vector2>& outline, float depth,
                            engine::Color color);
+// A riding surface along `profile`, solid down to `baseY`.
+void addTrackSurfaceVisual(engine::GameObject* piece, const std::vector<engine::Vector2>& profile, float depth,
+                           float baseY, engine::Color color);
+// A checkpoint gate's posts and its signal light (returned; it carries the light's renderer).
+engine::GameObject* addCheckpointGateVisual(engine::GameObject* gate, float depth);
+// A checkpoint volume's flag; its renderer is recoloured when the checkpoint is reached.
+engine::MeshRenderer* addCheckpointFlagVisual(engine::GameObject* volume);
+void configureFireworks(engine::ParticleSystem& fireworks);
 // Posts, a banner and the trigger tagged "Finish" at the finish point.
 void buildFinishGate(engine::GameObject* finish, float depth);
 // Sky, light colours and fog of an environment.

@@ -1,33 +1,194 @@
 #include "services/AdsManager.h"
 
+#include <cstdlib>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/net/Http.h"
+#include "engine/prefs/Prefs.h"
+#include "profile/ProfileKeys.h"
+#include "sdk/AdMediation.h"
 #include "sdk/Analytics.h"
+#include "sdk/MainLoop.h"
+#include "sdk/Platform.h"
+#include "services/DialogBox.h"
+#include "services/InappManager.h"
 
 using namespace engine;
 
 Ref<AdsManager> AdsManager::Instance;
+
+namespace {
+
+// The provider named in the sign-up-method user property: players do not sign in.
+constexpr const char* kSignUpProvider = "device";
+constexpr double kVisitTimeoutSeconds = 30 * 60;
+constexpr const char* kProductPrice = "$ 2.99";
+
+}  // namespace
 
 void AdsManager::Awake() {
     if (Instance && Instance.get() != this) {
         destroy(gameObject());  // a copy made by loading the menu again
         return;
     }
-    Instance = this;
     dontDestroyOnLoad(gameObject());
+    Instance = this;
+    iap = getComponent<InappManager>();
+    sdk::MainLoop::attach();
 }
 
+void AdsManager::Start() { InitializeAnalytics(); }
+
+void AdsManager::InitializeAnalytics() {
+    sdk::Analytics::setAnalyticsCollectionEnabled(true);
+    Debug::log("Set user properties.");
+    sdk::Analytics::setUserProperty(sdk::Analytics::kUserPropertySignUpMethod, kSignUpProvider);
+    sdk::Analytics::setUserId(sdk::Platform::deviceUniqueIdentifier());
+    sdk::Analytics::setSessionTimeoutDuration(kVisitTimeoutSeconds);
+    analyticsInitialized = true;
+}
+
+bool AdsManager::RemoveAds() const { return Prefs::getInt(ProfileKeys::RemoveAds, 0) == 1; }
+
+void AdsManager::RemoveAds(bool value) {
+    if (value) Banner(false);  // still acts: the flag is not stored yet
+    Prefs::setInt(ProfileKeys::RemoveAds, value ? 1 : 0);
+}
+
+bool AdsManager::HasRewardedVideo() const { return sdk::AdMediation::isRewardedVideoAvailable(); }
+
 void AdsManager::Intersitial() {
-    Debug::log("interstitial requested: no advert network connected");
+    if (RemoveAds()) return;
+    if (sdk::AdMediation::isInterstitialReady()) {
+        IsAdShow = true;
+        sdk::AdMediation::showInterstitial();
+        Debug::log("adsmanger");
+    } else {
+        sdk::AdMediation::loadInterstitial();
+    }
+    Debug::log("Interstitial");
+}
+
+// Banners come only from the mobile-ads network, whose controller is not on this object yet;
+// the remove-ads gate is already in place.
+void AdsManager::Banner(bool) {
+    if (RemoveAds()) return;
+}
+
+void AdsManager::Rect(bool) {
+    if (RemoveAds()) return;
 }
 
 void AdsManager::Rewarded(std::function<void(bool)> result) {
-    if (result) result(false);  // no advert network connected yet
+    temp = std::move(result);
+    if (HasRewardedVideo()) {
+        IsAdShow = true;
+        sdk::AdMediation::showRewardedVideo();
+        return;  // the outcome arrives with the mediation's notifications
+    }
+    ActionCallBack(false);
 }
 
-void AdsManager::CustomEvent(const std::string& eventName) { sdk::Analytics::logEvent(eventName); }
+void AdsManager::Rewarded(std::shared_ptr<UiEvent<>> event) {
+    Rewarded([event](bool earned) {
+        if (earned && event) event->invoke();
+    });
+}
 
-void AdsManager::ShowPopUp(const std::string& popUpName, const std::string& heading, const std::string&,
-                           const std::string&, const std::string&, std::shared_ptr<Texture>) {
-    Debug::log("pop-up " + popUpName + ": " + heading);
+void AdsManager::DummyReward() {
+    static const std::function<void(bool)> ignore = [](bool) {};
+    Rewarded(ignore);
+}
+
+void AdsManager::ActionCallBack(bool value) {
+    // A copy: the callback may start the next request, which replaces `temp`.
+    if (auto callback = temp) callback(value);
+    if (value) CustomEvent("RV_Completed");
+}
+
+void AdsManager::IAP(const std::string&, std::function<void(bool)> result) {
+    IsAdShow = true;
+    temp = std::move(result);
+}
+
+std::string AdsManager::LoaclPrice(const std::string&) const { return kProductPrice; }
+
+void AdsManager::CustomEvent(const std::string& eventName) {
+    if (!analyticsInitialized) return;
+    sdk::Analytics::logEvent(eventName);
+}
+
+::DialogBox* AdsManager::makePopUp() {
+    if (!CanvasObj) {
+        Debug::logError("pop-up not shown: no canvas to put it on");
+        return nullptr;
+    }
+    GameObject* copy = DialogBox.instantiate(Vector3{}, Quaternion::identity());
+    if (!copy) return nullptr;
+    ::DialogBox* box = copy->getComponent<::DialogBox>();
+    if (!box) {
+        Debug::logError("pop-up not shown: the template has no DialogBox");
+        destroyImmediate(copy);
+        return nullptr;
+    }
+    copy->transform()->setParent(CanvasObj->transform(), false);
+    return box;
+}
+
+void AdsManager::ShowPopUp(const std::string& popUpName, const std::string& heading,
+                           const std::string& positiveButtonText, const std::string& negativeButtonText,
+                           const std::string& instruction, std::shared_ptr<Texture> image) {
+    ::DialogBox* box = makePopUp();
+    if (!box) return;
+    if (negativeButtonText.empty() && !instruction.empty())
+        box->SetPopUpDetails(popUpName, heading, positiveButtonText, instruction, image);
+    else if (instruction.empty())
+        box->SetPopUpDetails(popUpName, heading, positiveButtonText, image);
+    else
+        box->SetPopUpDetails(popUpName, heading, positiveButtonText, negativeButtonText, instruction, image, "");
+}
+
+void AdsManager::ShowRateUsPopUp() {
+    if (Prefs::getString(ProfileKeys::RateUsClicked) == "true") {
+        Debug::log("User has rated this app, No need to show this pop up any more");
+        return;
+    }
+    if (::DialogBox* box = makePopUp())
+        box->SetPopUpDetails("RateUsPopUp", "Will you Rate Us?", "Yes", "No",
+                             "You might have liked our game, tap on YES and give us a review.", nullptr, "");
+}
+
+void AdsManager::ShowRemoveAdsPopUp() {
+    if (RemoveAds()) {
+        Debug::log("Remove Ads has been purchased, No need to show this pop up any more");
+        return;
+    }
+    if (::DialogBox* box = makePopUp())
+        box->SetPopUpDetails("RemoveAdsPopUp", "Want to remove ads?", "Yes", "No",
+                             "Tap on YES and purchase REMOVE_ADS bundle to make your game free from ads.", nullptr, "");
+}
+
+std::string AdsManager::internetCheckUrl() {
+    const char* url = std::getenv("FLIPSIDE_INTERNET_CHECK_URL");
+    return url && *url ? url : kInternetCheckUrl;
+}
+
+void AdsManager::InternetConnection(std::function<void(bool)> action) {
+    stopSequence("CheckInternet");
+    startSequence("CheckInternet", CheckInternet(std::move(action)));
+}
+
+Sequence AdsManager::CheckInternet(std::function<void(bool)> action) {
+    const std::shared_ptr<HttpRequest> page = Http::get(internetCheckUrl());
+    // A plain frame loop: GCC 12 destroys a capturing lambda temporary inside a co_await
+    // expression twice, so `co_await until([page] {...})` would release `page` twice.
+    while (!page->done()) co_await nextFrame();
+    bool online = false;
+    if (page->error().empty()) {
+        const sdk::Platform::Reachability reach = sdk::Platform::internetReachability();
+        online = reach != sdk::Platform::Reachability::NotReachable;
+    }
+    if (action) action(online);
 }

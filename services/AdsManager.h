@@ -1,36 +1,110 @@
 #pragma once
-// AdsManager: the one entry point for adverts, analytics events and the stock pop-ups. It
-// lives once and survives scene loads. Until an advert network is connected, interstitial and
-// banner requests show nothing and a rewarded request is answered false at once.
+// AdsManager: the game's one entry point for adverts, analytics events, the stock pop-ups and
+// purchases. It lives once, on the "AdsManager" object that survives every scene load (see
+// AdsManagerObject.h); a copy made by loading the menu again removes itself. Other parts reach
+// it through Instance.
+//
+// Until an advert network has an advert ready, interstitial and banner requests show nothing
+// and a rewarded request is answered false at once. There is no store: IAP only records the
+// caller's result callback.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/ui/UiEvent.h"
 
 namespace engine {
 class GameObject;
 class Texture;
 }  // namespace engine
 
+class InappManager;
+
 class AdsManager : public engine::Component {
 public:
+    // Scene-set: the mediation application key and the mobile-ads unit ids.
+    std::string mediationKey;
+    std::string bannerID;
+    std::string rectID;
+    std::string interstitialID;
+    std::string rewardedID;
+    std::string appOpenID;
+
     static engine::Ref<AdsManager> Instance;
 
     // The canvas pop-ups are attached under; the race and menu scenes set it when they start.
     engine::Ref<engine::GameObject> CanvasObj;
+    // The pop-up template (a DialogBox on its root); scene-set.
+    engine::Template DialogBox;
+    // The pending result callback: the one outstanding answer target of a rewarded advert or a
+    // purchase. Replaced by the next Rewarded or IAP, never cleared.
+    std::function<void(bool)> temp;
+    engine::Ref<InappManager> iap;
+    // Set whenever the game starts a full-screen advert or a purchase, so the app-open advert
+    // that would follow the return to the game is skipped.
+    bool IsAdShow = false;
+    // Events are dropped until analytics is initialised (before the first frame).
+    bool analyticsInitialized = false;
 
     void Awake() override;
-    // Requests an interstitial advert.
+    void Start() override;
+
+    // True exactly when the profile's "RemoveAds" reads 1. Writing true removes the top banner
+    // first, then stores 1; writing false stores 0.
+    bool RemoveAds() const;
+    void RemoveAds(bool value);
+    // Whether the mediation network has a rewarded video available.
+    bool HasRewardedVideo() const;
+    engine::GameObject* _Canvas() const { return CanvasObj.get(); }
+    void _Canvas(engine::GameObject* canvas) { CanvasObj = canvas; }
+
+    void InitializeAnalytics();
+
+    // Shows an interstitial advert when a network has one ready; nothing while ads are removed.
     void Intersitial();
+    // Top banner: true requests a fresh one, false removes it. Nothing while ads are removed.
+    void Banner(bool value);
+    // The same for the rectangle banner.
+    void Rect(bool value);
     // Plays a rewarded advert; `result` later receives whether the reward was earned
     // (false at once when no advert is ready).
     void Rewarded(std::function<void(bool)> result);
-    // Sends an analytics event with the given name.
+    // As above; `event` runs when the reward was earned.
+    void Rewarded(std::shared_ptr<engine::UiEvent<>> event);
+    // A rewarded advert whose outcome nobody needs.
+    void DummyReward();
+    // Answers the pending result callback; a granted reward also sends "RV_Completed".
+    void ActionCallBack(bool value);
+
+    // The purchase entry point: records `result` as the pending result callback and blocks the
+    // next app-open advert. No store is contacted and `result` is not called here.
+    void IAP(const std::string& sku, std::function<void(bool)> result);
+    // The price text of a product.
+    std::string LoaclPrice(const std::string& sku) const;
+
+    // Sends an analytics event with the given name (dropped before analytics is initialised).
     void CustomEvent(const std::string& eventName);
-    // Builds a pop-up under CanvasObj.
+
+    // Builds a pop-up under CanvasObj; the form follows from which texts are empty.
     void ShowPopUp(const std::string& popUpName, const std::string& heading, const std::string& positiveButtonText,
                    const std::string& negativeButtonText, const std::string& instruction,
                    std::shared_ptr<engine::Texture> image = nullptr);
+    void ShowRateUsPopUp();
+    void ShowRemoveAdsPopUp();
+
+    // Answers `action` with whether a well-known web page can be fetched and the device reports
+    // a network; a new call stops a check still under way.
+    void InternetConnection(std::function<void(bool)> action);
+
+    // The page the internet check fetches: $FLIPSIDE_INTERNET_CHECK_URL, else kInternetCheckUrl.
+    static std::string internetCheckUrl();
+    static constexpr const char* kInternetCheckUrl = "https://www.debian.org/";
+
+private:
+    engine::Sequence CheckInternet(std::function<void(bool)> action);
+    // A fresh pop-up under the canvas, or nullptr (logged) when there is no canvas or template.
+    class DialogBox* makePopUp();
 };

@@ -3,14 +3,10 @@
 // result is handed to its HttpRequest on the main thread at the input point of a frame, before
 // Update and the timed sequences, so game code never sees a half-filled request.
 //
-//   const auto page = engine::Http::get(url);
-//   const HttpRequest* waiting = page.get();
-//   co_await until([waiting] { return waiting->done(); });
+//   auto page = engine::Http::get(url);
+//   auto fetched = [page] { return page->done(); };  // named: see until() in Sequence.h
+//   co_await until(fetched);
 //   if (page->error().empty()) use(page->text());
-//
-// Keep the shared_ptr in a named local and capture a plain pointer (or `this`, or by
-// reference) in the condition: GCC 12 releases a shared_ptr captured by value in a co_await
-// operand one time too many, which frees the request while it is still in use.
 //
 // Only http and https are fetched, redirects only to those; the limits are HttpOptions, whose
 // defaults live here (defaults()). Destroying the engine ends every fetch still under way with

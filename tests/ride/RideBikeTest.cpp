@@ -95,9 +95,11 @@ TEST_F(RideBike, WallCrashLimpsTheRiderAndFailsTheLevel) {
     EXPECT_TRUE(race->inappPop->activeSelf());
     EXPECT_FALSE(race->youLose->activeSelf());
 
-    // The rider has fallen: the pelvis, 1.16 m up while seated, lies on the ground.
+    // The rider falls: the pelvis, 1.16 m up while seated, lies on the ground.
     const Transform* pelvis = bike->transform()->find("rider/pelvis");
     ASSERT_NE(pelvis, nullptr);
+    // A second after the fail panel it has come to rest.
+    engine_.runSeconds(1.0f, 0.02f);
     EXPECT_LT(pelvis->position().y, 0.6f);
 }
 

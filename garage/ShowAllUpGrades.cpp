@@ -1,0 +1,26 @@
+#include "garage/ShowAllUpGrades.h"
+
+#include "garage/BIkeUpgradeUI.h"
+
+using namespace engine;
+
+namespace {
+
+void showOnly(const std::vector<Ref<GameObject>>& models, int index) {
+    for (int i = 0; i < static_cast<int>(models.size()); ++i)
+        if (models[i]) models[i]->setActive(i == index);
+}
+
+}  // namespace
+
+void ShowAllUpGrades::OnEnable() {
+    ShowBody(BIkeUpgradeUI::body());
+    ShowEngine(BIkeUpgradeUI::Engine());
+    ShowFrontFork(BIkeUpgradeUI::FrontFork());
+    ShowRareFork(BIkeUpgradeUI::RareFork());
+}
+
+void ShowAllUpGrades::ShowBody(int Index) { showOnly(body, Index); }
+void ShowAllUpGrades::ShowEngine(int Index) { showOnly(engine, Index); }
+void ShowAllUpGrades::ShowFrontFork(int Index) { showOnly(FrontFork, Index); }
+void ShowAllUpGrades::ShowRareFork(int Index) { showOnly(RareFork, Index); }

@@ -1,0 +1,11 @@
+#pragma once
+// GameEnd: on a versus result panel; names the winner and the loser when the panel shows.
+#include "engine/core/Component.h"
+#include "engine/ui/Text.h"
+
+class GameEnd : public engine::Component {
+public:
+    engine::Ref<engine::Text> winner, loser;
+
+    void OnEnable() override;
+};

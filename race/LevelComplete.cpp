@@ -1,0 +1,140 @@
+#include "race/LevelComplete.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/Prefs.h"
+#include "menu/MainmenuController.h"
+#include "menu/Multiplayer.h"
+#include "profile/ProfileKeys.h"
+#include "race/GameController1.h"
+#include "race/OpponentResult.h"
+#include "ride/Motorcycle_Controller.h"
+#include "ride/SmoothFollow.h"
+#include "services/AdsManager.h"
+
+using namespace engine;
+
+Ref<LevelComplete> LevelComplete::instance;
+
+namespace {
+
+MainmenuController& profile() {
+    static MainmenuController accessors;
+    return accessors;
+}
+
+void show(const Ref<GameObject>& o) {
+    if (o) o->setActive(true);
+}
+
+void interstitialIfPresent() {
+    if (AdsManager::Instance) AdsManager::Instance->Intersitial();
+}
+
+std::string_view unlockKey(int stage) {
+    return stage == 0 ? ProfileKeys::Desert_Unlock : stage == 1 ? ProfileKeys::Snow_Unlock : ProfileKeys::Ship_Unlock;
+}
+
+}  // namespace
+
+void LevelComplete::Awake() {
+    instance = this;
+    alreadyPlayed = false;
+}
+
+void LevelComplete::OnTriggerEnter(Collider* other) {
+    if (!other || other->gameObject()->tag() != "Player") return;
+    // A second tagged part of the same bike must not pay the reward again.
+    if (finished_) return;
+    finished_ = true;
+    cahngeCam = true;
+    player = true;
+    invokeRepeating("speed", 0.5f, 0.5f, [this] {
+        const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+        speed = std::max(0.0f, 0.5f * (bike ? bike->speed : 0.0f));
+    });
+    const int stage = profile().Stage();
+    const GameController1* race = GameController1::instance.get();
+    const int level = race ? race->currentLevel : 0;
+    alreadyPlayed = stage >= 0 && stage <= 2 && level < Prefs::getInt(unlockKey(stage));
+    if (stage == GameController1::stageOf(GameController1::mode::Multiplayer)) {
+        startSequence("ResultWait", ResultWait());
+    } else {
+        startSequence("WaitForUnlockItem", WaitForUnlockItem());
+        GameController1::TotalXp(GameController1::TotalXp() + kXpPerFinish);
+        startSequence("showCompleteScreen", showCompleteScreen());
+    }
+}
+
+Sequence LevelComplete::WaitForUnlockItem() {
+    if (alreadyPlayed) co_return;
+    co_await wait(kItemPopupDelay);
+    if (GameController1* race = GameController1::instance.get()) show(race->unlockPopup);
+}
+
+Sequence LevelComplete::showCompleteScreen() {
+    co_await wait(kFireworksDelay);
+    show(fireParticle);
+    if (GameController1* race = GameController1::instance.get()) race->CrowdSound();
+    co_await wait(kCompletePanelDelay);
+    GameController1* race = GameController1::instance.get();
+    if (!race) co_return;
+    race->CrowdOff();
+    interstitialIfPresent();
+    show(race->inappPop);
+    show(race->levelComplete);
+    const int level = race->currentLevel;
+    myreward = (level + 1) * kRewardPerLevel;
+    if (race->levelReward) race->levelReward->text = std::to_string(myreward);
+    Debug::log("Level Reward " + std::to_string(myreward));
+    MainmenuController::Cash(MainmenuController::Cash() + myreward);
+    const int stage = profile().Stage();
+    if (stage < 0 || stage > 2) co_return;
+    const std::string_view key = unlockKey(stage);
+    if (Prefs::getInt(key) <= level) {
+        const int played = stage == 0 ? profile().DesertLevel() : stage == 1 ? profile().SnowLevel() : profile().ShipLevel();
+        Prefs::setInt(key, played + 1);
+    }
+    static const char* const kPrefix[] = {"DT_lvl_", "SN_lvl_", "Ship_lvl_"};
+    if (AdsManager::Instance) AdsManager::Instance->CustomEvent(kPrefix[stage] + std::to_string(level + 1) + "CM");
+}
+
+Sequence LevelComplete::ResultWait() {
+    GameController1* race = GameController1::instance.get();
+    const bool lost = opponentStoppedFirst() && player;
+    if (race) {
+        const Ref<AudioSource>& sound = lost ? race->gameLose : race->gameWin;
+        if (sound) sound->play();
+    }
+    co_await wait(kVersusAdDelay);
+    interstitialIfPresent();
+    co_await wait(kVersusPanelDelay);
+    race = GameController1::instance.get();
+    if (!race) co_return;
+    if (opponentStoppedFirst() && player) {
+        show(race->inappPop);
+        show(race->youLose);
+        co_return;
+    }
+    if (race->gameWin) race->gameWin->pause();
+    show(race->inappPop);
+    show(race->youWin);
+    const Multiplayer* tiers = Multiplayer::instance;
+    const int tier = MainmenuController::MultiplayerLvl();
+    const std::int32_t fee =
+        tiers && tier >= 0 && tier < static_cast<int>(tiers->mData.size()) ? tiers->mData[tier].fee : 0;
+    const std::int32_t prize = 2 * fee;
+    MainmenuController::Cash(MainmenuController::Cash() + prize);
+    if (race->multiplayerReward) race->multiplayerReward->text = std::to_string(prize);
+}
+
+void LevelComplete::Update() {
+    if (!cahngeCam) return;
+    camSpeed += kCamGlidePerSecond * Time::deltaTime();
+    if (SmoothFollow* cam = SmoothFollow::instace.get())
+        cam->pos = cam->pos + Mathf::clamp(camSpeed, 0.0f, 1.0f) * (wantedPos - cam->pos);
+}

@@ -1,0 +1,30 @@
+#include "race/WorldRank.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "menu/MainmenuController.h"
+#include "race/GameController1.h"
+
+namespace {
+// The bar fills in 2 s of game time.
+constexpr float kFillPerSecond = 0.5f;
+}  // namespace
+
+void WorldRank::OnEnable() {
+    wRank = GameController1::Rank();
+    const std::string shown = std::to_string(wRank);
+    if (rankText) rankText->text = shown;
+    if (maxRank) maxRank->text = shown;
+    minrank = wRank - 1;
+    if (minRank) minRank->text = "level" + std::to_string(minrank);
+    const std::int32_t reward = wRank * kRewardPerRank;
+    MainmenuController::Cash(MainmenuController::Cash() + reward);
+    if (rewardText) rewardText->text = std::to_string(reward);
+}
+
+void WorldRank::Update() {
+    fill += kFillPerSecond * engine::Time::deltaTime();
+    if (filler) filler->setValue(std::clamp(fill, 0.0f, 1.0f));
+}

@@ -1,0 +1,236 @@
+#include "scenes/GarageScreens.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "garage/BIkeUpgradeUI.h"
+#include "garage/BikeCustomization.h"
+#include "garage/BikeUI.h"
+#include "garage/Discounts.h"
+#include "garage/GarageMenu.h"
+#include "scenes/GarageIcons.h"
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+const Color kInk{1, 1, 1, 1};
+const Color kGold = Color::fromHex(0xffd23a);
+const Color kPanel{0.08f, 0.09f, 0.11f, 0.78f};
+const Color kAccent = Color::fromHex(0xe0a020);
+const Color kIdle = Color::fromHex(0x3a3f48);
+const Color kBarTrack{0.15f, 0.16f, 0.19f, 0.9f};
+const Color kBarFill = Color::fromHex(0x4ad07a);
+
+constexpr float kBarSpeed = 3;  // per second
+
+Text* label(UiParent parent, const std::string& name, const std::string& content, int size, Vector2 at, Vector2 box,
+            Color color = kInk, TextAnchor align = TextAnchor::MiddleCenter) {
+    Text* t = createText(parent, name, content, size, at, box, align);
+    t->color = color;
+    t->fontStyle = FontStyle::Bold;
+    t->raycastTarget = false;
+    return t;
+}
+
+// Buttons whose face is a sprite get a white colour, so the sprite shows as drawn.
+Button* button(UiParent parent, const std::string& name, const std::string& caption, Vector2 at, Vector2 size,
+               Color face = kAccent, int fontSize = 44) {
+    Button* b = createButton(parent, name, caption, at, size, fontSize);
+    b->getComponent<Image>()->color = face;
+    if (Transform* t = b->transform()->find("Text"))
+        if (auto* text = t->gameObject()->getComponent<Text>()) {
+            text->color = kInk;
+            text->fontStyle = FontStyle::Bold;
+        }
+    return b;
+}
+
+// A stat bar: caption, dark track and a filled image on top; returns the fill.
+Image* statBar(UiParent parent, const std::string& caption, Vector2 at) {
+    label(parent, caption + " label", caption, 36, {at.x - 330, at.y}, {280, 50}, kInk, TextAnchor::MiddleRight);
+    createImage(parent, caption + " track", at, {360, 28}, kBarTrack)->raycastTarget = false;
+    Image* fill = createImage(parent, caption + " bar", at, {360, 28}, kBarFill);
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillOrigin = FillOrigin::Left;
+    fill->fillAmount = 0;
+    fill->raycastTarget = false;
+    return fill;
+}
+
+RectTransform* screenRoot(UiParent parent, const std::string& name) {
+    RectTransform* rt = createUiObject(parent, name);
+    rt->stretch();
+    return rt;
+}
+
+void onGarageMenu(void (garage::GarageMenu::*op)()) {
+    if (garage::GarageMenu* menu = garage::liveMenu()) (menu->*op)();
+}
+
+}  // namespace
+
+BikeUI* buildBikeStoreScreen(UiParent parent, const GarageCatalogue& catalogue, const GarageShowroom& showroom) {
+    RectTransform* root = screenRoot(parent, "BikeStore");
+    GameObject* screen = root->gameObject();
+    auto* ui = screen->addComponent<BikeUI>();
+    Ref<BikeUI> self(ui);
+    ui->speed = kBarSpeed;
+
+    ui->bName = label(screen, "BikeName", "", 84, {0, 390}, {1000, 110});
+    ui->ownImg = createImage(screen, "Owned", {0, 310}, {220, 54}, Color::fromHex(0x2e9a4a));
+    label(ui->ownImg.get(), "Text", "OWNED", 34, {0, 0}, {220, 54});
+    ui->selectedImg = createImage(screen, "SelectedMarker", {0, 336 - 80}, {420, 8}, kGold);
+    ui->ownImg->raycastTarget = ui->selectedImg->raycastTarget = false;
+
+    button(screen, "Left", "<", {-820, 60}, {140, 160}, kIdle, 90)->onClick.addListener([self] {
+        if (self) self->LeftBtn();
+    });
+    button(screen, "Right", ">", {820, 60}, {140, 160}, kIdle, 90)->onClick.addListener([self] {
+        if (self) self->RightBtn();
+    });
+    button(screen, "Back", "BACK", {-800, 460}, {240, 90}, kIdle)->onClick.addListener([self] {
+        if (self) self->Back();
+        onGarageMenu(&garage::GarageMenu::OpenMainmenuScreen);
+    });
+
+    createImage(screen, "StatsBox", {-560, -300}, {760, 250}, kPanel)->raycastTarget = false;
+    ui->blncImg = statBar(screen, "Balance", {-440, -220});
+    ui->accelImg = statBar(screen, "Acceleration", {-440, -300});
+    ui->speedImg = statBar(screen, "Top speed", {-440, -380});
+
+    createImage(screen, "BuyBox", {600, -300}, {620, 250}, kPanel)->raycastTarget = false;
+    ui->priceText = label(screen, "Price", "", 60, {600, -225}, {560, 80}, kGold);
+    ui->buyButton = button(screen, "Buy", "BUY", {600, -330}, {300, 96});
+    ui->buyButton->onClick.addListener([self] {
+        if (self) self->Buy();
+    });
+    // "Select" rides the bike in view; it is shown only for an owned bike.
+    ui->nextButton = button(screen, "Select", "SELECT", {740, -330}, {260, 96}, Color::fromHex(0x2e9a4a));
+    ui->nextButton->onClick.addListener([self] {
+        if (self) self->SelectedBike();
+    });
+    ui->selectButton = button(screen, "Upgrades", "UPGRADES", {460, -330}, {260, 96}, kIdle, 40);
+    ui->selectButton->onClick.addListener([self] {
+        if (self) self->UpgradeButton();
+    });
+
+    ui->selectBike = faceSprite(kAccent);
+    ui->unSelectBike = faceSprite(kIdle);
+    const int count = static_cast<int>(catalogue.bikes.size());
+    for (int b = 0; b < count; ++b) {
+        const float x = (b - (count - 1) / 2.0f) * 300;
+        Button* thumb = button(screen, "Bike" + std::to_string(b), "", {x, -480}, {280, 96}, kInk);
+        Image* lock = createImage(thumb, "Lock", {112, 30}, {36, 36}, Color::fromHex(0xd03030));
+        lock->raycastTarget = false;
+        label(thumb, "Name", catalogue.bikes[b].name, 36, {0, 0}, {260, 80});
+        thumb->onClick.addListener([self, b] {
+            if (self) self->ShowBike(b);
+        });
+        ui->bikeButton.push_back(thumb);
+        ui->locks.push_back(lock);
+
+        const CatalogueBike& entry = catalogue.bikes[b];
+        BikeStore row;
+        row.bikeName = entry.name;
+        row.model = b < static_cast<int>(showroom.bikes.size()) ? showroom.bikes[b] : nullptr;
+        row.price = entry.price;
+        row.balance = entry.balance;
+        row.accelration = entry.accelration;
+        row.topSpeed = entry.topSpeed;
+        ui->bike.push_back(row);
+    }
+    return ui;
+}
+
+BIkeUpgradeUI* buildBikeUpgradeScreen(UiParent parent, const GarageShowroom& showroom) {
+    RectTransform* root = screenRoot(parent, "BikeUpgrade");
+    GameObject* screen = root->gameObject();
+    auto* ui = screen->addComponent<BIkeUpgradeUI>();
+    Ref<BIkeUpgradeUI> self(ui);
+    ui->fillSpeed = kBarSpeed;
+    ui->selectColor = kInk;
+    ui->unselectColor = Color{0.7f, 0.7f, 0.7f, 1};
+    ui->selectUpgrade = faceSprite(kAccent);
+    ui->unSelectUpgrade = faceSprite(kIdle);
+    ui->select = faceSprite(Color::fromHex(0x2a6fd0));
+    ui->unSelect = faceSprite(kIdle);
+
+    const std::array<const char*, 5> tabs{"BODY", "ENGINE", "FRONT FORK", "REAR FORK", "WHEELS"};
+    for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
+        Button* tab = button(screen, std::string("Tab ") + tabs[i], tabs[i], {-560.0f + i * 300, 450}, {280, 84}, kInk, 34);
+        tab->onClick.addListener([self, i] {
+            if (self) self->OnUpgradeClick(i);
+        });
+        ui->upgradesButton.push_back(tab);
+    }
+    button(screen, "Back", "BACK", {-840, 450}, {200, 84}, kIdle, 36)->onClick.addListener([] {
+        onGarageMenu(&garage::GarageMenu::OpenBikeScreen);
+    });
+
+    ui->nameText = label(screen, "PartName", "", 64, {0, 350}, {1000, 90});
+
+    createImage(screen, "StatsBox", {-560, -200}, {760, 250}, kPanel)->raycastTarget = false;
+    ui->blncImg = statBar(screen, "Balance", {-440, -120});
+    ui->accelImg = statBar(screen, "Acceleration", {-440, -200});
+    ui->speedImg = statBar(screen, "Top speed", {-440, -280});
+
+    createImage(screen, "BuyBox", {600, -200}, {620, 250}, kPanel)->raycastTarget = false;
+    ui->upgradePrice = label(screen, "UpgradePrice", "", 60, {600, -125}, {560, 80}, kGold);
+    ui->upgrade = button(screen, "Buy", "BUY", {520, -230}, {280, 96});
+    ui->upgrade->onClick.addListener([self] {
+        if (self) self->BuyUpgrade();
+    });
+    ui->discountBtn = button(screen, "Discount", "DISCOUNT", {790, -230}, {230, 96}, Color::fromHex(0x2a6fd0), 34);
+    ui->discountBtn->onClick.addListener([self] {
+        if (self) self->OnDiscountPanel();
+    });
+    ui->nextbtn = button(screen, "Next", "NEXT", {600, -230}, {300, 96}, Color::fromHex(0x2e9a4a));
+    ui->nextbtn->onClick.addListener([self] {
+        if (self) self->RecentSelect();
+    });
+
+    // Part slots: one per level; the first four carry the level's picture.
+    const int slots = 4;
+    for (int i = 0; i < slots; ++i) {
+        Button* slot = button(screen, "Slot" + std::to_string(i), "", {-450.0f + i * 300, -450}, {240, 170}, kInk);
+        Image* picture = createImage(slot, "Picture", {0, 0}, {128, 128}, kInk);
+        picture->raycastTarget = false;
+        picture->preserveAspect = true;
+        slot->onClick.addListener([self, i] {
+            if (self) self->Upgrade(i);
+        });
+        ui->upgradeButtons.push_back(slot);
+        ui->upgradesImges.push_back(picture);
+    }
+
+    // The discount panel: a dimmed overlay with a row of three video buttons.
+    RectTransform* panelRoot = screenRoot(screen, "DiscountPanel");
+    GameObject* panel = panelRoot->gameObject();
+    panel->addComponent<Image>()->color = Color{0, 0, 0, 0.6f};
+    createImage(panel, "Box", {0, 0}, {1200, 520}, Color{0.1f, 0.11f, 0.14f, 0.97f});
+    label(panel, "Title", "WATCH A VIDEO FOR A DISCOUNT", 52, {0, 170}, {1100, 90});
+    auto* row = panel->addComponent<Discounts>();
+    for (int i = 0; i < 3; ++i) {
+        Button* offer = button(panel, "Offer" + std::to_string(i), std::to_string(5 * (i + 1)) + "% discount",
+                               {-360.0f + i * 360, -10}, {320, 150}, Color::fromHex(0x2a6fd0), 38);
+        offer->onClick.addListener([self] {
+            if (self) self->ShowVideoForDiscount();
+        });
+        row->discountButton.push_back(offer);
+    }
+    button(panel, "Close", "CLOSE", {0, -190}, {260, 90}, kIdle, 38)->onClick.addListener([self] {
+        if (self) self->OffDiscountPanel();
+    });
+    ui->discountPanel = panel;
+    panel->setActive(false);
+
+    for (GameObject* bike : showroom.bikes) ui->mybikes.push_back(bike);
+    return ui;
+}
+
+}  // namespace scenes

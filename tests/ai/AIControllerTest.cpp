@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "ride/BodyTrigger.h"
+#include "tests/ai/AIOpponentFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class AIControllerRide : public AIOpponentFixture {};
+
+TEST_F(AIControllerRide, TheOpponentBikeIsBuiltInactiveWithItsOwnKit) {
+    buildTrack();
+    GameObject* o = scenes::buildOpponentBike("trial");
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(o->activeSelf()) << "built inactive; the race activates it";
+    EXPECT_EQ(o->getComponent<Motorcycle_Controller>(), nullptr) << "no player controls";
+    auto* c = o->getComponent<AIController>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->body->gameObject(), o->transform()->getChild(1)->gameObject()) << "child 1 is the body";
+    EXPECT_TRUE(c->frontFork && c->rearFork && c->frontWheel && c->rearWheel && c->hips && c->leftHand);
+    EXPECT_EQ(o->getComponentsInChildren<BodyTrigger>(true).size(), 0u) << "the opponent's rider never crashes";
+    const int aiLayer = Layers::nameToLayer("AI");
+    for (Collider* col : o->getComponentsInChildren<Collider>(true))
+        EXPECT_EQ(col->gameObject()->layer(), aiLayer) << col->gameObject()->name();
+    for (Rigidbody* rb : {c->body.get(), c->frontFork.get(), c->rearFork.get(), c->frontWheel.get(), c->rearWheel.get()})
+        EXPECT_EQ(rb->gameObject()->tag(), "AI") << rb->gameObject()->name();
+    EXPECT_FALSE(AIController::instance) << "nothing of it wakes while inactive";
+    EXPECT_FALSE(Motorcycle_Controller::instance);
+
+    // Another colour than the player's bike.
+    GameObject* player = scenes::bikeTemplate("trial").instantiate();
+    auto tankColor = [](GameObject* b) {
+        return b->transform()->getChild(1)->find("tank")->gameObject()->getComponent<MeshRenderer>()->color();
+    };
+    const Color a = tankColor(player), b = tankColor(o);
+    EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b) << "the opponent's bike looks different";
+}
+
+TEST_F(AIControllerRide, HeldThrottleAloneRidesItForwardUpright) {
+    buildTrack();
+    addOpponent(0);
+    run(5);
+    ASSERT_NE(ai(), nullptr);
+    EXPECT_TRUE(ai()->accelerate);
+    EXPECT_GT(opponentX(), 30) << "five seconds of held throttle cover real ground";
+    EXPECT_GT(ai()->body->velocity().x, 8);
+    const float tilt = std::fabs(Mathf::deltaAngle(0, ai()->body->transform()->eulerAngles().z));
+    EXPECT_LT(tilt, 30) << "without lean requests it stays on its wheels";
+    EXPECT_FALSE(ai()->inAir) << "the short probe sees the ground under the rear wheel";
+    EXPECT_TRUE(ai()->onGround);
+    EXPECT_FLOAT_EQ(ai()->rearWheel->maxAngularVelocity(), 60) << "spin cap fixed from the drive at start";
+}
+
+TEST_F(AIControllerRide, ItRidesThroughThePlayersBikeAndRider) {
+    buildTrack();
+    addBike(6);  // parked in the way
+    addOpponent(0);
+    run(4);
+    EXPECT_GT(opponentX(), 20) << "the opponent passes through the player's bike";
+    EXPECT_FALSE(Motorcycle_Controller::crash) << "the player's rider is not hit by it";
+    EXPECT_LT(std::fabs(bodyX() - 6), 0.5f) << "the parked bike is not pushed";
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The upgrade screen: entering it, category tabs, previews, buying parts with the exact profile
+// keys, "next" storing the chosen part, the free-part grant, and the shared keys.
+#include "tests/garage/GarageFixture.h"
+
+#include "engine/core/Transform.h"
+#include "garage/ShowAllUpGrades.h"
+#include "profile/ProfileKeys.h"
+
+using namespace engine;
+
+namespace {
+
+class BikeUpgradeTest : public garagetest::GarageTest {};
+
+struct CategoryCase {
+    int type;
+    const char* ownedWord;  // the part word of the ownership key
+    const char* priceSuffix;
+    const char* chosenKey;  // for bike 1
+};
+const CategoryCase kCategories[] = {
+    {0, "Body", "Body_Price", "Bike_1_UpGrade_Body"},
+    {1, "Engine", "Engine_Price", "Bike_1_Upgrade_Engine"},
+    {2, "Ffork", "Front_Fork", "Bike_1_Upgrade_FrontFork"},
+    {3, "Rfork", "Rare_Fork", "Bike_1_Upgrade_RareFork"},
+};
+
+std::int32_t catalogPrice(int bike, int type, int level) {
+    return scenes::garageCatalogue().bikes[bike].parts[type][level].price;
+}
+
+// Picks a category: the tab, then a slot (the tab alone leaves the old category's part shown).
+void pick(BIkeUpgradeUI* ui, int type, int level) {
+    ui->upgradesButton[type]->press();
+    ui->upgradeButtons[level]->press();
+}
+
+TEST_F(BikeUpgradeTest, BuyingAPartWritesItsKeyAndSpendsTheCurrentPrice) {
+    build();
+    openUpgrades(1);
+    for (const CategoryCase& c : kCategories) {
+        SCOPED_TRACE(c.ownedWord);
+        const std::int32_t listed = catalogPrice(1, c.type, 2);
+        // A discount already lowered the stored price: that is what the part costs now.
+        const std::string priceKey = std::to_string(listed + 1) + c.priceSuffix;
+        Prefs::setInt(priceKey, listed - 123);
+        Prefs::setInt("Cash", 10000);
+        pick(upgrades, c.type, 2);
+        EXPECT_EQ(upgrades->upgradePrice->text, std::to_string(listed - 123));
+        EXPECT_TRUE(shown(upgrades->upgrade.get()));
+        EXPECT_TRUE(shown(upgrades->discountBtn.get()));
+        EXPECT_FALSE(shown(upgrades->nextbtn.get()));
+
+        upgrades->upgrade->press();
+        EXPECT_EQ(pref(std::string("1") + c.ownedWord + "2Purchased"), 1);
+        EXPECT_EQ(MainmenuController::Cash(), 10000 - (listed - 123));
+        EXPECT_EQ(upgrades->upgradePrice->text, "Purchased");
+        EXPECT_FALSE(shown(upgrades->upgrade.get()));
+        EXPECT_TRUE(shown(upgrades->nextbtn.get()));
+        EXPECT_EQ(menu.cashShown, MainmenuController::Cash());
+
+        // Next stores the previewed part as the bike's chosen one and moves on to the modes.
+        const int modes = menu.modesOpened;
+        upgrades->nextbtn->press();
+        EXPECT_EQ(pref(c.chosenKey, -1), 2);
+        EXPECT_EQ(menu.modesOpened, modes + 1);
+    }
+}
+
+TEST_F(BikeUpgradeTest, TooLittleCashOpensTheNoCashPanelAndChangesNothing) {
+    build();
+    openUpgrades(2);
+    Prefs::setInt("Cash", catalogPrice(2, 1, 3) - 1);
+    pick(upgrades, 1, 3);
+    upgrades->BuyUpgrade();
+    EXPECT_EQ(menu.noCash, 1);
+    EXPECT_EQ(pref("2Engine3Purchased"), 0);
+    EXPECT_EQ(MainmenuController::Cash(), catalogPrice(2, 1, 3) - 1);
+    EXPECT_EQ(upgrades->upgradePrice->text, std::to_string(catalogPrice(2, 1, 3)));
+}
+
+TEST_F(BikeUpgradeTest, APartDiscountedToZeroStillNeedsBuyingAndCostsNothing) {
+    build();
+    openUpgrades(0);
+    const std::int32_t listed = catalogPrice(0, 0, 3);
+    Prefs::setInt(std::to_string(listed) + "Body_Price", 0);
+    Prefs::setInt("Cash", 40);
+    pick(upgrades, 0, 3);
+    EXPECT_EQ(upgrades->upgradePrice->text, "0") << "a stored price of 0 does not make it owned";
+    EXPECT_TRUE(shown(upgrades->upgrade.get()));
+    upgrades->BuyUpgrade();
+    EXPECT_EQ(pref("0Body3Purchased"), 1);
+    EXPECT_EQ(MainmenuController::Cash(), 40);
+    EXPECT_EQ(menu.noCash, 0);
+}
+
+TEST_F(BikeUpgradeTest, EnteringGrantsFreePartsAfterDrawingTheBodyPreview) {
+    build();
+    // The grant marks body level 1 of bike 0 owned, as the menu does for item 1.
+    menu.onGrant = [] { Prefs::setInt(ProfileKeys::bodyPurchased(0, 1), 1); };
+    const int before = menu.grants;
+    openUpgrades(0);
+    EXPECT_EQ(menu.grants, before + 1) << "opening the upgrade screen asks the menu for the free parts";
+    EXPECT_EQ(BikeCustomization::instance.get(), showroom.bikes[0]->getComponent<BikeCustomization>());
+    EXPECT_EQ(upgrades->nameText->text, scenes::garageCatalogue().bikes[0].parts[0][0].name);
+    EXPECT_EQ(upgrades->currentUpgrade, 0);
+    pick(upgrades, 0, 1);
+    EXPECT_EQ(upgrades->upgradePrice->text, "Purchased") << "the granted part is owned";
+
+    upgrades->gameObject()->setActive(false);
+    upgrades->gameObject()->setActive(true);
+    EXPECT_EQ(menu.grants, before + 2) << "every opening grants again";
+}
+
+TEST_F(BikeUpgradeTest, ATabTapMovesTheCameraButKeepsThePreviousPreview) {
+    build();
+    openUpgrades(1);
+    upgrades->upgradesButton[1]->press();  // engine
+    EXPECT_TRUE(StoreCamera::isMove);
+    EXPECT_EQ(BIkeUpgradeUI::upgradeType, 1);
+    EXPECT_EQ(upgrades->upgradePrice->text, "") << "the price line is blank after a tab tap";
+    EXPECT_EQ(upgrades->nameText->text, scenes::garageCatalogue().bikes[1].parts[0][0].name)
+        << "body part 0 stays previewed until a slot is tapped";
+    const auto* parts = showroom.bikes[1]->getComponent<BikeCustomization>();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(upgrades->upgradesImges[i]->sprite.has_value());
+        EXPECT_EQ(upgrades->upgradesImges[i]->sprite->texture, parts->bikeparts.Engine[i].engineImg->texture)
+            << "slot " << i << " shows the engine pictures";
+    }
+    // The camera glides to the engine close-up.
+    StoreCamera* cam = showroom.camera;
+    const Vector3 goal = cam->camTrans[1]->position();
+    const float d0 = (cam->transform()->position() - goal).magnitude();
+    frames(1);
+    const float d1 = (cam->transform()->position() - goal).magnitude();
+    EXPECT_NEAR(d1, d0 * (1 - cam->camSpeed / 60.0f), 1e-3f);
+    frames(300);
+    EXPECT_LT((cam->transform()->position() - goal).magnitude(), 1e-3f);
+
+    upgrades->upgradeButtons[3]->press();
+    EXPECT_EQ(upgrades->nameText->text, scenes::garageCatalogue().bikes[1].parts[1][3].name);
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(parts->bikeparts.Engine[j].engineModel->activeSelf(), j == 3) << "the model shows engine " << j;
+}
+
+TEST_F(BikeUpgradeTest, WheelsAreSharedByEveryBikeAndStoreNoChoice) {
+    build();
+    openUpgrades(0);
+    Prefs::setInt("Cash", 10000);
+    const auto& wheels = scenes::garageCatalogue().wheels;
+    pick(upgrades, 4, 2);
+    EXPECT_EQ(upgrades->upgradePrice->text, std::to_string(wheels[2].price));
+    upgrades->BuyUpgrade();
+    EXPECT_EQ(pref("Wheel2Purchased"), 1);
+    EXPECT_EQ(MainmenuController::Cash(), 10000 - wheels[2].price);
+
+    const auto keysBefore = Prefs::store().keys();
+    upgrades->RecentSelect();
+    EXPECT_EQ(Prefs::store().keys(), keysBefore) << "next on the wheel tab stores nothing";
+    EXPECT_EQ(menu.modesOpened, 1);
+
+    upgrades->gameObject()->setActive(false);
+    store->gameObject()->setActive(true);
+    openUpgrades(3);
+    pick(upgrades, 4, 2);
+    EXPECT_EQ(upgrades->upgradePrice->text, "Purchased") << "owned on another bike too";
+}
+
+TEST_F(BikeUpgradeTest, CoincidingCataloguePricesShareOnePriceKey) {
+    // Body level 1 costs 1000 on bike 0 and 999 on bike 1: both keep "1000Body_Price".
+    scenes::GarageCatalogue catalogue = scenes::garageCatalogue();
+    catalogue.bikes[0].parts[0][1].price = 1000;
+    catalogue.bikes[1].parts[0][1].price = 999;
+    build(catalogue);
+    openUpgrades(0);
+    pick(upgrades, 0, 1);
+    upgrades->Discount();
+    EXPECT_EQ(pref("1000Body_Price"), 950);
+
+    upgrades->gameObject()->setActive(false);
+    store->gameObject()->setActive(true);
+    openUpgrades(1);
+    pick(upgrades, 0, 1);
+    EXPECT_EQ(upgrades->upgradePrice->text, "950") << "the other bike's part shows the shared price";
+}
+
+TEST_F(BikeUpgradeTest, ThreeGarageCombinationsCountDiscountsUnderOneKey) {
+    build();
+    struct Combo {
+        int bike, type, level;
+    };
+    const Combo combos[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    int taken = 0;
+    for (const Combo& c : combos) {
+        SCOPED_TRACE(std::to_string(c.bike) + "/" + std::to_string(c.type) + "/" + std::to_string(c.level));
+        upgrades->gameObject()->setActive(false);
+        store->gameObject()->setActive(true);
+        openUpgrades(c.bike);
+        pick(upgrades, c.type, c.level);
+        EXPECT_EQ(upgrades->discountId(), taken) << "sees the discounts taken on the other combinations";
+        upgrades->Discount();
+        ++taken;
+        EXPECT_EQ(pref("1Discount"), taken);
+    }
+}
+
+TEST_F(BikeUpgradeTest, ShowAllUpGradesShowsTheChosenPartsOfTheBrowsedBike) {
+    build();
+    BikeUI::mybike = 2;
+    Prefs::setInt("Bike_2_UpGrade_Body", 3);
+    Prefs::setInt("Bike_2_Upgrade_Engine", 1);
+    Prefs::setInt("Bike_2_Upgrade_RareFork", 9);  // outside the array: none shows
+    auto* show = showroom.bikes[2]->getComponent<ShowAllUpGrades>();
+    show->gameObject()->setActive(false);
+    show->gameObject()->setActive(true);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(show->body[i]->activeSelf(), i == 3);
+        EXPECT_EQ(show->engine[i]->activeSelf(), i == 1);
+        EXPECT_EQ(show->FrontFork[i]->activeSelf(), i == 0) << "a fresh key reads 0";
+        EXPECT_FALSE(show->RareFork[i]->activeSelf());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// RightLean: forces a forward lean when the bike passes, and from then on pulls the rider's
+// hips forward one more step every frame the player leans forward.
+#include "track/TrackVolume.h"
+
+class RightLean : public track::TrackVolume {
+public:
+    bool rightLean = false;
+
+    void Update() override;
+
+protected:
+    void onEnter(engine::Collider* other) override;
+};

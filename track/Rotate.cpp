@@ -1,0 +1,6 @@
+#include "track/Rotate.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+void Rotate::Update() { transform()->rotate({0, 0, speed * engine::Time::deltaTime()}); }

@@ -1,0 +1,27 @@
+#pragma once
+// StopBike: stop-and-carry. The bike loses its drive and rides on an animated carrier for two
+// seconds, then goes back to where it sat in the scene and drives again.
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "track/TrackVolume.h"
+
+class StopBike : public track::TrackVolume {
+public:
+    // Scene-set: the carrier, an object with an Animation (built disabled).
+    engine::Ref<engine::GameObject> parentObj;
+    // Set on contact: the carried bike root and the parent it had (none: the scene top).
+    engine::Ref<engine::GameObject> childObj;
+    engine::Ref<engine::Transform> tempObj;
+
+    static engine::Ref<StopBike> instance;
+
+    static constexpr float kCarrySeconds = 2;
+    static constexpr float kSpeedAfter = 60;
+
+    void Awake() override { instance = this; }
+    engine::Sequence RevertParent();
+    bool carrying() const { return isSequenceRunning("RevertParent"); }
+
+protected:
+    void onEnter(engine::Collider* other) override;
+};
