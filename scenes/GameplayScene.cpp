@@ -116,15 +116,19 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     GameObject* raceObject = GameObject::create("GameController");
     auto* race = raceObject->addComponent<GameController1>();
     out.controller = race;
-    // The bike state of the scene: one template per store bike, the selected one rides. A bike
-    // named in the options stands in every slot.
+    // The bike state of the scene: one template per store bike with the selected one riding, or
+    // the bike named in the options alone.
     auto* bikes = raceObject->addComponent<Checkpoint>();
-    const GarageCatalogue& catalogue = garageCatalogue();
-    const std::string bikeFile = options.bike.empty() ? bikeFileOf(catalogue, BikeUI::selectedBike) : options.bike;
-    bikes->motorcycleTemplate = options.bike.empty()
-                                    ? garageBikeTemplates(catalogue)
-                                    : std::vector<Template>(catalogue.bikes.size(), bikeTemplate(options.bike));
-    Checkpoint::selectedBike = BikeUI::selectedBike;
+    std::string bikeFile = options.bike;
+    if (bikeFile.empty()) {
+        const GarageCatalogue& catalogue = garageCatalogue();
+        bikeFile = bikeFileOf(catalogue, BikeUI::selectedBike);
+        bikes->motorcycleTemplate = garageBikeTemplates(catalogue);
+        Checkpoint::selectedBike = BikeUI::selectedBike;
+    } else {
+        bikes->motorcycleTemplate = {bikeTemplate(options.bike)};
+        Checkpoint::selectedBike = 0;
+    }
     raceObject->addComponent<RideRecorder>();
     buildRaceScreen(*race);
     race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());

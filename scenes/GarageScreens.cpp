@@ -229,7 +229,7 @@ BIkeUpgradeUI* fillBikeUpgradeScreen(GameObject* screen, const GarageShowroom& s
         });
         row->discountButton.push_back(offer);
     }
-    button(panel, "Close", "CLOSE", {0, -190}, {260, 90}, kIdle, 38)->onClick.addListener([self] {
+    button(panel, "CloseDiscounts", "CLOSE", {0, -190}, {260, 90}, kIdle, 38)->onClick.addListener([self] {
         if (self) self->OffDiscountPanel();
     });
     ui->discountPanel = panel;
