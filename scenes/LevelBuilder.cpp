@@ -28,6 +28,7 @@ constexpr float kDefaultDepth = 6.0f;
 constexpr float kGateWidth = 1.0f;    // metres along the track
 constexpr float kGateHeight = 6.0f;
 constexpr Vector2 kContainerSize{6.1f, 2.6f};  // a shipping container, side on
+constexpr float kOpponentLane = 1.5f;  // the opponent rides beside the player, further from the camera
 
 Environment environmentNamed(const AssetFile& f, const std::string& name) {
     if (name == "Desert") return Environment::Desert;
@@ -254,7 +255,7 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
     if (root.contains("opponentStart")) {
         const Vector2 at = f.vec2(root, "opponentStart", "opponentStart");
         opponentStart = GameObject::create("opponent start", level->transform());
-        opponentStart->transform()->setPosition({at.x, at.y, 0});
+        opponentStart->transform()->setPosition({at.x, at.y, kOpponentLane});
     }
     addScenery(level, env);
     if (info) *info = {levelName, env, hasFinish, opponentStart};

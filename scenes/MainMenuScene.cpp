@@ -21,6 +21,7 @@
 #include "scenes/AssetFile.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuPlaceholderScreens.h"
+#include "scenes/ProgressScreens.h"
 #include "scenes/MenuWidgets.h"
 #include "promo/FeedAddress.h"
 #include "promo/MoreGamesWidgets.h"
