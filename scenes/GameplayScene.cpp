@@ -22,7 +22,7 @@
 #include "scenes/OpponentBike.h"
 #include "scenes/RaceScreen.h"
 #include "scenes/RideRecorder.h"
-#include "scenes/VersusTiers.h"
+#include "scenes/ProgressAssets.h"
 #include "scenes/Visuals.h"
 #include "services/AdsManagerObject.h"
 #include "services/AdsManager.h"
@@ -107,7 +107,9 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     Physics::ignoreLayerCollision(motorcycle, motorcycle, true);
 
     createAdsManagerObject();  // a copy made by a restart removes itself
-    if (!Multiplayer::instance) buildVersusTiers();
+    // A race started without the menu (from the command line) still has the versus fee table.
+    if (!Multiplayer::instance)
+        GameObject::create("versus tiers")->addComponent<Multiplayer>()->mData = loadVersusSetup().tiers;
 
     buildCameraRig();
 
