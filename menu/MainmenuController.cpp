@@ -5,9 +5,12 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/ProfileKeys.h"
+#include "garage/StoreCamera.h"
 #include "race/GameController1.h"
+#include "race/LevelComplete.h"
 #include "race/UnlockCompleteItem.h"
 #include "sdk/Platform.h"
+#include "ride/StopAI.h"
 #include "services/AdsManager.h"
 
 using engine::Prefs;
@@ -45,6 +48,7 @@ void MainmenuController::OnDestroy() {
 }
 
 void MainmenuController::OnEnable() {
+    StoreCamera::isMove = false;  // the garage camera glides back to its showroom pose
     if (Prefs::getInt(ProfileKeys::ShowName) == 0) {
         Cash(kFirstRunCash);
         invoke("ShowNamePanel", kNamePanelDelay, [this] { ShowNamePanel(); });
@@ -57,6 +61,8 @@ void MainmenuController::OnEnable() {
     OpenScreen(screenIndex.mainmenuScreen);
     refreshCash();
     setText(rank, std::to_string(GameController1::Rank()));
+    if (LevelComplete::instance) LevelComplete::instance->player = false;
+    if (StopAI::instance) StopAI::instance->stop = false;
 }
 
 void MainmenuController::Start() {
@@ -134,6 +140,7 @@ void MainmenuController::OpenBikeScreen() {
     ClickSound();
     title("bikes");
     OpenScreen(screenIndex.bikeStore);
+    StoreCamera::isMove = false;
     event("OnBikeStore");
 }
 

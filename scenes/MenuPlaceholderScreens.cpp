@@ -1,7 +1,11 @@
 #include "scenes/MenuPlaceholderScreens.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/InputField.h"
 #include "menu/MainmenuController.h"
+#include "profile/ProfileKeys.h"
 #include "scenes/MenuWidgets.h"
 
 using namespace engine;
@@ -26,7 +30,13 @@ void buildSettingScreen(GameObject* screen, MainmenuController& menu) {
     off->gameObject()->setActive(false);
     menu.onButton = on->gameObject();
     menu.offButton = off->gameObject();
-    button(screen, "ChangeName", "CHANGE NAME", {0, 10}, {700, 100}, kSecondary, [m] { m->ShowNamePanel(); });
+    // The panel opens with the current name in the field, so DONE without typing keeps it.
+    button(screen, "ChangeName", "CHANGE NAME", {0, 10}, {700, 100}, kSecondary, [m] {
+        Transform* field = m->namePanel ? m->namePanel->transform()->find("Box/NameField") : nullptr;
+        if (auto* input = field ? field->gameObject()->getComponent<InputField>() : nullptr)
+            input->setText(Prefs::getString(ProfileKeys::Name));
+        m->ShowNamePanel();
+    });
     button(screen, "Restore", "RESTORE PURCHASES", {0, -130}, {700, 100}, kSecondary, [m] { m->OnRestorePurchase(); });
     backButton(screen, [m] { m->OpenMainmenuScreen(); });
 }

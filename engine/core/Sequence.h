@@ -9,6 +9,8 @@
 //   startSequence("LevelFail", LevelFail());
 #include <coroutine>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -82,6 +84,16 @@ struct WaitUntil {
 
 inline WaitSeconds wait(float seconds) { return {seconds}; }
 inline WaitNextFrame nextFrame() { return {}; }
-inline WaitUntil until(std::function<bool()> condition) { return {std::move(condition)}; }
+// GCC 12 destroys a temporary inside a co_await expression twice, so a condition that owns
+// something (a lambda capturing a shared_ptr, a std::function) must be a named local:
+//   auto loaded = [page] { return page->done(); };
+//   co_await until(loaded);
+// Conditions capturing only references or raw pointers may be written in place.
+template <class F>
+WaitUntil until(F&& condition) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "name this condition in a local before co_await until(...): GCC 12 destroys the temporary twice");
+    return WaitUntil{std::function<bool()>(std::forward<F>(condition))};
+}
 
 }  // namespace engine

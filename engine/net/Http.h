@@ -4,7 +4,8 @@
 // Update and the timed sequences, so game code never sees a half-filled request.
 //
 //   auto page = engine::Http::get(url);
-//   co_await until([page] { return page->done(); });
+//   auto fetched = [page] { return page->done(); };  // named: see until() in Sequence.h
+//   co_await until(fetched);
 //   if (page->error().empty()) use(page->text());
 //
 // Only http and https are fetched, redirects only to those; the limits are HttpOptions, whose

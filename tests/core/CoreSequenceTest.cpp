@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -95,3 +97,28 @@ TEST_F(CoreSequenceTest, DelayedAndRepeatingCalls) {
 }
 
 }  // namespace
+
+namespace {
+class SharedWaiter : public Component {
+public:
+    bool resumed = false;
+    Sequence run(std::shared_ptr<bool> ready) {
+        auto isReady = [ready] { return *ready; };  // an owning condition is named first
+        co_await until(isReady);
+        resumed = true;
+    }
+};
+}  // namespace
+
+TEST_F(CoreSequenceTest, OwningConditionKeepsItsShareUntilTheSequenceEnds) {
+    auto ready = std::make_shared<bool>(false);
+    auto* w = GameObject::create("s")->addComponent<SharedWaiter>();
+    w->startSequence("run", w->run(ready));
+    engine.runFrames(3, 0.02f);
+    EXPECT_FALSE(w->resumed);
+    EXPECT_GE(ready.use_count(), 2) << "the waiting condition holds its own share";
+    *ready = true;
+    engine.runFrames(2, 0.02f);
+    EXPECT_TRUE(w->resumed);
+    EXPECT_EQ(ready.use_count(), 1) << "every share is released exactly once";
+}
