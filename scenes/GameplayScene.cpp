@@ -1,5 +1,7 @@
 #include "scenes/GameplayScene.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "garage/BikeUI.h"
 #include "menu/Multiplayer.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
@@ -19,6 +22,7 @@
 #include "ride/SmoothFollow.h"
 #include "scenes/AssetFile.h"
 #include "scenes/BikeTemplate.h"
+#include "scenes/GarageCatalogue.h"
 #include "scenes/OpponentBike.h"
 #include "scenes/RaceScreen.h"
 #include "scenes/RideRecorder.h"
@@ -118,7 +122,15 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     out.controller = race;
     // The bike state of the scene: the chosen bike's template is the first bike.
     auto* bikes = raceObject->addComponent<Checkpoint>();
-    bikes->motorcycleTemplate = {bikeTemplate(options.bike)};
+    // One template per bike of the store, indexed by the chosen bike number; a bike named for
+    // this ride takes every slot.
+    const GarageCatalogue& store = garageCatalogue();
+    if (options.bike.empty()) {
+        bikes->motorcycleTemplate = garageBikeTemplates(store);
+    } else {
+        bikes->motorcycleTemplate.assign(std::max<std::size_t>(1, store.bikes.size()), bikeTemplate(options.bike));
+    }
+    const std::string opponentBike = options.bike.empty() ? bikeFileOf(store, BikeUI::selectedBike) : options.bike;
     raceObject->addComponent<RideRecorder>();
     buildRaceScreen(*race);
     race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
@@ -193,7 +205,7 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     // The opponent's bike waits inactive in a versus race; other races go without one.
     if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3)) {
         try {
-            race->bikeAI = buildOpponentBike(options.bike);
+            race->bikeAI = buildOpponentBike(opponentBike);
         } catch (const AssetError& e) {
             Debug::logWarning(std::string("no opponent bike: ") + e.what());
         }

@@ -31,7 +31,10 @@ protected:
         std::filesystem::create_directories(dir_ / "levels" / "desert");
         std::filesystem::create_directories(dir_ / "bikes");
         std::filesystem::create_directories(dir_ / "progress");
-        std::filesystem::copy_file(assetsDir() + "/bikes/trial.json", dir_ / "bikes" / "trial.json");
+        // The race scene builds the store's bikes.
+        std::filesystem::copy(assetsDir() + "/bikes", dir_ / "bikes");
+        std::filesystem::create_directories(dir_ / "garage");
+        std::filesystem::copy_file(assetsDir() + "/garage/catalogue.json", dir_ / "garage" / "catalogue.json");
         for (const char* table : {"versus.json", "items.json"})
             std::filesystem::copy_file(assetsDir() + "/progress/" + table, dir_ / "progress" / table);
         setenv("FLIPSIDE_ASSETS", dir_.str().c_str(), 1);
