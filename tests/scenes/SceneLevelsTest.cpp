@@ -151,6 +151,24 @@ TEST_F(SceneLevels, ABrokenLevelIsLoggedAndTheOthersStillPlay) {
     EXPECT_TRUE(refused);
 }
 
+TEST_F(SceneLevels, LevelNamesStayInsideTheLevelsFolder) {
+    write("desert/1.json", kEveryPiece);
+    std::ofstream(dir_ / "secret.json") << kEveryPiece;  // a JSON file outside levels/
+    struct Case {
+        const char* name;
+        bool valid;
+    } cases[] = {{"desert/1", true}, {"test/ramp", true}, {"my-track_2", true}, {"../secret", false},
+                 {"desert/../../secret", false}, {"/etc/passwd", false}, {"desert/", false}, {"", false},
+                 {"desert//1", false}, {"desert/1.json", false}, {"desert 1", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(validLevelName(c.name), c.valid) << c.name;
+        if (!c.valid) {
+            EXPECT_NE(errorOf(c.name).find("is not a level"), std::string::npos) << c.name;
+        }
+    }
+    EXPECT_FALSE(levelExists("../secret"));
+}
+
 TEST_F(SceneLevels, LevelNamesAreTheNumbersPlayersSee) {
     struct Case {
         const char* name;
