@@ -120,10 +120,9 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     GameObject* raceObject = GameObject::create("GameController");
     auto* race = raceObject->addComponent<GameController1>();
     out.controller = race;
-    // The bike state of the scene: the chosen bike's template is the first bike.
+    // The bike state of the scene: one template per store bike, indexed by the selected bike
+    // number, or the bike named in the options in every slot.
     auto* bikes = raceObject->addComponent<Checkpoint>();
-    // One template per bike of the store, indexed by the chosen bike number; a bike named for
-    // this ride takes every slot.
     const GarageCatalogue& store = garageCatalogue();
     if (options.bike.empty()) {
         bikes->motorcycleTemplate = garageBikeTemplates(store);

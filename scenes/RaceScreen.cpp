@@ -179,6 +179,7 @@ void buildRaceScreen(GameController1& c) {
         c.musicOff->setActive(false);
     }
 
+    // The reward panels: the rank-up and the item-unlock pop-up with the item table.
     c.worldRank = buildWorldRankPanel(canvas, {[race] { race->CloseRankScreen(); }, [race] { race->OnDoubleReward(); }})
                       ->gameObject();
     c.unlockPopup = buildUnlockPopup(canvas, {[race] { race->CloseUnlockPopup(); }})->gameObject();

@@ -21,7 +21,7 @@ TEST(RenderGameScreenshot, TestTrackShowsSkySandAndTheRedBike) {
     TempDir dir;
     const std::string png = (dir / "game.png").string();
     const std::string command = std::string(FLIPSIDE_BINARY) + " --screenshot " + png +
-                                " --frames 60 --level test/flat --bike trial --data-dir " + dir.str() + " > /dev/null 2>&1";
+                                " --frames 60 --level test/flat --data-dir " + dir.str() + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(png.c_str(), &w, &h, &channels, 3);
