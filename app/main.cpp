@@ -35,7 +35,9 @@ const char* kHelp =
     "  flipside --version | --help\n"
     "\n"
     "The profile lives in $FLIPSIDE_DATA_DIR, else $XDG_DATA_HOME/flipside, else\n"
-    "~/.local/share/flipside; --data-dir overrides all of them.\n";
+    "~/.local/share/flipside; --data-dir overrides all of them.\n"
+    "The more-games feed is fetched from --feed-url URL, else $FLIPSIDE_FEED_URL; with\n"
+    "neither set there is none.\n";
 
 }  // namespace
 
