@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "garage/BikeUI.h"
 #include "menu/Multiplayer.h"
+#include "menu/SoundController.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
 #include "ride/CameraFollow2D.h"
@@ -138,6 +139,8 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     race->gameLose = sound(raceObject, "lose sound", SynthClips::loseSting());
     race->snowFog = kSnowFog;
     race->camera = GameObject::find("Main Camera")->getComponent<Camera>();
+    // The music plays on from the menu; the pause screen's music switch turns its source off.
+    if (SoundController::live) race->sound = SoundController::live->gameObject();
 
     const LevelName chosen = parseLevelName(options.level);
     const int chosenStage = chosen.number > 0 ? stageOfFolder(chosen.folder) : -1;

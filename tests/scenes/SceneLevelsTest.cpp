@@ -30,13 +30,11 @@ protected:
         engine::Debug::clearCapture();
         std::filesystem::create_directories(dir_ / "levels" / "desert");
         std::filesystem::create_directories(dir_ / "bikes");
-        std::filesystem::create_directories(dir_ / "progress");
-        // The race scene builds the store's bikes.
+        // The race scene builds the store's bikes and reads the progression tables.
         std::filesystem::copy(assetsDir() + "/bikes", dir_ / "bikes");
         std::filesystem::create_directories(dir_ / "garage");
         std::filesystem::copy_file(assetsDir() + "/garage/catalogue.json", dir_ / "garage" / "catalogue.json");
-        for (const char* table : {"versus.json", "items.json"})
-            std::filesystem::copy_file(assetsDir() + "/progress/" + table, dir_ / "progress" / table);
+        std::filesystem::copy(assetsDir() + "/progress", dir_ / "progress");
         setenv("FLIPSIDE_ASSETS", dir_.str().c_str(), 1);
     }
     void TearDown() override { unsetenv("FLIPSIDE_ASSETS"); }
