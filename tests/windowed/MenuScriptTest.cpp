@@ -84,6 +84,28 @@ TEST(MenuScript, FirstRunNameModesDesertLevelOneStartsTheRace) {
     }
 }
 
+TEST(MenuScript, HomeFromAPausedRaceReturnsToTheMenuWithTheWelcomeBackPopUp) {
+    TempDir dir;
+    const ScriptRun r = runScript(dir, "wait 2.1\n"
+                                       "click DONE\n"
+                                       "click PLAY\n"
+                                       "click Desert\n"
+                                       "click DesertLevel1\n"
+                                       "wait 2\n"
+                                       "expect-scene Gameplay\n"
+                                       "click pause\n"
+                                       "click HOME\n"
+                                       "wait 0.5\n"
+                                       "expect-scene MainMenu\n"
+                                       "expect-screen 0\n"
+                                       "wait 1.2\n"
+                                       "click OK\n"
+                                       "click PLAY\n"
+                                       "expect-screen 10\n"
+                                       "quit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+}
+
 TEST(MenuScript, AScriptThatCannotBeDoneFailsNamingTheLineAndTheReason) {
     struct Case {
         const char* script;
