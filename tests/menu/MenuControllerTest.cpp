@@ -245,6 +245,22 @@ TEST_F(MenuController, VideoForCashPaysOnlyWhenTheRewardIsEarned) {
     EXPECT_EQ(menu.mainCoin->text, "600");
 }
 
+TEST_F(MenuController, APurchaseOrRewardAnsweredAfterTheMenuClosedStillPays) {
+    struct Case {
+        void (MainmenuController::*request)();
+        int cash;
+    } cases[] = {{&MainmenuController::CrateOfCoins, 10500}, {&MainmenuController::ShowVideoForCash, 600}};
+    for (const Case& c : cases) {
+        MainmenuController& menu = openMenu();
+        Prefs::setInt(ProfileKeys::Cash, 500);
+        (menu.*c.request)();
+        load("Gameplay");
+        ASSERT_EQ(MainmenuController::Instance, nullptr);
+        AdsManager::Instance->ActionCallBack(true);
+        EXPECT_EQ(MainmenuController::Cash(), c.cash);
+    }
+}
+
 TEST_F(MenuController, MusicSwitchTogglesTheSourceAndTheTwoFaces) {
     MainmenuController& menu = openMenu();
     auto* music = menu.sound->getComponent<engine::AudioSource>();
