@@ -106,7 +106,7 @@ TEST(MenuScript, HomeFromAPausedRaceReturnsToTheMenuWithTheWelcomeBackPopUp) {
     EXPECT_EQ(r.exitCode, 0) << r.errors;
 }
 
-TEST(MenuScript, AScriptThatCannotBeDoneFailsNamingTheLineAndTheReason) {
+TEST(MenuScript, ScriptsEndWithTheirReasonOrWhenThePlayerQuits) {
     struct Case {
         const char* script;
         int exitCode;
@@ -119,6 +119,8 @@ TEST(MenuScript, AScriptThatCannotBeDoneFailsNamingTheLineAndTheReason) {
         {"wait 0.1\nexpect-screen 4\n", 1, "script line 2: expected menu screen 4, the menu shows 0", false},
         {"wait 0.1\ntype hello\n", 1, "script line 2: no text field is being edited", false},
         {"clik PLAY\n", 2, "script line 1: unknown command 'clik'", false},
+        // EXIT and YES quit the game before the script's last line could fail.
+        {"wait 0.1\nclick EXIT\nclick YES\nwait 5\nexpect-screen 9\n", 0, "", false},
         {"wait soon\n", 2, "script line 1: wait needs seconds", false},
     };
     for (const Case& c : cases) {
