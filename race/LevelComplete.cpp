@@ -22,8 +22,6 @@ Ref<LevelComplete> LevelComplete::instance;
 
 namespace {
 
-// The opponent reached its stop before the player finished.
-bool opponentStopped() { return StopAI::instance && StopAI::instance->stop; }
 
 MainmenuController& profile() {
     static MainmenuController accessors;
@@ -108,7 +106,7 @@ Sequence LevelComplete::showCompleteScreen() {
 
 Sequence LevelComplete::ResultWait() {
     GameController1* race = GameController1::instance.get();
-    const bool lost = opponentStopped() && player;
+    const bool lost = StopAI::opponentStoppedFirst() && player;
     if (race) {
         const Ref<AudioSource>& sound = lost ? race->gameLose : race->gameWin;
         if (sound) sound->play();
@@ -118,7 +116,7 @@ Sequence LevelComplete::ResultWait() {
     co_await wait(kVersusPanelDelay);
     race = GameController1::instance.get();
     if (!race) co_return;
-    if (opponentStopped() && player) {
+    if (StopAI::opponentStoppedFirst() && player) {
         show(race->inappPop);
         show(race->youLose);
         co_return;

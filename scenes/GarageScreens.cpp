@@ -10,6 +10,7 @@
 #include "garage/BikeUI.h"
 #include "garage/Discounts.h"
 #include "garage/GarageMenu.h"
+#include "garage/GarageView.h"
 #include "scenes/GarageIcons.h"
 
 using namespace engine;
@@ -68,15 +69,20 @@ RectTransform* screenRoot(UiParent parent, const std::string& name) {
     return rt;
 }
 
+// While the screen is open the showroom shows through whatever backdrop covers the 3D view.
+void showThroughTo(GameObject* screen, const GarageShowroom& showroom) {
+    auto* view = screen->addComponent<GarageView>();
+    view->setCover(showroom.cover);
+}
+
 void onGarageMenu(void (garage::GarageMenu::*op)()) {
     if (garage::GarageMenu* menu = garage::liveMenu()) (menu->*op)();
 }
 
 }  // namespace
 
-BikeUI* buildBikeStoreScreen(UiParent parent, const GarageCatalogue& catalogue, const GarageShowroom& showroom) {
-    RectTransform* root = screenRoot(parent, "BikeStore");
-    GameObject* screen = root->gameObject();
+BikeUI* fillBikeStoreScreen(GameObject* screen, const GarageCatalogue& catalogue, const GarageShowroom& showroom) {
+    showThroughTo(screen, showroom);
     auto* ui = screen->addComponent<BikeUI>();
     Ref<BikeUI> self(ui);
     ui->speed = kBarSpeed;
@@ -147,9 +153,8 @@ BikeUI* buildBikeStoreScreen(UiParent parent, const GarageCatalogue& catalogue, 
     return ui;
 }
 
-BIkeUpgradeUI* buildBikeUpgradeScreen(UiParent parent, const GarageShowroom& showroom) {
-    RectTransform* root = screenRoot(parent, "BikeUpgrade");
-    GameObject* screen = root->gameObject();
+BIkeUpgradeUI* fillBikeUpgradeScreen(GameObject* screen, const GarageShowroom& showroom) {
+    showThroughTo(screen, showroom);
     auto* ui = screen->addComponent<BIkeUpgradeUI>();
     Ref<BIkeUpgradeUI> self(ui);
     ui->fillSpeed = kBarSpeed;

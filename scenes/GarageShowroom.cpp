@@ -18,6 +18,7 @@ using namespace engine;
 namespace scenes {
 namespace {
 
+const char* const kShowroom = "Showroom";
 constexpr float kCamSpeed = 2.5f;  // per second: a glide of about a second between poses
 
 GameObject* group(const std::string& name, GameObject* parent) {
@@ -132,9 +133,23 @@ GameObject* pose(const std::string& name, GameObject* parent, Vector3 from, Vect
 
 }  // namespace
 
+GarageShowroom garageShowroom(const GarageCatalogue& catalogue, Camera* camera) {
+    GameObject* root = GameObject::findIncludingInactive(kShowroom);
+    if (!root) return buildGarageShowroom(catalogue, camera);
+    GarageShowroom out;
+    out.root = root;
+    for (int b = 0;; ++b) {
+        Transform* bike = root->transform()->find("bike " + std::to_string(b));
+        if (!bike) break;
+        out.bikes.push_back(bike->gameObject());
+    }
+    out.camera = GameObject::findObjectOfType<StoreCamera>(true);
+    return out;
+}
+
 GarageShowroom buildGarageShowroom(const GarageCatalogue& catalogue, Camera* camera) {
     GarageShowroom out;
-    GameObject* root = GameObject::create("Showroom");
+    GameObject* root = GameObject::create(kShowroom);
     out.root = root;
     box("floor", root, {0, -0.05f, 2}, {30, 0.1f, 16}, Color::fromHex(0x3b3f46));
     box("wall", root, {0, 4.0f, 4.5f}, {30, 8.2f, 0.2f}, Color::fromHex(0x23262c));

@@ -21,6 +21,7 @@
 #include "scenes/AssetFile.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuPlaceholderScreens.h"
+#include "scenes/ProgressScreens.h"
 #include "scenes/MenuWidgets.h"
 #include "services/AdsManager.h"
 #include "services/AdsManagerObject.h"

@@ -61,12 +61,6 @@ void buildBikeUpgradeScreen(GameObject* screen, MainmenuController& menu) {
     backButton(screen, [m] { m->OpenBikeScreen(); });
 }
 
-void buildPlayerStatsScreen(GameObject* screen, MainmenuController& menu) {
-    MainmenuController* m = &menu;
-    comingSoon(screen, "STATISTICS", "Your flips, failures and completion will show here.");
-    backButton(screen, [m] { m->OpenMainmenuScreen(); });
-}
-
 void buildInappsScreen(GameObject* screen, MainmenuController& menu) {
     MainmenuController* m = &menu;
     heading(screen, "STORE");
@@ -90,18 +84,6 @@ void buildInappsScreen(GameObject* screen, MainmenuController& menu) {
                [m, buy] { (m->*buy)(); });
     }
     backButton(screen, [m] { m->OpenMainmenuScreen(); });
-}
-
-void buildMultiplayerScreen(GameObject* screen, MainmenuController& menu) {
-    MainmenuController* m = &menu;
-    comingSoon(screen, "VERSUS", "Race a rival for a cash stake: coming soon.");
-    backButton(screen, [m] { m->OpenMainmenuScreen(); });
-}
-
-void buildVersesScreen(GameObject* screen, MainmenuController& menu) {
-    MainmenuController* m = &menu;
-    comingSoon(screen, "VERSUS RACE", "Your opponent is on the way.");
-    backButton(screen, [m] { m->OpenMultiplayerScreen(); });
 }
 
 }  // namespace scenes

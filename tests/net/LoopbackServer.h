@@ -67,6 +67,12 @@ public:
         port_ = server.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) ADD_FAILURE() << "the loopback server could not bind";
         thread_ = std::thread([this] { server.listen_after_bind(); });
+        // stop() is a no-op until the accept loop runs, so a server stopped too early would
+        // never end: wait for it to start (bounded).
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!server.is_running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!server.is_running()) ADD_FAILURE() << "the loopback server did not start";
     }
     ~LoopbackServer() {
         stopping_ = true;

@@ -31,8 +31,8 @@ protected:
         menu.noCashScreen = engine::createPanel(canvas, "no cash")->gameObject();
         menu.noCashScreen->setActive(false);
         menu.mainCoin = engine::createText(canvas, "cash", "", 40, {0, 500}, {300, 60});
-        tiers = scenes::buildMultiplayerScreen(menu.screen[kMultiplayerScreen].get());
-        verses = scenes::buildVersesScreen(menu.screen[kVersesScreen].get(), [this] { menu.MultiPlayer(); });
+        tiers = scenes::buildVersusTiers(menu.screen[kMultiplayerScreen].get());
+        verses = scenes::buildVersusMatch(menu.screen[kVersesScreen].get(), [this] { menu.MultiPlayer(); });
         MainmenuController::Instance = &menu;
         menu.OpenScreen(kMultiplayerScreen);
         frame();
@@ -106,7 +106,7 @@ TEST_F(ProgressVersusTest, TierButtonsPayTheShippedFees) {
 TEST_F(ProgressVersusTest, FeeTableOutlivesTheMenuScene) {
     Multiplayer* menuTiers = nullptr;
     engine::SceneManager::addToBuild("MainMenu", [&] {
-        menuTiers = scenes::buildMultiplayerScreen(engine::createCanvas("Menu Canvas"));
+        menuTiers = scenes::buildVersusTiers(engine::createCanvas("Menu Canvas"));
         menuTiers->mData = {{"a", 100}, {"b", 250}};
     });
     engine::SceneManager::addToBuild("Gameplay", [] {});
