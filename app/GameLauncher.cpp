@@ -16,6 +16,7 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "menu/MainmenuController.h"
+#include "promo/FeedAddress.h"
 #include "scenes/AssetFile.h"
 #include "scenes/RideInputScript.h"
 #include "scenes/GameScenes.h"
@@ -30,6 +31,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string dataDir;
     std::string script;
     std::string uiScriptPath;
+    std::string feedUrl;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
@@ -45,6 +47,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             else if (a == "--fullscreen") window.fullscreen = true;
             else if (a == "--input") script = value();
             else if (a == "--script") uiScriptPath = value();
+            else if (a == "--feed-url") feedUrl = value();
             else throw std::invalid_argument("unknown option " + a + " (see flipside --help)");
         } catch (const std::exception& e) {
             err << "flipside: " << e.what() << "\n";
@@ -91,6 +94,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     engine::Engine engine;
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
+    scenesOptions.menu.feedUrl = promo::feedAddress(feedUrl);
     scenes::registerGameScenes(scenesOptions);
     // The game opens at the menu; --level skips it and rides that level.
     engine::SceneManager::loadScene(ride.level.empty() ? "MainMenu" : "Gameplay");
