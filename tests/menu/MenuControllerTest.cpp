@@ -99,6 +99,8 @@ TEST_F(MenuController, ReturningPlayerSeesThePopUpAfterOneAndAHalfSecondsAndNoNa
     MainmenuController& menu = openMenu();
     EXPECT_EQ(menu.myText->text, "Zed");
     EXPECT_EQ(menu.mainCoin->text, "4321");
+    ASSERT_TRUE(menu.CashCount);
+    EXPECT_EQ(menu.CashCount->text, "4321") << "the store's cash display";
     EXPECT_EQ(menu.rank->text, "7");
     engine.runSeconds(1.4f - 2.0f / 60);
     EXPECT_FALSE(shown(menu.popUp));
