@@ -32,6 +32,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string script;
     std::string uiScriptPath;
     std::string feedUrl;
+    std::string bikeNamed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
@@ -41,7 +42,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
         try {
             if (a == "--data-dir") dataDir = value();
             else if (a == "--level") ride.level = value();
-            else if (a == "--bike") ride.bike = value();
+            else if (a == "--bike") ride.bike = bikeNamed = value();
             else if (a == "--screenshot") window.screenshotPath = value();
             else if (a == "--frames") window.frames = std::stoi(value());
             else if (a == "--fullscreen") window.fullscreen = true;
@@ -85,6 +86,9 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 2;
         }
     }
+    // From the menu the race builds the bike selected in the store; --level rides the test bike
+    // unless --bike names another.
+    if (ride.level.empty() && bikeNamed.empty()) ride.bike.clear();
     if (window.frames < 1) {
         err << "flipside: --frames must be at least 1\n";
         return 2;

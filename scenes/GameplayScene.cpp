@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "garage/BikeUI.h"
 #include "menu/Multiplayer.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
@@ -19,6 +20,7 @@
 #include "ride/SmoothFollow.h"
 #include "scenes/AssetFile.h"
 #include "scenes/BikeTemplate.h"
+#include "scenes/GarageCatalogue.h"
 #include "scenes/OpponentBike.h"
 #include "scenes/RaceScreen.h"
 #include "scenes/RideRecorder.h"
@@ -114,9 +116,19 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     GameObject* raceObject = GameObject::create("GameController");
     auto* race = raceObject->addComponent<GameController1>();
     out.controller = race;
-    // The bike state of the scene: the chosen bike's template is the first bike.
+    // The bike state of the scene: one template per store bike with the selected one riding, or
+    // the bike named in the options alone.
     auto* bikes = raceObject->addComponent<Checkpoint>();
-    bikes->motorcycleTemplate = {bikeTemplate(options.bike)};
+    std::string bikeFile = options.bike;
+    if (bikeFile.empty()) {
+        const GarageCatalogue& catalogue = garageCatalogue();
+        bikeFile = bikeFileOf(catalogue, BikeUI::selectedBike);
+        bikes->motorcycleTemplate = garageBikeTemplates(catalogue);
+        Checkpoint::selectedBike = BikeUI::selectedBike;
+    } else {
+        bikes->motorcycleTemplate = {bikeTemplate(options.bike)};
+        Checkpoint::selectedBike = 0;
+    }
     raceObject->addComponent<RideRecorder>();
     buildRaceScreen(*race);
     race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
@@ -191,7 +203,7 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     // The opponent's bike waits inactive in a versus race; other races go without one.
     if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3)) {
         try {
-            race->bikeAI = buildOpponentBike(options.bike);
+            race->bikeAI = buildOpponentBike(bikeFile);
         } catch (const AssetError& e) {
             Debug::logWarning(std::string("no opponent bike: ") + e.what());
         }

@@ -171,14 +171,14 @@ GarageShowroom buildGarageShowroom(const GarageCatalogue& catalogue, Camera* cam
     }
 
     GameObject* poses = group("camera poses", root);
-    const Vector3 centre{0, 0.75f, 0};
-    GameObject* showroom = pose("showroom", poses, {-1.2f, 1.6f, -4.4f}, centre);
+    const Vector3 centre{0, 0.45f, 0};  // below the bike's middle: the model sits above the screens' panels
+    GameObject* showroom = pose("showroom", poses, {-1.2f, 1.6f, -4.6f}, centre);
     std::vector<Ref<Transform>> closeUps;
-    closeUps.push_back(pose("body", poses, {-0.4f, 1.5f, -2.3f}, {0.1f, 1.0f, 0})->transform());
-    closeUps.push_back(pose("engine", poses, {0.2f, 0.9f, -1.9f}, {0, 0.7f, 0})->transform());
-    closeUps.push_back(pose("front fork", poses, {1.4f, 1.0f, -1.9f}, {0.6f, 0.75f, 0})->transform());
-    closeUps.push_back(pose("rear fork", poses, {-1.4f, 0.8f, -1.9f}, {-0.4f, 0.55f, 0})->transform());
-    closeUps.push_back(pose("wheels", poses, {0.0f, 0.6f, -2.8f}, {0, 0.4f, 0})->transform());
+    closeUps.push_back(pose("body", poses, {-0.6f, 1.8f, -3.0f}, {0.1f, 0.75f, 0})->transform());
+    closeUps.push_back(pose("engine", poses, {0.3f, 1.1f, -2.7f}, {0, 0.45f, 0})->transform());
+    closeUps.push_back(pose("front fork", poses, {1.7f, 1.2f, -2.6f}, {0.6f, 0.5f, 0})->transform());
+    closeUps.push_back(pose("rear fork", poses, {-1.7f, 1.0f, -2.6f}, {-0.4f, 0.3f, 0})->transform());
+    closeUps.push_back(pose("wheels", poses, {0.0f, 0.9f, -3.4f}, {0, 0.2f, 0})->transform());
 
     if (!camera) {
         GameObject* c = GameObject::create("Garage Camera");

@@ -3,23 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/InputField.h"
 #include "menu/MainmenuController.h"
 #include "profile/ProfileKeys.h"
+#include "scenes/GarageScreens.h"
+#include "scenes/GarageShowroom.h"
 #include "scenes/MenuWidgets.h"
 
 using namespace engine;
 using namespace scenes::menuui;
 
 namespace scenes {
-namespace {
-
-void comingSoon(GameObject* screen, const std::string& title, const std::string& note) {
-    heading(screen, title);
-    label(screen, "Note", note, kBodyText, {0, 60}, {1400, 120}, kTextDim);
-}
-
-}  // namespace
 
 void buildSettingScreen(GameObject* screen, MainmenuController& menu) {
     heading(screen, "SETTINGS");
@@ -48,17 +43,24 @@ void buildStagesScreen(GameObject* screen, MainmenuController& menu) {
     backButton(screen, [m] { m->OpenMainmenuScreen(); });
 }
 
-void buildBikeStoreScreen(GameObject* screen, MainmenuController& menu) {
-    MainmenuController* m = &menu;
-    comingSoon(screen, "BIKES", "The bike store opens soon.");
-    button(screen, "Upgrades", "UPGRADES", {0, -120}, {500, 110}, kSecondary, [m] { m->OpenBikeUpgrades(); });
-    backButton(screen, [m] { m->OpenMainmenuScreen(); });
+// The garage screens show the showroom (built on first use, with the garage camera on the
+// menu's camera) through the menu's backdrop.
+namespace {
+GarageShowroom menuShowroom() {
+    GameObject* cameraObject = GameObject::find("Main Camera");
+    GarageShowroom showroom =
+        garageShowroom(garageCatalogue(), cameraObject ? cameraObject->getComponent<Camera>() : nullptr);
+    showroom.cover = GameObject::findIncludingInactive("Backdrop");
+    return showroom;
+}
+}  // namespace
+
+void buildBikeStoreScreen(GameObject* screen, MainmenuController&) {
+    fillBikeStoreScreen(screen, garageCatalogue(), menuShowroom());
 }
 
-void buildBikeUpgradeScreen(GameObject* screen, MainmenuController& menu) {
-    MainmenuController* m = &menu;
-    comingSoon(screen, "UPGRADES", "Body, engine, forks and wheels: coming soon.");
-    backButton(screen, [m] { m->OpenBikeScreen(); });
+void buildBikeUpgradeScreen(GameObject* screen, MainmenuController&) {
+    fillBikeUpgradeScreen(screen, menuShowroom());
 }
 
 void buildInappsScreen(GameObject* screen, MainmenuController& menu) {

@@ -1,5 +1,5 @@
 #pragma once
-// The versus stake tiers (assets/versus/tiers.json): the fee table of the versus screen.
+// The versus stake tiers (assets/progress/versus.json): the fee table of the versus screen.
 #include <vector>
 
 #include "menu/Multiplayer.h"
