@@ -16,7 +16,6 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "menu/MainmenuController.h"
-#include "promo/FeedAddress.h"
 #include "scenes/AssetFile.h"
 #include "scenes/RideInputScript.h"
 #include "scenes/GameScenes.h"
@@ -31,7 +30,6 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string dataDir;
     std::string script;
     std::string uiScriptPath;
-    std::string feedUrl;
     std::string bikeNamed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -48,7 +46,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             else if (a == "--fullscreen") window.fullscreen = true;
             else if (a == "--input") script = value();
             else if (a == "--script") uiScriptPath = value();
-            else if (a == "--feed-url") feedUrl = value();
+            else if (a == "--feed-url") scenesOptions.feedUrl = value();
             else throw std::invalid_argument("unknown option " + a + " (see flipside --help)");
         } catch (const std::exception& e) {
             err << "flipside: " << e.what() << "\n";
@@ -98,7 +96,6 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     engine::Engine engine;
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
-    scenesOptions.menu.feedUrl = promo::feedAddress(feedUrl);
     scenes::registerGameScenes(scenesOptions);
     // The game opens at the menu; --level skips it and rides that level.
     engine::SceneManager::loadScene(ride.level.empty() ? "MainMenu" : "Gameplay");

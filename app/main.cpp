@@ -17,9 +17,7 @@ const char* kHelp =
     "  flipside [--data-dir DIR] [--level NAME] [--fullscreen]\n"
     "                      play in a window, from the main menu (mouse, or arrows/Enter/Esc,\n"
     "                      or a gamepad); --level NAME skips the menu and rides that level\n"
-    "                      (arrows or WASD ride, R restarts, F11 fullscreen);\n"
-    "                      --feed-url URL (else $FLIPSIDE_FEED_URL) is where the menu's\n"
-    "                      \"our other games\" list comes from\n"
+    "                      (arrows or WASD ride, R restarts, F11 fullscreen)\n"
     "  flipside --script FILE|- [--data-dir DIR]\n"
     "                      run a UI script, one command a line: click NAME, type TEXT, key KEY,\n"
     "                      wait SECONDS, expect-screen N, expect-scene NAME, screenshot FILE, quit\n"
@@ -34,7 +32,9 @@ const char* kHelp =
     "  flipside --version | --help\n"
     "\n"
     "The profile lives in $FLIPSIDE_DATA_DIR, else $XDG_DATA_HOME/flipside, else\n"
-    "~/.local/share/flipside; --data-dir overrides all of them.\n";
+    "~/.local/share/flipside; --data-dir overrides all of them.\n"
+    "The more-games feed is fetched from --feed-url URL, else $FLIPSIDE_FEED_URL; with\n"
+    "neither set there is none.\n";
 
 }  // namespace
 

@@ -1,13 +1,14 @@
 #pragma once
 // The game's build list: "MainMenu" at index 0, "Gameplay" at index 1.
+#include <string>
+
 #include "scenes/GameplayScene.h"
-#include "scenes/MainMenuScene.h"
 
 namespace scenes {
 
 struct GameSceneOptions {
     GameplayOptions gameplay;
-    MainMenuOptions menu;
+    std::string feedUrl;  // the more-games feed (--feed-url)
 };
 
 void registerGameScenes(const GameSceneOptions& options);

@@ -23,10 +23,10 @@
 #include "scenes/MenuPlaceholderScreens.h"
 #include "scenes/ProgressScreens.h"
 #include "scenes/MenuWidgets.h"
+#include "promo/FeedAddress.h"
+#include "promo/MoreGamesWidgets.h"
 #include "services/AdsManager.h"
 #include "services/AdsManagerObject.h"
-#include "promo/MoreGames.h"
-#include "promo/MoreGamesWidgets.h"
 
 using namespace engine;
 using namespace scenes::menuui;
@@ -107,12 +107,6 @@ void buildMainScreen(GameObject* screen, MainmenuController& menu) {
     button(screen, "MoreGames", "MORE GAMES", {700, -140}, {400, 110}, kNeutral, [m] { m->OnMoreGames(); }, 34);
     button(screen, "Privacy", "PRIVACY", {700, -270}, {400, 90}, kNeutral, [m] { m->OnPrivacyPolicy(); }, kSmallText);
     backButton(screen, [m] { m->OpenExitScreen(); }, "EXIT");
-
-    // Our other games, one at a time, under the left column (hidden without a feed).
-    label(screen, "OtherGames", "OUR OTHER GAMES", kSmallText, {-700, -92}, {400, 40}, kTextDim);
-    MoreGamesList* games = promo::createMoreGamesList(screen, "MoreGamesList", {-700, -212});
-    games->transform()->setLocalScale({0.8f, 0.8f, 1});  // clear of the EXIT button below
-    games->SwipePosition = {0, 0};
 }
 
 void buildModeScreen(GameObject* screen, MainmenuController& menu) {
@@ -324,10 +318,9 @@ std::vector<sdk::DailyPrize> loadDailyPrizes(const std::string& relativePath) {
     return prizes;
 }
 
-void buildMainMenuScene(const MainMenuOptions& options) {
+void buildMainMenuScene(const std::string& feedUrl) {
     createAdsManagerObject();  // the copy removes itself when one lives on from an earlier visit
-    // The more-games loader; a copy made by a later visit removes itself and the first keeps its list.
-    GameObject::create("MoreGames")->addComponent<MoreGames>()->URL = options.feedUrl;
+    promo::createMoreGamesLoader(promo::feedAddress(feedUrl));  // likewise
 
     GameObject* cameraObject = GameObject::create("Main Camera");
     cameraObject->setTag("MainCamera");
@@ -369,6 +362,9 @@ void buildMainMenuScene(const MainMenuOptions& options) {
     buildModeScreen(list[at.modeScreen], *menu);
     buildMultiplayerScreen(list[at.multiplayerScreen], *menu);
     buildVersesScreen(list[at.versesScreen], *menu);
+    // The rotating more-games button, under the left column; hidden until the feed is ready.
+    MoreGamesList* moreGames = promo::createMoreGamesList(list[at.mainmenuScreen], "MoreGamesList", {-700, -200});
+    moreGames->SwipePosition = {0, 0};
 
     menu->noCashScreen = noCashPanel(root, *menu);
     menu->dailyReward = dailyRewardPanel(root);

@@ -1,7 +1,7 @@
 #pragma once
 // The menu scene "MainMenu" (build index 0): the menu canvas with every screen of the menu
 // controller's list, the overlays (no cash, daily reward, welcome-back pop-up, name entry,
-// restore purchases), the music object, and the long-lived ads manager and more-games loader.
+// restore purchases), the music object and the long-lived ads manager.
 #include <string>
 #include <vector>
 
@@ -9,12 +9,9 @@
 
 namespace scenes {
 
-struct MainMenuOptions {
-    std::string feedUrl;  // the more-games feed's address; empty: no feed, the buttons stay hidden
-};
-
-// Builds into the active scene.
-void buildMainMenuScene(const MainMenuOptions& options = {});
+// Builds into the active scene. `feedUrl`: the more-games feed (--feed-url); empty: the
+// $FLIPSIDE_FEED_URL setting, else no feed.
+void buildMainMenuScene(const std::string& feedUrl = "");
 
 // Levels per environment on the level screen.
 inline constexpr int kLevelsPerEnvironment = 10;

@@ -120,13 +120,12 @@ TEST_F(MenuPresentation, TheMusicPlaysOnThroughTheRaceAndOneTunePlaysBackInTheMe
 
 TEST_F(MenuPresentation, TheMenuPlacesOneLongLivedMoreGamesLoaderWithTheFeedAddress) {
     engine::SceneManager::clearBuild();
-    scenes::MainMenuOptions options;
-    options.feedUrl = "http://127.0.0.1:9/feed.xml";  // nothing listens there: no feed, no buttons
-    engine::SceneManager::addToBuild("MainMenu", [options] { scenes::buildMainMenuScene(options); });
+    const std::string feedUrl = "http://127.0.0.1:9/feed.xml";  // nothing listens there: no feed, no buttons
+    engine::SceneManager::addToBuild("MainMenu", [feedUrl] { scenes::buildMainMenuScene(feedUrl); });
     engine::SceneManager::addToBuild("Gameplay", [] { engine::GameObject::create("RaceMarker"); });
     MainmenuController& menu = openMenu();
     ASSERT_TRUE(MoreGames::Instance);
-    EXPECT_EQ(MoreGames::Instance->URL, options.feedUrl);
+    EXPECT_EQ(MoreGames::Instance->URL, feedUrl);
     EXPECT_NE(menu.screen[0]->getComponentInChildren<MoreGamesList>(true), nullptr) << "the main screen shows our games";
     MoreGames* first = MoreGames::Instance.get();
     load("Gameplay");
