@@ -31,6 +31,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string dataDir;
     std::string script;
     std::string uiScriptPath;
+    std::string bikeNamed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
@@ -40,12 +41,13 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
         try {
             if (a == "--data-dir") dataDir = value();
             else if (a == "--level") ride.level = value();
-            else if (a == "--bike") ride.bike = value();
+            else if (a == "--bike") ride.bike = bikeNamed = value();
             else if (a == "--screenshot") window.screenshotPath = value();
             else if (a == "--frames") window.frames = std::stoi(value());
             else if (a == "--fullscreen") window.fullscreen = true;
             else if (a == "--input") script = value();
             else if (a == "--script") uiScriptPath = value();
+            else if (a == "--feed-url") scenesOptions.feedUrl = value();
             else throw std::invalid_argument("unknown option " + a + " (see flipside --help)");
         } catch (const std::exception& e) {
             err << "flipside: " << e.what() << "\n";
@@ -83,6 +85,9 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 2;
         }
     }
+    // From the menu the race builds the bike selected in the store; --level rides the test bike
+    // unless --bike names another.
+    if (ride.level.empty() && bikeNamed.empty()) ride.bike.clear();
     if (window.frames < 1) {
         err << "flipside: --frames must be at least 1\n";
         return 2;

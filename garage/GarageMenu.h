@@ -2,8 +2,9 @@
 // The garage's way back into the menu that hosts its screens: the click sound, screen changes,
 // the no-cash panel, the free-part grant and the cash display.
 //
-// The screens ask `liveMenu()` at the moment of each call; nullptr means no live menu, and
-// the garage then skips what only a menu can do. A test installs its own menu with `Scope`.
+// The screens ask `liveMenu()` at the moment of each call: the live MainmenuController, or
+// nullptr when there is none, and the garage then skips what only a menu can do. A test
+// installs its own menu with `Scope`, which takes the place of the controller.
 #include <cstdint>
 
 namespace garage {
@@ -34,7 +35,7 @@ public:
     };
 };
 
-// The installed menu, or nullptr.
+// The installed menu, else the live menu controller, else nullptr.
 GarageMenu* liveMenu();
 
 }  // namespace garage

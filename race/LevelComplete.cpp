@@ -11,7 +11,7 @@
 #include "menu/Multiplayer.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
-#include "race/OpponentResult.h"
+#include "ride/StopAI.h"
 #include "ride/Motorcycle_Controller.h"
 #include "ride/SmoothFollow.h"
 #include "services/AdsManager.h"
@@ -21,6 +21,7 @@ using namespace engine;
 Ref<LevelComplete> LevelComplete::instance;
 
 namespace {
+
 
 MainmenuController& profile() {
     static MainmenuController accessors;
@@ -105,7 +106,7 @@ Sequence LevelComplete::showCompleteScreen() {
 
 Sequence LevelComplete::ResultWait() {
     GameController1* race = GameController1::instance.get();
-    const bool lost = opponentStoppedFirst() && player;
+    const bool lost = StopAI::opponentStoppedFirst() && player;
     if (race) {
         const Ref<AudioSource>& sound = lost ? race->gameLose : race->gameWin;
         if (sound) sound->play();
@@ -115,7 +116,7 @@ Sequence LevelComplete::ResultWait() {
     co_await wait(kVersusPanelDelay);
     race = GameController1::instance.get();
     if (!race) co_return;
-    if (opponentStoppedFirst() && player) {
+    if (StopAI::opponentStoppedFirst() && player) {
         show(race->inappPop);
         show(race->youLose);
         co_return;

@@ -10,6 +10,8 @@ public:
     bool stop = false;
 
     static engine::Ref<StopAI> instance;
+    // The opponent reached its stop before the player finished (false with no opponent).
+    static bool opponentStoppedFirst() { return instance && instance->stop; }
 
     static constexpr float kStopDrag = 10;
     static constexpr float kHideControlsAfter = 1;   // seconds after the lose sound

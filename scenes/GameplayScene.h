@@ -14,6 +14,7 @@ struct GameplayOptions {
     // played through the race controller's test switch, and the profile's "Stage" is set to
     // its environment. Empty: the level the profile chose, as the menu sets it.
     std::string level;
+    // A bike file by name; empty: the bike selected in the store, wearing its fitted parts.
     std::string bike = "trial";
 };
 

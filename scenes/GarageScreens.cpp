@@ -10,7 +10,9 @@
 #include "garage/BikeUI.h"
 #include "garage/Discounts.h"
 #include "garage/GarageMenu.h"
+#include "garage/GarageView.h"
 #include "scenes/GarageIcons.h"
+#include "scenes/MenuWidgets.h"
 
 using namespace engine;
 
@@ -68,23 +70,28 @@ RectTransform* screenRoot(UiParent parent, const std::string& name) {
     return rt;
 }
 
+// While the screen is open the showroom shows through whatever backdrop covers the 3D view.
+void showThroughTo(GameObject* screen, const GarageShowroom& showroom) {
+    auto* view = screen->addComponent<GarageView>();
+    view->setCover(showroom.cover);
+}
+
 void onGarageMenu(void (garage::GarageMenu::*op)()) {
     if (garage::GarageMenu* menu = garage::liveMenu()) (menu->*op)();
 }
 
 }  // namespace
 
-BikeUI* buildBikeStoreScreen(UiParent parent, const GarageCatalogue& catalogue, const GarageShowroom& showroom) {
-    RectTransform* root = screenRoot(parent, "BikeStore");
-    GameObject* screen = root->gameObject();
+BikeUI* fillBikeStoreScreen(GameObject* screen, const GarageCatalogue& catalogue, const GarageShowroom& showroom) {
+    showThroughTo(screen, showroom);
     auto* ui = screen->addComponent<BikeUI>();
     Ref<BikeUI> self(ui);
     ui->speed = kBarSpeed;
 
-    ui->bName = label(screen, "BikeName", "", 84, {0, 390}, {1000, 110});
-    ui->ownImg = createImage(screen, "Owned", {0, 310}, {220, 54}, Color::fromHex(0x2e9a4a));
+    ui->bName = label(screen, "BikeName", "", 84, {0, 320}, {1000, 110});
+    ui->ownImg = createImage(screen, "Owned", {0, 240}, {220, 54}, Color::fromHex(0x2e9a4a));
     label(ui->ownImg.get(), "Text", "OWNED", 34, {0, 0}, {220, 54});
-    ui->selectedImg = createImage(screen, "SelectedMarker", {0, 336 - 80}, {420, 8}, kGold);
+    ui->selectedImg = createImage(screen, "SelectedMarker", {0, 200}, {420, 8}, kGold);
     ui->ownImg->raycastTarget = ui->selectedImg->raycastTarget = false;
 
     button(screen, "Left", "<", {-820, 60}, {140, 160}, kIdle, 90)->onClick.addListener([self] {
@@ -93,38 +100,40 @@ BikeUI* buildBikeStoreScreen(UiParent parent, const GarageCatalogue& catalogue, 
     button(screen, "Right", ">", {820, 60}, {140, 160}, kIdle, 90)->onClick.addListener([self] {
         if (self) self->RightBtn();
     });
-    button(screen, "Back", "BACK", {-800, 460}, {240, 90}, kIdle)->onClick.addListener([self] {
+    menuui::backButton(screen, [self] {
         if (self) self->Back();
         onGarageMenu(&garage::GarageMenu::OpenMainmenuScreen);
     });
 
-    createImage(screen, "StatsBox", {-560, -300}, {760, 250}, kPanel)->raycastTarget = false;
-    ui->blncImg = statBar(screen, "Balance", {-440, -220});
-    ui->accelImg = statBar(screen, "Acceleration", {-440, -300});
-    ui->speedImg = statBar(screen, "Top speed", {-440, -380});
+    createImage(screen, "StatsBox", {-560, -160}, {760, 250}, kPanel)->raycastTarget = false;
+    ui->blncImg = statBar(screen, "Balance", {-440, -80});
+    ui->accelImg = statBar(screen, "Acceleration", {-440, -160});
+    ui->speedImg = statBar(screen, "Top speed", {-440, -240});
 
-    createImage(screen, "BuyBox", {600, -300}, {620, 250}, kPanel)->raycastTarget = false;
-    ui->priceText = label(screen, "Price", "", 60, {600, -225}, {560, 80}, kGold);
-    ui->buyButton = button(screen, "Buy", "BUY", {600, -330}, {300, 96});
+    createImage(screen, "BuyBox", {600, -160}, {620, 250}, kPanel)->raycastTarget = false;
+    ui->priceText = label(screen, "Price", "", 60, {600, -85}, {560, 80}, kGold);
+    ui->buyButton = button(screen, "Buy", "BUY", {600, -190}, {300, 96});
     ui->buyButton->onClick.addListener([self] {
         if (self) self->Buy();
     });
     // "Select" rides the bike in view; it is shown only for an owned bike.
-    ui->nextButton = button(screen, "Select", "SELECT", {740, -330}, {260, 96}, Color::fromHex(0x2e9a4a));
+    ui->nextButton = button(screen, "Select", "SELECT", {600, -190}, {300, 96}, Color::fromHex(0x2e9a4a));
     ui->nextButton->onClick.addListener([self] {
         if (self) self->SelectedBike();
     });
-    ui->selectButton = button(screen, "Upgrades", "UPGRADES", {460, -330}, {260, 96}, kIdle, 40);
+    // Shown once a bike is bought (or found owned by the ownership pass); showing a bike leaves it.
+    ui->selectButton = button(screen, "Upgrades", "UPGRADES", {600, 40}, {300, 80}, kIdle, 38);
     ui->selectButton->onClick.addListener([self] {
         if (self) self->UpgradeButton();
     });
+    ui->selectButton->gameObject()->setActive(false);
 
     ui->selectBike = faceSprite(kAccent);
     ui->unSelectBike = faceSprite(kIdle);
     const int count = static_cast<int>(catalogue.bikes.size());
     for (int b = 0; b < count; ++b) {
         const float x = (b - (count - 1) / 2.0f) * 300;
-        Button* thumb = button(screen, "Bike" + std::to_string(b), "", {x, -480}, {280, 96}, kInk);
+        Button* thumb = button(screen, "Bike" + std::to_string(b), "", {x, -395}, {280, 96}, kInk);
         Image* lock = createImage(thumb, "Lock", {112, 30}, {36, 36}, Color::fromHex(0xd03030));
         lock->raycastTarget = false;
         label(thumb, "Name", catalogue.bikes[b].name, 36, {0, 0}, {260, 80});
@@ -147,9 +156,8 @@ BikeUI* buildBikeStoreScreen(UiParent parent, const GarageCatalogue& catalogue, 
     return ui;
 }
 
-BIkeUpgradeUI* buildBikeUpgradeScreen(UiParent parent, const GarageShowroom& showroom) {
-    RectTransform* root = screenRoot(parent, "BikeUpgrade");
-    GameObject* screen = root->gameObject();
+BIkeUpgradeUI* fillBikeUpgradeScreen(GameObject* screen, const GarageShowroom& showroom) {
+    showThroughTo(screen, showroom);
     auto* ui = screen->addComponent<BIkeUpgradeUI>();
     Ref<BIkeUpgradeUI> self(ui);
     ui->fillSpeed = kBarSpeed;
@@ -162,34 +170,32 @@ BIkeUpgradeUI* buildBikeUpgradeScreen(UiParent parent, const GarageShowroom& sho
 
     const std::array<const char*, 5> tabs{"BODY", "ENGINE", "FRONT FORK", "REAR FORK", "WHEELS"};
     for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
-        Button* tab = button(screen, std::string("Tab ") + tabs[i], tabs[i], {-560.0f + i * 300, 450}, {280, 84}, kInk, 34);
+        Button* tab = button(screen, std::string("Tab ") + tabs[i], tabs[i], {-600.0f + i * 300, 320}, {280, 84}, kInk, 34);
         tab->onClick.addListener([self, i] {
             if (self) self->OnUpgradeClick(i);
         });
         ui->upgradesButton.push_back(tab);
     }
-    button(screen, "Back", "BACK", {-840, 450}, {200, 84}, kIdle, 36)->onClick.addListener([] {
-        onGarageMenu(&garage::GarageMenu::OpenBikeScreen);
-    });
+    menuui::backButton(screen, [] { onGarageMenu(&garage::GarageMenu::OpenBikeScreen); });
 
-    ui->nameText = label(screen, "PartName", "", 64, {0, 350}, {1000, 90});
+    ui->nameText = label(screen, "PartName", "", 64, {0, 220}, {1000, 90});
 
-    createImage(screen, "StatsBox", {-560, -200}, {760, 250}, kPanel)->raycastTarget = false;
-    ui->blncImg = statBar(screen, "Balance", {-440, -120});
-    ui->accelImg = statBar(screen, "Acceleration", {-440, -200});
-    ui->speedImg = statBar(screen, "Top speed", {-440, -280});
+    createImage(screen, "StatsBox", {-560, -150}, {760, 250}, kPanel)->raycastTarget = false;
+    ui->blncImg = statBar(screen, "Balance", {-440, -70});
+    ui->accelImg = statBar(screen, "Acceleration", {-440, -150});
+    ui->speedImg = statBar(screen, "Top speed", {-440, -230});
 
-    createImage(screen, "BuyBox", {600, -200}, {620, 250}, kPanel)->raycastTarget = false;
-    ui->upgradePrice = label(screen, "UpgradePrice", "", 60, {600, -125}, {560, 80}, kGold);
-    ui->upgrade = button(screen, "Buy", "BUY", {520, -230}, {280, 96});
+    createImage(screen, "BuyBox", {600, -150}, {620, 250}, kPanel)->raycastTarget = false;
+    ui->upgradePrice = label(screen, "UpgradePrice", "", 60, {600, -75}, {560, 80}, kGold);
+    ui->upgrade = button(screen, "Buy", "BUY", {500, -180}, {300, 96});
     ui->upgrade->onClick.addListener([self] {
         if (self) self->BuyUpgrade();
     });
-    ui->discountBtn = button(screen, "Discount", "DISCOUNT", {790, -230}, {230, 96}, Color::fromHex(0x2a6fd0), 34);
+    ui->discountBtn = button(screen, "Discount", "DISCOUNT", {790, -180}, {230, 96}, Color::fromHex(0x2a6fd0), 34);
     ui->discountBtn->onClick.addListener([self] {
         if (self) self->OnDiscountPanel();
     });
-    ui->nextbtn = button(screen, "Next", "NEXT", {600, -230}, {300, 96}, Color::fromHex(0x2e9a4a));
+    ui->nextbtn = button(screen, "Next", "NEXT", {500, -180}, {300, 96}, Color::fromHex(0x2e9a4a));
     ui->nextbtn->onClick.addListener([self] {
         if (self) self->RecentSelect();
     });
@@ -197,8 +203,8 @@ BIkeUpgradeUI* buildBikeUpgradeScreen(UiParent parent, const GarageShowroom& sho
     // Part slots: one per level; the first four carry the level's picture.
     const int slots = 4;
     for (int i = 0; i < slots; ++i) {
-        Button* slot = button(screen, "Slot" + std::to_string(i), "", {-450.0f + i * 300, -450}, {240, 170}, kInk);
-        Image* picture = createImage(slot, "Picture", {0, 0}, {128, 128}, kInk);
+        Button* slot = button(screen, "Slot" + std::to_string(i), "", {-450.0f + i * 300, -372}, {240, 150}, kInk);
+        Image* picture = createImage(slot, "Picture", {0, 0}, {120, 120}, kInk);
         picture->raycastTarget = false;
         picture->preserveAspect = true;
         slot->onClick.addListener([self, i] {
@@ -223,7 +229,7 @@ BIkeUpgradeUI* buildBikeUpgradeScreen(UiParent parent, const GarageShowroom& sho
         });
         row->discountButton.push_back(offer);
     }
-    button(panel, "Close", "CLOSE", {0, -190}, {260, 90}, kIdle, 38)->onClick.addListener([self] {
+    button(panel, "CloseDiscounts", "CLOSE", {0, -190}, {260, 90}, kIdle, 38)->onClick.addListener([self] {
         if (self) self->OffDiscountPanel();
     });
     ui->discountPanel = panel;

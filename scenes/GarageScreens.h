@@ -11,12 +11,13 @@ class BIkeUpgradeUI;
 
 namespace scenes {
 
-// The store screen "BikeStore" under `parent` (a menu canvas), active; its root carries BikeUI.
-BikeUI* buildBikeStoreScreen(engine::UiParent parent, const GarageCatalogue& catalogue,
-                             const GarageShowroom& showroom);
-// The upgrade screen "BikeUpgrade" under `parent`, active; its root carries BIkeUpgradeUI, and
-// its child "DiscountPanel" (inactive) the Discounts row.
-// The part catalogues are the showroom bikes' BikeCustomization components.
-BIkeUpgradeUI* buildBikeUpgradeScreen(engine::UiParent parent, const GarageShowroom& showroom);
+// Fills `screen` (an empty full-screen UI object, such as the menu's screen 6) with the store;
+// BikeUI goes on the screen object.
+BikeUI* fillBikeStoreScreen(engine::GameObject* screen, const GarageCatalogue& catalogue,
+                            const GarageShowroom& showroom);
+// Fills `screen` (such as the menu's screen 7) with the upgrade screen; BIkeUpgradeUI goes on
+// the screen object and its child "DiscountPanel" (inactive) carries the Discounts row. The
+// part catalogues are the showroom bikes' BikeCustomization components.
+BIkeUpgradeUI* fillBikeUpgradeScreen(engine::GameObject* screen, const GarageShowroom& showroom);
 
 }  // namespace scenes

@@ -18,6 +18,7 @@ using namespace engine;
 namespace scenes {
 namespace {
 
+const char* const kShowroom = "Showroom";
 constexpr float kCamSpeed = 2.5f;  // per second: a glide of about a second between poses
 
 GameObject* group(const std::string& name, GameObject* parent) {
@@ -132,9 +133,23 @@ GameObject* pose(const std::string& name, GameObject* parent, Vector3 from, Vect
 
 }  // namespace
 
+GarageShowroom garageShowroom(const GarageCatalogue& catalogue, Camera* camera) {
+    GameObject* root = GameObject::findIncludingInactive(kShowroom);
+    if (!root) return buildGarageShowroom(catalogue, camera);
+    GarageShowroom out;
+    out.root = root;
+    for (int b = 0;; ++b) {
+        Transform* bike = root->transform()->find("bike " + std::to_string(b));
+        if (!bike) break;
+        out.bikes.push_back(bike->gameObject());
+    }
+    out.camera = GameObject::findObjectOfType<StoreCamera>(true);
+    return out;
+}
+
 GarageShowroom buildGarageShowroom(const GarageCatalogue& catalogue, Camera* camera) {
     GarageShowroom out;
-    GameObject* root = GameObject::create("Showroom");
+    GameObject* root = GameObject::create(kShowroom);
     out.root = root;
     box("floor", root, {0, -0.05f, 2}, {30, 0.1f, 16}, Color::fromHex(0x3b3f46));
     box("wall", root, {0, 4.0f, 4.5f}, {30, 8.2f, 0.2f}, Color::fromHex(0x23262c));
@@ -156,14 +171,14 @@ GarageShowroom buildGarageShowroom(const GarageCatalogue& catalogue, Camera* cam
     }
 
     GameObject* poses = group("camera poses", root);
-    const Vector3 centre{0, 0.75f, 0};
-    GameObject* showroom = pose("showroom", poses, {-1.2f, 1.6f, -4.4f}, centre);
+    const Vector3 centre{0, 0.45f, 0};  // below the bike's middle: the model sits above the screens' panels
+    GameObject* showroom = pose("showroom", poses, {-1.2f, 1.6f, -4.6f}, centre);
     std::vector<Ref<Transform>> closeUps;
-    closeUps.push_back(pose("body", poses, {-0.4f, 1.5f, -2.3f}, {0.1f, 1.0f, 0})->transform());
-    closeUps.push_back(pose("engine", poses, {0.2f, 0.9f, -1.9f}, {0, 0.7f, 0})->transform());
-    closeUps.push_back(pose("front fork", poses, {1.4f, 1.0f, -1.9f}, {0.6f, 0.75f, 0})->transform());
-    closeUps.push_back(pose("rear fork", poses, {-1.4f, 0.8f, -1.9f}, {-0.4f, 0.55f, 0})->transform());
-    closeUps.push_back(pose("wheels", poses, {0.0f, 0.6f, -2.8f}, {0, 0.4f, 0})->transform());
+    closeUps.push_back(pose("body", poses, {-0.6f, 1.8f, -3.0f}, {0.1f, 0.75f, 0})->transform());
+    closeUps.push_back(pose("engine", poses, {0.3f, 1.1f, -2.7f}, {0, 0.45f, 0})->transform());
+    closeUps.push_back(pose("front fork", poses, {1.7f, 1.2f, -2.6f}, {0.6f, 0.5f, 0})->transform());
+    closeUps.push_back(pose("rear fork", poses, {-1.7f, 1.0f, -2.6f}, {-0.4f, 0.3f, 0})->transform());
+    closeUps.push_back(pose("wheels", poses, {0.0f, 0.9f, -3.4f}, {0, 0.2f, 0})->transform());
 
     if (!camera) {
         GameObject* c = GameObject::create("Garage Camera");

@@ -25,10 +25,15 @@ struct GarageShowroom {
     engine::GameObject* root = nullptr;
     std::vector<engine::GameObject*> bikes;  // in bike-number order
     StoreCamera* camera = nullptr;
+    // What covers the 3D view on other screens (the menu's backdrop); hidden while a garage
+    // screen is open. Set by whoever hosts the garage screens.
+    engine::GameObject* cover = nullptr;
 };
 
 // Builds into the active scene. The garage camera goes on `camera` (the scene's main camera),
 // or on a new camera when it is nullptr.
 GarageShowroom buildGarageShowroom(const GarageCatalogue& catalogue, engine::Camera* camera = nullptr);
+// The showroom of the loaded scenes, built as above on first use.
+GarageShowroom garageShowroom(const GarageCatalogue& catalogue, engine::Camera* camera);
 
 }  // namespace scenes

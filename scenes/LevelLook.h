@@ -1,6 +1,6 @@
 #pragma once
-// LevelLook: on a level object; when the level is activated, the sky, light and fog take the
-// look of its environment. The race controller sets the fog of the race after that.
+// LevelLook: on a level object; when the level is activated, the sky, light and fog distances
+// take the look of its environment. Fog on or off and its colour are the race controller's.
 #include "engine/core/Component.h"
 #include "scenes/LevelBuilder.h"
 

@@ -1,21 +1,20 @@
 #include "scenes/MenuPlaceholderScreens.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/InputField.h"
 #include "menu/MainmenuController.h"
+#include "profile/ProfileKeys.h"
+#include "scenes/GarageScreens.h"
+#include "scenes/GarageShowroom.h"
 #include "scenes/MenuWidgets.h"
 
 using namespace engine;
 using namespace scenes::menuui;
 
 namespace scenes {
-namespace {
-
-void comingSoon(GameObject* screen, const std::string& title, const std::string& note) {
-    heading(screen, title);
-    label(screen, "Note", note, kBodyText, {0, 60}, {1400, 120}, kTextDim);
-}
-
-}  // namespace
 
 void buildSettingScreen(GameObject* screen, MainmenuController& menu) {
     heading(screen, "SETTINGS");
@@ -26,7 +25,13 @@ void buildSettingScreen(GameObject* screen, MainmenuController& menu) {
     off->gameObject()->setActive(false);
     menu.onButton = on->gameObject();
     menu.offButton = off->gameObject();
-    button(screen, "ChangeName", "CHANGE NAME", {0, 10}, {700, 100}, kSecondary, [m] { m->ShowNamePanel(); });
+    // The panel opens with the current name in the field, so DONE without typing keeps it.
+    button(screen, "ChangeName", "CHANGE NAME", {0, 10}, {700, 100}, kSecondary, [m] {
+        Transform* field = m->namePanel ? m->namePanel->transform()->find("Box/NameField") : nullptr;
+        if (auto* input = field ? field->gameObject()->getComponent<InputField>() : nullptr)
+            input->setText(Prefs::getString(ProfileKeys::Name));
+        m->ShowNamePanel();
+    });
     button(screen, "Restore", "RESTORE PURCHASES", {0, -130}, {700, 100}, kSecondary, [m] { m->OnRestorePurchase(); });
     backButton(screen, [m] { m->OpenMainmenuScreen(); });
 }
@@ -38,28 +43,32 @@ void buildStagesScreen(GameObject* screen, MainmenuController& menu) {
     backButton(screen, [m] { m->OpenMainmenuScreen(); });
 }
 
-void buildBikeStoreScreen(GameObject* screen, MainmenuController& menu) {
-    MainmenuController* m = &menu;
-    comingSoon(screen, "BIKES", "The bike store opens soon.");
-    button(screen, "Upgrades", "UPGRADES", {0, -120}, {500, 110}, kSecondary, [m] { m->OpenBikeUpgrades(); });
-    backButton(screen, [m] { m->OpenMainmenuScreen(); });
+// The garage screens show the showroom (built on first use, with the garage camera on the
+// menu's camera) through the menu's backdrop.
+namespace {
+GarageShowroom menuShowroom() {
+    GameObject* cameraObject = GameObject::find("Main Camera");
+    GarageShowroom showroom =
+        garageShowroom(garageCatalogue(), cameraObject ? cameraObject->getComponent<Camera>() : nullptr);
+    showroom.cover = GameObject::findIncludingInactive("Backdrop");
+    return showroom;
+}
+}  // namespace
+
+void buildBikeStoreScreen(GameObject* screen, MainmenuController&) {
+    fillBikeStoreScreen(screen, garageCatalogue(), menuShowroom());
 }
 
-void buildBikeUpgradeScreen(GameObject* screen, MainmenuController& menu) {
-    MainmenuController* m = &menu;
-    comingSoon(screen, "UPGRADES", "Body, engine, forks and wheels: coming soon.");
-    backButton(screen, [m] { m->OpenBikeScreen(); });
-}
-
-void buildPlayerStatsScreen(GameObject* screen, MainmenuController& menu) {
-    MainmenuController* m = &menu;
-    comingSoon(screen, "STATISTICS", "Your flips, failures and completion will show here.");
-    backButton(screen, [m] { m->OpenMainmenuScreen(); });
+void buildBikeUpgradeScreen(GameObject* screen, MainmenuController&) {
+    fillBikeUpgradeScreen(screen, menuShowroom());
 }
 
 void buildInappsScreen(GameObject* screen, MainmenuController& menu) {
     MainmenuController* m = &menu;
     heading(screen, "STORE");
+    label(screen, "CashLabel", "your cash:", kBodyText, {-90, -250}, {300, 60}, kTextDim, TextAnchor::MiddleRight);
+    menu.CashCount = label(screen, "CashCount", "0", kButtonText, {150, -250}, {300, 60}, Color::fromHex(0xffd966),
+                           TextAnchor::MiddleLeft, true);
     struct Offer {
         const char* name;
         const char* label;
@@ -80,18 +89,6 @@ void buildInappsScreen(GameObject* screen, MainmenuController& menu) {
                [m, buy] { (m->*buy)(); });
     }
     backButton(screen, [m] { m->OpenMainmenuScreen(); });
-}
-
-void buildMultiplayerScreen(GameObject* screen, MainmenuController& menu) {
-    MainmenuController* m = &menu;
-    comingSoon(screen, "VERSUS", "Race a rival for a cash stake: coming soon.");
-    backButton(screen, [m] { m->OpenMainmenuScreen(); });
-}
-
-void buildVersesScreen(GameObject* screen, MainmenuController& menu) {
-    MainmenuController* m = &menu;
-    comingSoon(screen, "VERSUS RACE", "Your opponent is on the way.");
-    backButton(screen, [m] { m->OpenMultiplayerScreen(); });
 }
 
 }  // namespace scenes

@@ -15,9 +15,6 @@ void buildSettingScreen(engine::GameObject* screen, MainmenuController& menu);
 void buildStagesScreen(engine::GameObject* screen, MainmenuController& menu);
 void buildBikeStoreScreen(engine::GameObject* screen, MainmenuController& menu);
 void buildBikeUpgradeScreen(engine::GameObject* screen, MainmenuController& menu);
-void buildPlayerStatsScreen(engine::GameObject* screen, MainmenuController& menu);
 void buildInappsScreen(engine::GameObject* screen, MainmenuController& menu);
-void buildMultiplayerScreen(engine::GameObject* screen, MainmenuController& menu);
-void buildVersesScreen(engine::GameObject* screen, MainmenuController& menu);
 
 }  // namespace scenes

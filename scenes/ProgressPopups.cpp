@@ -13,10 +13,6 @@ namespace ui = scenes::progressui;
 namespace scenes {
 namespace {
 
-void onPress(Button* b, const std::function<void()>& action) {
-    if (action) b->onClick.addListener(action);
-}
-
 // A full-screen dimming with a box in the middle; inactive until the race shows it.
 Image* dimmedBox(UiParent canvas, const char* name, Vector2 size) {
     Image* panel = createPanel(canvas, name, ui::kDim);
@@ -48,10 +44,8 @@ UnlockCompleteItem* buildUnlockPopup(UiParent canvas, UnlockPopupActions actions
     item->currentLvlText = ui::label(box, "current level", "", 32, {180, -60}, {700, 60}, ui::kPale);
     item->ProgressSlider = ui::bar(box, "item progress", {0, -190}, {1000, 44});
 
-    Button* claim = ui::button(box, "claim", "CLAIM", {0, -290}, {380, 100}, ui::kGreen);
-    Button* cancel = ui::button(box, "cancel", "CONTINUE", {0, -290}, {380, 100}, ui::kBlue);
-    onPress(claim, actions.close);
-    onPress(cancel, actions.close);
+    Button* claim = ui::button(box, "claim", "CLAIM", {0, -290}, {380, 100}, ui::kAction, actions.close);
+    Button* cancel = ui::button(box, "cancel", "CONTINUE", {0, -290}, {380, 100}, ui::kChoice, actions.close);
     item->claimbtn = claim;
     item->cancelbtn = cancel;
     claim->gameObject()->setActive(false);
@@ -74,8 +68,8 @@ WorldRank* buildWorldRankPanel(UiParent canvas, WorldRankActions actions) {
     ui::label(box, "reward caption", "REWARD", 40, {-120, -140}, {260, 70}, ui::kPale, TextAnchor::MiddleRight);
     rank->rewardText = ui::label(box, "reward", "", 56, {90, -140}, {300, 80}, ui::kGold, TextAnchor::MiddleLeft);
 
-    onPress(ui::button(box, "collect", "COLLECT", {-220, -280}, {380, 100}, ui::kGreen), actions.close);
-    onPress(ui::button(box, "double reward", "DOUBLE IT", {220, -280}, {380, 100}, ui::kBlue), actions.doubleReward);
+    ui::button(box, "collect", "COLLECT", {-220, -280}, {380, 100}, ui::kAction, actions.close);
+    ui::button(box, "double reward", "DOUBLE IT", {220, -280}, {380, 100}, ui::kChoice, actions.doubleReward);
     return rank;
 }
 

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/core/Template.h"
+#include "menu/MainmenuController.h"
 #include "menu/Multiplayer.h"
 #include "menu/PlayerStats.h"
 #include "menu/Verses.h"
 #include "scenes/ProgressAssets.h"
 #include "scenes/ProgressIcons.h"
+#include "scenes/MenuWidgets.h"
 #include "scenes/ProgressWidgets.h"
 
 using namespace engine;
@@ -17,6 +19,7 @@ namespace scenes {
 namespace {
 
 constexpr float kCardWidth = 380;
+constexpr Color kTrack{0.08f, 0.09f, 0.14f, 1};  // the empty part of bars and rings
 constexpr float kCardGap = 40;
 
 // Cards in a row, centred on the screen.
@@ -27,7 +30,7 @@ float cardX(std::size_t index, std::size_t count) {
 
 }  // namespace
 
-Multiplayer* buildMultiplayerScreen(UiParent screen) {
+Multiplayer* buildVersusTiers(UiParent screen) {
     // The components start (Awake, OnEnable) once their widgets are all in place.
     LifecycleBatch batch;
     RectTransform* root = createUiObject(screen, "multiplayer");
@@ -50,14 +53,14 @@ Multiplayer* buildMultiplayerScreen(UiParent screen) {
         ui::label(card, "fee", std::to_string(tier.fee), 56, {0, 45}, {360, 70}, ui::kGold);
         ui::label(card, "prize caption", "WINNER GETS", 30, {0, -40}, {360, 50}, ui::kPale);
         ui::label(card, "prize", std::to_string(2 * tier.fee), 56, {0, -95}, {360, 70}, ui::kGold);
-        Button* play = ui::button(card, "VersusTier" + n, "RACE", {0, -195}, {300, 96}, ui::kGreen);
         const auto index = static_cast<std::int32_t>(i);
-        play->onClick.addListener([multiplayer, index] { multiplayer->OnMultiPlayerClick(index); });
+        ui::button(card, "VersusTier" + n, "RACE", {0, -195}, {300, 96}, ui::kAction,
+                   [multiplayer, index] { multiplayer->OnMultiPlayerClick(index); });
     }
     return multiplayer;
 }
 
-Verses* buildVersesScreen(UiParent screen, std::function<void()> play) {
+Verses* buildVersusMatch(UiParent screen, std::function<void()> play) {
     // The components start (Awake, OnEnable) once their widgets are all in place.
     LifecycleBatch batch;
     RectTransform* root = createUiObject(screen, "verses");
@@ -90,7 +93,7 @@ Verses* buildVersesScreen(UiParent screen, std::function<void()> play) {
     ui::label(root, "prize caption", "PRIZE", 36, {0, -240}, {300, 50}, ui::kPale);
     verses->reward = ui::label(root, "prize", "", 60, {0, -300}, {400, 80}, ui::kGold);
 
-    createImage(root, "waiting track", {0, -390}, {1000, 30}, uistyle::kTrack)->raycastTarget = false;
+    createImage(root, "waiting track", {0, -390}, {1000, 30}, kTrack)->raycastTarget = false;
     Image* filler = createImage(root, "waiting bar", {0, -390}, {1000, 30}, ui::kGold);
     filler->type = ImageType::Filled;
     filler->fillMethod = FillMethod::Horizontal;
@@ -98,28 +101,27 @@ Verses* buildVersesScreen(UiParent screen, std::function<void()> play) {
     filler->raycastTarget = false;
     verses->filler = filler;
 
-    Button* go = ui::button(root, "VersusPlay", "PLAY", {720, -360}, {320, 110}, ui::kGreen);
-    if (play) go->onClick.addListener(std::move(play));
+    Button* go = ui::button(root, "VersusPlay", "PLAY", {720, -360}, {320, 110}, ui::kAction, std::move(play));
     go->gameObject()->setActive(false);
     verses->playButton = go;
     return verses;
 }
 
-PlayerStats* buildPlayerStatsScreen(UiParent screen) {
+PlayerStats* buildStatistics(UiParent screen) {
     // The components start (Awake, OnEnable) once their widgets are all in place.
     LifecycleBatch batch;
     RectTransform* root = createUiObject(screen, "player stats");
     root->stretch();
     auto* stats = root->gameObject()->addComponent<PlayerStats>();
 
-    Image* card = createImage(root, "card", {0, -20}, {1500, 760}, ui::kCard);
+    Image* card = createImage(root, "card", {0, 10}, {1500, 680}, ui::kCard);
     card->raycastTarget = false;
-    ui::label(card, "caption", "RIDER", 34, {-500, 320}, {400, 50}, ui::kPale);
-    stats->nameTxt = ui::label(card, "name", "", 60, {-500, 260}, {460, 80});
+    ui::label(card, "caption", "RIDER", 34, {-500, 290}, {400, 50}, ui::kPale);
+    stats->nameTxt = ui::label(card, "name", "", 60, {-500, 230}, {460, 80});
 
     // Completion: a radial picture with the percentage in its middle.
     const Sprite disc = makeDisc();
-    Image* track = createImage(card, "completion track", {-500, -40}, {360, 360}, uistyle::kTrack);
+    Image* track = createImage(card, "completion track", {-500, -40}, {360, 360}, kTrack);
     track->sprite = disc;
     track->raycastTarget = false;
     Image* done = createImage(card, "completion", {-500, -40}, {360, 360}, ui::kGold);
@@ -146,14 +148,32 @@ PlayerStats* buildPlayerStatsScreen(UiParent screen) {
         {"FRONT FLIPS", &PlayerStats::frontFlips}, {"BACK FLIPS", &PlayerStats::backFlips},
         {"WORLD RANK", &PlayerStats::rank},
     };
-    float y = 290;
+    float y = 270;
     for (const Row& row : rows) {
         ui::label(card, std::string(row.caption) + " caption", row.caption, 40, {80, y}, {520, 70}, ui::kPale,
                   TextAnchor::MiddleLeft);
         stats->*row.field = ui::label(card, row.caption, "", 48, {560, y}, {300, 70}, ui::kGold, TextAnchor::MiddleRight);
-        y -= 95;
+        y -= 90;
     }
     return stats;
+}
+
+void buildPlayerStatsScreen(GameObject* screen, MainmenuController& menu) {
+    MainmenuController* m = &menu;
+    buildStatistics(screen);
+    menuui::backButton(screen, [m] { m->OpenMainmenuScreen(); });
+}
+
+void buildMultiplayerScreen(GameObject* screen, MainmenuController& menu) {
+    MainmenuController* m = &menu;
+    buildVersusTiers(screen);
+    menuui::backButton(screen, [m] { m->OpenMainmenuScreen(); });
+}
+
+void buildVersesScreen(GameObject* screen, MainmenuController& menu) {
+    MainmenuController* m = &menu;
+    buildVersusMatch(screen, [m] { m->MultiPlayer(); });
+    menuui::backButton(screen, [m] { m->OpenMultiplayerScreen(); });
 }
 
 }  // namespace scenes

@@ -7,17 +7,24 @@
 
 #include "engine/ui/UiFactory.h"
 
+class MainmenuController;
 class Multiplayer;
 class Verses;
 class PlayerStats;
 
 namespace scenes {
 
+// The menu's screens: content, heading and back button.
+void buildPlayerStatsScreen(engine::GameObject* screen, MainmenuController& menu);
+void buildMultiplayerScreen(engine::GameObject* screen, MainmenuController& menu);
+void buildVersesScreen(engine::GameObject* screen, MainmenuController& menu);
+
+// Their content alone, for scenes built in tests.
 // The tier buttons are named "VersusTier1" … "VersusTierN"; the fee table is a root object
-// "Versus Tiers" of the menu scene.
-Multiplayer* buildMultiplayerScreen(engine::UiParent screen);
+// "Versus Tiers" of the scene.
+Multiplayer* buildVersusTiers(engine::UiParent screen);
 // `play` is what the play button ("VersusPlay") does: the menu's MultiPlayer().
-Verses* buildVersesScreen(engine::UiParent screen, std::function<void()> play);
-PlayerStats* buildPlayerStatsScreen(engine::UiParent screen);
+Verses* buildVersusMatch(engine::UiParent screen, std::function<void()> play);
+PlayerStats* buildStatistics(engine::UiParent screen);
 
 }  // namespace scenes

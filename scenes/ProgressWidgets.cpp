@@ -6,23 +6,12 @@ namespace scenes::progressui {
 
 Text* label(UiParent parent, const std::string& name, const std::string& content, int size, Vector2 position,
             Vector2 extent, Color color, TextAnchor alignment) {
-    Text* t = createText(parent, name, content, size, position, extent, alignment);
-    t->fontStyle = FontStyle::Bold;
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
+    return menuui::label(parent, name, content, size, position, extent, color, alignment, /*bold*/ true);
 }
 
 Button* button(UiParent parent, const std::string& name, const std::string& caption, Vector2 position, Vector2 extent,
-               Color face) {
-    Button* b = createButton(parent, name, caption, position, extent, 44);
-    b->getComponent<Image>()->color = face;
-    if (Transform* t = b->transform()->find("Text"))
-        if (auto* text = t->gameObject()->getComponent<Text>()) {
-            text->color = Color::white();
-            text->fontStyle = FontStyle::Bold;
-        }
-    return b;
+               Color face, std::function<void()> onClick) {
+    return menuui::button(parent, name, caption, position, extent, face, std::move(onClick));
 }
 
 Slider* bar(UiParent parent, const std::string& name, Vector2 position, Vector2 extent) {

@@ -13,6 +13,7 @@
 #include "race/GameEnd.h"
 #include "race/UnlockCompleteItem.h"
 #include "race/WorldRank.h"
+#include "scenes/ProgressPopups.h"
 
 using namespace engine;
 
@@ -178,22 +179,10 @@ void buildRaceScreen(GameController1& c) {
         c.musicOff->setActive(false);
     }
 
-    c.worldRank = panel(canvas, "world rank", "RANK UP!", purple);
-    {
-        GameObject* box = boxOf(c.worldRank.get());
-        auto* rank = c.worldRank->addComponent<WorldRank>();
-        rank->rankText = label(box, "rank", "", 72, {0, 60}, {400, 90}, Color::fromHex(0xffe14a));
-        rank->minRank = label(box, "min rank", "", 30, {-330, -10}, {200, 50});
-        rank->maxRank = label(box, "max rank", "", 30, {330, -10}, {200, 50});
-        rank->filler = createSlider(box, "rank bar", {0, -10}, {440, 28}, false);
-        rank->rewardText = label(box, "reward", "", 44, {0, -70}, {400, 60});
-        button(box, "double", "x2 (VIDEO)", {-180, -190}, [race] { race->OnDoubleReward(); }, {300, 80});
-        button(box, "close", "CLOSE", {180, -190}, [race] { race->CloseRankScreen(); }, {300, 80});
-    }
-
-    c.unlockPopup = panel(canvas, "item unlock", "NEW ITEM PROGRESS", purple);
-    c.unlockPopup->addComponent<UnlockCompleteItem>();
-    button(boxOf(c.unlockPopup.get()), "close", "OK", {0, -170}, [race] { race->CloseUnlockPopup(); });
+    // The reward panels: the rank-up and the item-unlock pop-up with the item table.
+    c.worldRank = buildWorldRankPanel(canvas, {[race] { race->CloseRankScreen(); }, [race] { race->OnDoubleReward(); }})
+                      ->gameObject();
+    c.unlockPopup = buildUnlockPopup(canvas, {[race] { race->CloseUnlockPopup(); }})->gameObject();
 
     c.noCash = panel(canvas, "no cash", "NOT ENOUGH CASH", red);
     button(boxOf(c.noCash.get()), "close", "CLOSE", {0, -150}, [race] { race->CloseNoCash(); });
@@ -208,9 +197,9 @@ void buildRaceScreen(GameController1& c) {
     }
 
     // The offer shows with the end panels, above their dimming.
-    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", purple, false, {760, 130}, {0, 420}, 44);
-    button(boxOf(c.inappPop.get()), "unlock", "UNLOCK", {250, 0}, [race] { race->UnlockAllGame(); }, {180, 80});
-    button(boxOf(c.inappPop.get()), "close", "X", {-330, 0}, [race] { race->CloseInappPopup(); }, {70, 70});
+    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", purple, false, {960, 130}, {0, 420}, 44);
+    button(boxOf(c.inappPop.get()), "unlock", "UNLOCK", {355, 0}, [race] { race->UnlockAllGame(); }, {200, 80});
+    button(boxOf(c.inappPop.get()), "close", "X", {-430, 0}, [race] { race->CloseInappPopup(); }, {70, 70});
 
     c.loading = panel(canvas, "loading", "LOADING...", Color{0, 0, 0, 0.9f});
 }

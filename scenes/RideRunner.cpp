@@ -15,7 +15,7 @@
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
 #include "race/LevelComplete.h"
-#include "race/OpponentResult.h"
+#include "ride/AIController.h"
 #include "ride/BodyTrigger.h"
 #include "ride/Motorcycle_Controller.h"
 #include "scenes/MainMenuScene.h"
@@ -27,7 +27,7 @@ namespace scenes {
 
 namespace {
 
-double rounded(float v, double scale) { return std::round(static_cast<double>(v) * scale) / scale; }
+double rounded(float v, double scale) { return std::round(static_cast<double>(v) * scale) / scale + 0.0; }
 
 bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -153,7 +153,8 @@ RideReport runRide(const RideOptions& options) {
         }
         for (const auto* rbRef : {&bike->body, &bike->frontWheel, &bike->rearWheel})
             if (*rbRef && !finite((*rbRef)->position())) report.sawNaN = true;
-        if (versus && report.opponent.outcome == "riding" && opponentStoppedFirst()) {
+        // The opponent's stop volume takes its throttle away.
+        if (versus && report.opponent.outcome == "riding" && AIController::instance && !AIController::instance->accelerate) {
             report.opponent.outcome = "finished";
             report.opponent.seconds = t;
         }

@@ -1,8 +1,8 @@
 #include "scenes/Visuals.h"
 
 #include <cmath>
+#include <random>
 
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -192,11 +192,14 @@ void addScenery(GameObject* level, Environment env) {
     // A far ground plane so the horizon is never empty.
     const Color ground = env == Environment::Ship ? Color::fromHex(0x1f5f8a) : trackColor(env);  // the sea
     addMesh(child(scenery, "far ground", {150, -1.2f, 120}), Mesh::box({900, 0.5f, 260}), darker(ground, 0.9f));
-    Random::seed(7);
+    // Its own generator: the same backdrop every time, and the game's random draws (the
+    // versus level) stay random.
+    std::minstd_rand rng(7);
+    auto range = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     for (int i = 0; i < 26; ++i) {
-        const float x = -60.0f + i * 14.0f + Random::range(-4.0f, 4.0f);
-        const float z = Random::range(18.0f, 70.0f);
-        const float s = Random::range(4.0f, 14.0f);
+        const float x = -60.0f + i * 14.0f + range(-4.0f, 4.0f);
+        const float z = range(18.0f, 70.0f);
+        const float s = range(4.0f, 14.0f);
         if (env == Environment::Ship) {
             const Color crate = i % 3 == 0 ? Color::fromHex(0xb8402e) : i % 3 == 1 ? Color::fromHex(0x2e6bb8)
                                                                                     : Color::fromHex(0xd8a23a);
@@ -205,7 +208,7 @@ void addScenery(GameObject* level, Environment env) {
             const Color hill = env == Environment::Desert ? Color::fromHex(0xe3b878) : Color::fromHex(0xf4f7fb);
             GameObject* h = child(scenery, "hill", {x, -1.0f, z});
             h->transform()->setLocalScale({s * 1.6f, s * 0.45f, s});
-            addMesh(h, Mesh::sphere(1.0f, 10, 6), darker(hill, Random::range(0.85f, 1.0f)));
+            addMesh(h, Mesh::sphere(1.0f, 10, 6), darker(hill, range(0.85f, 1.0f)));
         }
     }
 }

@@ -28,6 +28,8 @@ Selectable* selectableAbove(Graphic* g) {
 
 Vector2 centreOf(const Selectable* s) { return s->rectTransform()->screenCenter(); }
 
+bool isEditing(UiSystem& ui) { return ui.focusedInputField() != nullptr; }
+
 }  // namespace
 
 void UiNavigationArea::Awake() { Engine::current().subsystem<UiNavigation>(); }
@@ -119,6 +121,9 @@ void UiNavigation::pollInput() {
         if (t.phase == TouchPhase::Began)
             if (Selectable* s = selectableAbove(ui_.raycast(t.position)); s && isCandidate(s)) focus_ = s;
 
+
+    // Once the keys are in use, a screen change puts the focus on the new screen at once.
+    if (shown_ && !isEditing(ui_) && (!focus_ || !isCandidate(focus_.get()))) move({0, 0});
 
     const bool editing = ui_.focusedInputField() != nullptr;
     const bool keysFree = !editing && !wasEditing_;  // the Return that ends an edit is the field's

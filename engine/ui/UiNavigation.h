@@ -6,8 +6,9 @@
 //
 // "In view" means active, interactable and on top at its centre: a button behind a dimmed
 // pop-up, outside a scroll view's mask or switched off is skipped. The focus starts on the
-// first move or press and is drawn as a frame over the focused widget. Mouse and touch work
-// as before; a click on a button moves the focus there.
+// first move or press and is drawn as a frame round the focused widget; from then on, when the
+// focused widget leaves the view (a screen change), the focus goes to the top left of the new
+// view. Mouse and touch work as before; a click on a button moves the focus there.
 //
 // Only widgets under an active UiNavigationArea take part (the menu canvas carries one); with
 // no area in view the keys do nothing here, so a race's throttle keys never press a button.

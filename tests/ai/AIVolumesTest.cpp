@@ -115,8 +115,10 @@ protected:
 };
 
 TEST_F(StopAIOutcome, OpponentFirstWinsAndRunsTheLoseSequence) {
+    EXPECT_FALSE(StopAI::opponentStoppedFirst()) << "not before it arrives";
     ASSERT_TRUE(runUntil([&] { return Debug::capturedContains("AI Reached"); }, 10)) << "held throttle reaches the stop";
     EXPECT_TRUE(stop->stop);
+    EXPECT_TRUE(StopAI::opponentStoppedFirst()) << "the finish line reads the opponent's win";
     EXPECT_TRUE(Debug::capturedContains("AI Win"));
     EXPECT_FALSE(finish->player);
     EXPECT_TRUE(lose->isPlaying()) << "the lose sound at once";
@@ -143,6 +145,7 @@ TEST_F(StopAIOutcome, PlayerFirstOnlyStopsTheOpponent) {
     finish->player = true;  // the player crossed the line already
     ASSERT_TRUE(runUntil([&] { return Debug::capturedContains("AI Reached"); }, 10));
     EXPECT_FALSE(stop->stop);
+    EXPECT_FALSE(StopAI::opponentStoppedFirst());
     EXPECT_TRUE(Debug::capturedContains("Player Win"));
     EXPECT_FALSE(Debug::capturedContains("AI Win"));
     EXPECT_TRUE(finish->player);

@@ -60,10 +60,17 @@ protected:
     void build(const scenes::GarageCatalogue& catalogue = scenes::garageCatalogue()) {
         showroom = scenes::buildGarageShowroom(catalogue);
         engine::Canvas* canvas = engine::createCanvas("MenuCanvas");
-        store = scenes::buildBikeStoreScreen(canvas, catalogue, showroom);
-        upgrades = scenes::buildBikeUpgradeScreen(canvas, showroom);
+        showroom.cover = engine::createPanel(canvas, "Backdrop", engine::Color{0.1f, 0.1f, 0.2f, 1})->gameObject();
+        store = scenes::fillBikeStoreScreen(screen(canvas, "BikeStore"), catalogue, showroom);
+        upgrades = scenes::fillBikeUpgradeScreen(screen(canvas, "BikeUpgrade"), showroom);
         upgrades->gameObject()->setActive(false);
         frames(1);
+    }
+
+    static engine::GameObject* screen(engine::Canvas* canvas, const char* name) {
+        engine::RectTransform* rt = engine::createUiObject(canvas, name);
+        rt->stretch();
+        return rt->gameObject();
     }
 
     // The store's Select button path: the upgrade screen opens on bike `bike`.

@@ -34,7 +34,9 @@ public:
                     return true;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                return sink.write("x", 1);
+                if (sink.write("x", 1)) return true;
+                ++dripsCut;  // the client went away
+                return false;
             });
         });
         // 100 MB sent in chunks, no length announced.
@@ -67,6 +69,12 @@ public:
         port_ = server.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) ADD_FAILURE() << "the loopback server could not bind";
         thread_ = std::thread([this] { server.listen_after_bind(); });
+        // stop() is a no-op until the accept loop runs, so a server stopped too early would
+        // never end: wait for it to start (bounded).
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!server.is_running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!server.is_running()) ADD_FAILURE() << "the loopback server did not start";
     }
     ~LoopbackServer() {
         stopping_ = true;
@@ -81,6 +89,8 @@ public:
 
     // Add routes before the first request.
     httplib::Server server;
+    // Drips whose client closed the connection before the end.
+    std::atomic<int> dripsCut{0};
     static constexpr size_t kHugeBytes = 100u * 1024 * 1024;
 
 private:

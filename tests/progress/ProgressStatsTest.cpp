@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Prefs.h"
+#include "menu/MainmenuController.h"
 #include "menu/PlayerStats.h"
 #include "scenes/ProgressScreens.h"
 #include "tests/progress/ProgressFixture.h"
@@ -13,7 +14,7 @@ protected:
     ProgressStatsTest() {
         screen = engine::createUiObject(canvas, "stats screen")->gameObject();
         screen->setActive(false);
-        stats = scenes::buildPlayerStatsScreen(screen);
+        stats = scenes::buildStatistics(screen);
     }
     void show() {
         screen->setActive(false);
@@ -87,6 +88,16 @@ TEST_F(ProgressStatsTest, CompletionIsOutOfThirtyLevels) {
         EXPECT_EQ(stats->LvlComplete->text, c.percent);
     }
     EXPECT_TRUE(engine::Debug::capturedContains("Total Complete 100"));
+}
+
+TEST_F(ProgressStatsTest, UnlockAllGrantShowsEverythingComplete) {
+    MainmenuController{}.UnlockAllItems();
+    show();
+    EXPECT_EQ(stats->desert->text, "10/10");
+    EXPECT_EQ(stats->snow->text, "10/10");
+    EXPECT_EQ(stats->ship->text, "10/10");
+    EXPECT_EQ(stats->completeImg->fillAmount, 1) << "a full picture";
+    EXPECT_EQ(stats->LvlComplete->text, "100%");
 }
 
 TEST_F(ProgressStatsTest, PercentRoundsHalvesToEven) {

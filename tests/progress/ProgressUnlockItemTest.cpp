@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "menu/MainmenuController.h"
+#include "profile/ProfileKeys.h"
 #include "race/UnlockCompleteItem.h"
 #include "scenes/ProgressAssets.h"
 #include "scenes/ProgressPopups.h"
@@ -154,6 +156,42 @@ TEST_F(ProgressUnlockItemTest, ShippedTableHoldsThirteenItemsInUnlockOrder) {
         EXPECT_EQ(item->cUpgrade[k].itemName, rows[k].name);
     }
     EXPECT_LE(rows.back().levelReqired, 30) << "the last item must be reachable with the thirty levels";
+}
+
+// Every key the garage's free-part grant of an item row should have set.
+std::vector<std::string> grantedKeys(const scenes::ItemGrant& g) {
+    if (g.part == "Body") return {ProfileKeys::bodyPurchased(g.bike, g.level)};
+    if (g.part == "Engine") return {ProfileKeys::enginePurchased(g.bike, g.level)};
+    if (g.part == "Ffork") return {ProfileKeys::fforkPurchased(g.bike, g.level)};
+    if (g.part == "Rfork") return {ProfileKeys::rforkPurchased(g.bike, g.level)};
+    std::vector<std::string> all;
+    for (int level = 0; level < 4; ++level)
+        for (auto key : {ProfileKeys::bodyPurchased, ProfileKeys::enginePurchased, ProfileKeys::fforkPurchased,
+                         ProfileKeys::rforkPurchased})
+            all.push_back(key(g.bike, level));
+    return all;
+}
+
+TEST_F(ProgressUnlockItemTest, EachClaimedItemIsThePartTheGarageGrants) {
+    const auto rows = scenes::loadItemTable();
+    MainmenuController garage;  // only its grant, which touches nothing but the profile
+    std::size_t claimed = 0;
+    int showings = 0;
+    while (claimed < rows.size() && showings < 100) {
+        show();
+        ++showings;
+        const bool claim = shown(item->claimbtn.get());
+        hide();
+        if (!claim) continue;
+        SCOPED_TRACE(rows[claimed].name);
+        EXPECT_EQ(UnlockCompleteItem::itemNo(), static_cast<int>(claimed) + 1);
+        garage.UpgradesUnlockFree();  // what the upgrade screen does when it opens
+        for (const std::string& key : grantedKeys(rows[claimed].grants))
+            EXPECT_EQ(store->getInt(key), 1) << key << " is not granted for this item";
+        ++claimed;
+    }
+    EXPECT_EQ(claimed, rows.size());
+    EXPECT_EQ(showings, 30) << "the whole table takes one first completion of each of the thirty levels";
 }
 
 }  // namespace

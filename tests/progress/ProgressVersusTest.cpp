@@ -10,6 +10,7 @@
 #include "menu/MainmenuController.h"
 #include "menu/Multiplayer.h"
 #include "menu/Verses.h"
+#include "race/GameEnd.h"
 #include "scenes/ProgressAssets.h"
 #include "scenes/ProgressScreens.h"
 #include "tests/progress/ProgressFixture.h"
@@ -31,8 +32,8 @@ protected:
         menu.noCashScreen = engine::createPanel(canvas, "no cash")->gameObject();
         menu.noCashScreen->setActive(false);
         menu.mainCoin = engine::createText(canvas, "cash", "", 40, {0, 500}, {300, 60});
-        tiers = scenes::buildMultiplayerScreen(menu.screen[kMultiplayerScreen].get());
-        verses = scenes::buildVersesScreen(menu.screen[kVersesScreen].get(), [this] { menu.MultiPlayer(); });
+        tiers = scenes::buildVersusTiers(menu.screen[kMultiplayerScreen].get());
+        verses = scenes::buildVersusMatch(menu.screen[kVersesScreen].get(), [this] { menu.MultiPlayer(); });
         MainmenuController::Instance = &menu;
         menu.OpenScreen(kMultiplayerScreen);
         frame();
@@ -106,7 +107,7 @@ TEST_F(ProgressVersusTest, TierButtonsPayTheShippedFees) {
 TEST_F(ProgressVersusTest, FeeTableOutlivesTheMenuScene) {
     Multiplayer* menuTiers = nullptr;
     engine::SceneManager::addToBuild("MainMenu", [&] {
-        menuTiers = scenes::buildMultiplayerScreen(engine::createCanvas("Menu Canvas"));
+        menuTiers = scenes::buildVersusTiers(engine::createCanvas("Menu Canvas"));
         menuTiers->mData = {{"a", 100}, {"b", 250}};
     });
     engine::SceneManager::addToBuild("Gameplay", [] {});
@@ -203,6 +204,24 @@ TEST_F(ProgressVersusTest, CountdownFromTwoRunsPastZero) {
         now = at;
         EXPECT_EQ(verses->timer->text, shownValue) << "at " << at << " s";
     }
+}
+
+TEST_F(ProgressVersusTest, DrawnOpponentIsNamedOnTheVersusResultPanel) {
+    store->setString("Name", "mad max");
+    MainmenuController::Cash(5000);
+    tiers->OnMultiPlayerClick(0);
+    const std::string drawn = store->getString("OpponentName");
+    ASSERT_FALSE(drawn.empty());
+
+    // The race's win panel, shown after a versus race the player won.
+    engine::GameObject* panel = engine::createUiObject(canvas, "you win")->gameObject();
+    panel->setActive(false);
+    auto* end = panel->addComponent<GameEnd>();
+    end->winner = engine::createText(panel, "winner", "", 40, {0, 50}, {600, 60});
+    end->loser = engine::createText(panel, "loser", "", 40, {0, -50}, {600, 60});
+    panel->setActive(true);
+    EXPECT_EQ(end->winner->text, "mad max");
+    EXPECT_EQ(end->loser->text, drawn);
 }
 
 TEST_F(ProgressVersusTest, EmptyNameListKeepsTheStoredOpponent) {

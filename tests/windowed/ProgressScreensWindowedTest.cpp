@@ -30,7 +30,7 @@ using namespace engine;
 namespace {
 
 bool gold(Color c) { return c.r > 0.85f && c.g > 0.7f && c.b < 0.45f; }
-bool green(Color c) { return c.g > 0.55f && c.r < 0.4f && c.b < 0.45f; }
+bool orange(Color c) { return c.r > 0.85f && c.g > 0.4f && c.g < 0.7f && c.b < 0.3f; }
 
 class ProgressWindowed : public ::testing::Test {
 protected:
@@ -100,8 +100,8 @@ TEST_F(ProgressWindowed, VersusScreenEndsWithOpponentAndPlayButton) {
         GameObject* tiers = createUiObject(canvas, "multiplayer screen")->gameObject();
         GameObject* versus = createUiObject(canvas, "versus screen")->gameObject();
         versus->setActive(false);
-        Multiplayer* multiplayer = scenes::buildMultiplayerScreen(tiers);
-        Verses* verses = scenes::buildVersesScreen(versus, [] {});
+        Multiplayer* multiplayer = scenes::buildVersusTiers(tiers);
+        Verses* verses = scenes::buildVersusMatch(versus, [] {});
         Prefs::setString("Name", "mad max");
         MainmenuController::Cash(10000);
         menu.screen = std::vector<Ref<GameObject>>(13);
@@ -115,7 +115,7 @@ TEST_F(ProgressWindowed, VersusScreenEndsWithOpponentAndPlayButton) {
         });
     });
     MainmenuController::Instance = nullptr;
-    EXPECT_TRUE(green(at(shoot5, play))) << "the play button shows";
+    EXPECT_TRUE(orange(at(shoot5, play))) << "the play button shows";
     EXPECT_TRUE(gold(at(shoot5, star))) << "the opponent's star lights up";
 }
 
@@ -124,7 +124,7 @@ TEST_F(ProgressWindowed, StatsScreenFillsHalfTheCompletionPicture) {
     const PixelImage shot = shoot("stats", 0.2f, [&] {
         Prefs::setInt("Desert_Unlock", 10);
         Prefs::setInt("Snow_Unlock", 5);
-        PlayerStats* stats = scenes::buildPlayerStatsScreen(canvas);
+        PlayerStats* stats = scenes::buildStatistics(canvas);
         ring = centre(stats->completeImg.get());
     });
     // Half a turn clockwise from the top: the right side of the ring is filled, the left not.

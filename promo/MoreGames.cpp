@@ -1,0 +1,104 @@
+#include "promo/MoreGames.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/Http.h"
+#include "engine/net/Xml.h"
+#include "promo/PlaceholderIcon.h"
+#include "promo/StoreLink.h"
+
+using namespace engine;
+
+Ref<MoreGames> MoreGames::Instance;
+
+namespace {
+
+constexpr const char* kGamePath = "MoreGames/Game";
+
+std::string trimmed(const std::string& s) {
+    constexpr const char* kSpace = " \t\r\n\v\f";
+    const auto first = s.find_first_not_of(kSpace);
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+}  // namespace
+
+void MoreGames::Awake() {
+    if (Instance && Instance.get() != this) {
+        destroy(gameObject());  // the copy made by loading the menu scene again
+        return;
+    }
+    Instance = this;
+    dontDestroyOnLoad(gameObject());
+    startSequence("OnStart", OnStart());
+}
+
+bool MoreGames::IsReady() const { return games && !games->empty() && games->front().Icon != nullptr; }
+
+Game MoreGames::GetGame(int id) const {
+    const int count = static_cast<int>(games->size());
+    return (*games)[static_cast<std::size_t>(id % count)];
+}
+
+Game MoreGames::GetRandomGame() const { return GetGame(0); }
+
+Sequence MoreGames::OnStart() {
+    std::shared_ptr<HttpRequest> feed;
+    if (!URL.empty()) {
+        feed = Http::get(URL);
+        // A plain pointer in the condition (see until() in Sequence.h); `feed` keeps it alive.
+        const HttpRequest* pending = feed.get();
+        co_await until([pending] { return pending->done(); });
+    }
+    if (!feed || feed->bytes() <= 0) {
+        Debug::log(feed ? "more games: no feed (" + feed->error() + ")" : "more games: no feed address set");
+        stopAllSequences();
+        co_return;
+    }
+
+    xmlDocLocal = std::make_unique<pugi::xml_document>();
+    // Whitespace-only text is kept too: an element's inner text is all the text below it.
+    const pugi::xml_parse_result parsed = xmlDocLocal->load_buffer(feed->text().data(), feed->text().size(),
+                                                                   pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!parsed) {
+        Debug::log(std::string("more games: the feed is not well-formed XML (") + parsed.description() + " at byte " +
+                   std::to_string(parsed.offset) + ")");
+        co_return;
+    }
+    games.emplace();
+    const std::string self = promo::applicationIdentifier();
+    xmlGame = xmlDocLocal->select_nodes(kGamePath);
+    for (const pugi::xpath_node& entry : xmlGame) {
+        const pugi::xml_node node = entry.node();
+        const pugi::xml_node package = node.child("PackageName");
+        if (!package) {
+            Debug::log("more games: a Game entry has no PackageName; the feed stops there");
+            co_return;
+        }
+        const std::string packageName = xml::innerText(package);
+        if (packageName.find(self) != std::string::npos) continue;
+        const pugi::xml_node name = node.child("Name");
+        const pugi::xml_node icon = node.child("Icon");
+        if (!name || !icon) {
+            Debug::log("more games: the entry " + packageName + " has no " + (name ? "Icon" : "Name") +
+                       "; the feed stops there");
+            co_return;
+        }
+        games->push_back(Game{xml::innerText(name), packageName, nullptr, xml::innerText(icon)});
+    }
+
+    // One icon at a time, in list order: the first button can show while later icons load.
+    for (std::size_t i = 0; i < games->size(); ++i) {
+        const auto download = Http::getImage(trimmed((*games)[i].IconLink));
+        const HttpRequest* pending = download.get();
+        co_await until([pending] { return pending->done(); });
+        if (download->texture()) {
+            (*games)[i].Icon = download->texture();
+        } else {
+            Debug::log("more games: icon of " + (*games)[i].Name + " not loaded (" + download->error() +
+                       "); showing a placeholder");
+            (*games)[i].Icon = promo::placeholderIcon();
+        }
+    }
+}

@@ -1,0 +1,135 @@
+// The real game driven by UI scripts on a private X display: a first run from the name panel
+// to a running race, and scripts that must fail with a clear message.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct ScriptRun {
+    int exitCode = -1;
+    std::string errors;
+};
+
+// Runs flipside with the script; `viaStdin` feeds it as --script -.
+ScriptRun runScript(const TempDir& dir, const std::string& script, bool viaStdin = false) {
+    const std::string file = (dir / "script.txt").string();
+    std::ofstream(file) << script;
+    const std::string errFile = (dir / "stderr.txt").string();
+    const std::string command = std::string(FLIPSIDE_BINARY) + " --data-dir " + dir.str() + " --script " +
+                                (viaStdin ? "- < " + file : file) + " > /dev/null 2> " + errFile;
+    const int status = std::system(command.c_str());
+    ScriptRun r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    r.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+}
+
+TEST(MenuScript, FirstRunNameModesDesertLevelOneStartsTheRace) {
+    TempDir dir;
+    const std::string menuShot = (dir / "menu.png").string(), raceShot = (dir / "race.png").string();
+    const ScriptRun r = runScript(dir, "# a new player\n"
+                                 "wait 2.1\n"
+                                 "click NameField\n"
+                                 "type Tester\n"
+                                 "key Return\n"
+                                 "click DONE\n"
+                                 "expect-screen 0\n"
+                                 "screenshot " + menuShot + "\n"
+                                 "click PLAY\n"
+                                 "expect-screen 10\n"
+                                 "click Desert\n"
+                                 "expect-screen 1\n"
+                                 "click DesertLevel1\n"
+                                 "wait 2\n"
+                                 "expect-scene Gameplay\n"
+                                 "wait 1\n"
+                                 "screenshot " + raceShot + "\n"
+                                 "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    // The profile holds what the menu chose.
+    const std::string list = dir.str() + "/list.txt";
+    ASSERT_EQ(std::system((std::string(FLIPSIDE_BINARY) + " profile list --data-dir " + dir.str() + " > " + list).c_str()), 0);
+    std::ifstream in(list);
+    const std::string profile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(profile.find("Name\ttext\tTester"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("ShowName\tint\t1"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("Desert_No\tint\t0"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("Stage\tint\t0"), std::string::npos) << profile;
+
+    // The menu's top bar is dark; the race's sky above the bike is bright.
+    for (const auto& [shot, bright] : {std::pair{menuShot, false}, std::pair{raceShot, true}}) {
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr) << shot;
+        const unsigned char* top = px + (static_cast<std::size_t>(10) * w + w / 2) * 3;
+        const int brightness = (top[0] + top[1] + top[2]) / 3;
+        if (bright) {
+            EXPECT_GT(brightness, 120) << "sky at the top of the race";
+        } else {
+            EXPECT_LT(brightness, 60) << "the menu's top bar";
+        }
+        stbi_image_free(px);
+    }
+}
+
+TEST(MenuScript, HomeFromAPausedRaceReturnsToTheMenuWithTheWelcomeBackPopUp) {
+    TempDir dir;
+    const ScriptRun r = runScript(dir, "wait 2.1\n"
+                                       "click DONE\n"
+                                       "click PLAY\n"
+                                       "click Desert\n"
+                                       "click DesertLevel1\n"
+                                       "wait 2\n"
+                                       "expect-scene Gameplay\n"
+                                       "click pause\n"
+                                       "click HOME\n"
+                                       "wait 0.5\n"
+                                       "expect-scene MainMenu\n"
+                                       "expect-screen 0\n"
+                                       "wait 1.2\n"
+                                       "click OK\n"
+                                       "click PLAY\n"
+                                       "expect-screen 10\n"
+                                       "quit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+}
+
+TEST(MenuScript, ScriptsEndWithTheirReasonOrWhenThePlayerQuits) {
+    struct Case {
+        const char* script;
+        int exitCode;
+        const char* message;
+        bool viaStdin;
+    } cases[] = {
+        {"wait 0.1\nclick PLAY\nclick Snow\n", 1, "script line 3: button 'Snow' is locked", false},
+        {"wait 0.1\nclick Warp Drive\n", 1, "script line 2: button 'Warp Drive' does not exist", true},
+        {"wait 0.1\nclick DONE\n", 1, "script line 2: button 'DONE' is not shown", false},
+        {"wait 0.1\nexpect-screen 4\n", 1, "script line 2: expected menu screen 4, the menu shows 0", false},
+        {"wait 0.1\ntype hello\n", 1, "script line 2: no text field is being edited", false},
+        {"clik PLAY\n", 2, "script line 1: unknown command 'clik'", false},
+        // EXIT and YES quit the game before the script's last line could fail.
+        {"wait 0.1\nclick EXIT\nclick YES\nwait 5\nexpect-screen 9\n", 0, "", false},
+        {"wait soon\n", 2, "script line 1: wait needs seconds", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir dir;
+        const ScriptRun r = runScript(dir, c.script, c.viaStdin);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.errors;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+    }
+}
+
+}  // namespace
