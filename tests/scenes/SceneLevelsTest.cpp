@@ -30,9 +30,8 @@ protected:
         engine::Debug::clearCapture();
         std::filesystem::create_directories(dir_ / "levels" / "desert");
         std::filesystem::create_directories(dir_ / "bikes");
-        std::filesystem::create_directories(dir_ / "versus");
         std::filesystem::copy_file(assetsDir() + "/bikes/trial.json", dir_ / "bikes" / "trial.json");
-        std::filesystem::copy_file(assetsDir() + "/versus/tiers.json", dir_ / "versus" / "tiers.json");
+        std::filesystem::copy(assetsDir() + "/progress", dir_ / "progress");  // versus tiers, item table
         setenv("FLIPSIDE_ASSETS", dir_.str().c_str(), 1);
     }
     void TearDown() override { unsetenv("FLIPSIDE_ASSETS"); }
