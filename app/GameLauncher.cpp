@@ -46,6 +46,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             else if (a == "--fullscreen") window.fullscreen = true;
             else if (a == "--input") script = value();
             else if (a == "--script") uiScriptPath = value();
+            else if (a == "--feed-url") scenesOptions.feedUrl = value();
             else throw std::invalid_argument("unknown option " + a + " (see flipside --help)");
         } catch (const std::exception& e) {
             err << "flipside: " << e.what() << "\n";

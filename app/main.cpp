@@ -26,13 +26,18 @@ const char* kHelp =
     "  --input \"throttle 2; throttle+back 1.5; none 1\"\n"
     "                      replay scripted controls (throttle, brake, back, forward, none)\n"
     "  flipside ride --level NAME --input \"throttle 2; throttle+back 1.5; none 1\" [--data-dir DIR]\n"
-    "                      ride headless and print the outcome as one JSON line\n"
+    "                      ride headless and print the outcome, cash and experience as one JSON line\n"
+    "                      (levels: desert/1, snow/1, ship/1, versus/1, ... and the test/ tracks)\n"
+    "  flipside ride --replay FILE | --record FILE\n"
+    "                      play a recorded ride back, or also save this ride's controls to FILE\n"
     "  flipside profile list | get KEY | set KEY VALUE [--int|--float|--text] [--data-dir DIR]\n"
     "                      read and edit the player's profile\n"
     "  flipside --version | --help\n"
     "\n"
     "The profile lives in $FLIPSIDE_DATA_DIR, else $XDG_DATA_HOME/flipside, else\n"
-    "~/.local/share/flipside; --data-dir overrides all of them.\n";
+    "~/.local/share/flipside; --data-dir overrides all of them.\n"
+    "The more-games feed is fetched from --feed-url URL, else $FLIPSIDE_FEED_URL; with\n"
+    "neither set there is none.\n";
 
 }  // namespace
 

@@ -250,9 +250,10 @@ void MainmenuController::ShowVideoForCash() {
     if (!AdsManager::Instance) return;
     engine::Ref<MainmenuController> self(this);
     AdsManager::Instance->Rewarded([self](bool earned) {
-        if (!earned || !self) return;
-        self->AddCash(kVideoCash);
-        if (AdsManager::Instance)
+        if (!earned) return;
+        payCash(self.get(), kVideoCash);
+        // The pop-up belongs on the menu; an answer arriving after the menu closed only pays.
+        if (self && AdsManager::Instance)
             AdsManager::Instance->ShowPopUp("Free Cash", "Free Cash", "Claim", "Yes", "You have been rewarded 100 coins");
     });
 }
@@ -313,14 +314,20 @@ void MainmenuController::OnRateUs() {
 
 // ---------------------------------------------------------------- purchases and grants
 
-// The grant runs only for a completed purchase, and only while this menu is still loaded
-// (a handler outliving the menu scene must not write through a dead controller).
-void MainmenuController::purchase(const char* sku, std::function<void()> grant) {
+// The grant runs only for a completed purchase. An answer may come after the menu scene has
+// gone (the handler waits in the ads manager): the player still gets what was paid for, and
+// the grant is handed no controller, so it never writes through a dead one.
+void MainmenuController::purchase(const char* sku, std::function<void(MainmenuController* live)> grant) {
     if (!AdsManager::Instance) return;
     engine::Ref<MainmenuController> self(this);
     AdsManager::Instance->IAP(sku, [self, grant = std::move(grant)](bool completed) {
-        if (completed && self) grant();
+        if (completed) grant(self.get());
     });
+}
+
+void MainmenuController::payCash(MainmenuController* live, std::int32_t amount) {
+    if (live) live->AddCash(amount);
+    else Cash(Cash() + amount);
 }
 
 namespace {
@@ -330,26 +337,26 @@ void removeAdverts() {
 }  // namespace
 
 void MainmenuController::Removeads() {
-    purchase(kRemoveAdsSku, [] { removeAdverts(); });
+    purchase(kRemoveAdsSku, [](MainmenuController*) { removeAdverts(); });
 }
 
 void MainmenuController::BagOfcoins() {
-    purchase(kBagOfCoinsSku, [this] { AddCash(5000); });
+    purchase(kBagOfCoinsSku, [](MainmenuController* live) { payCash(live, 5000); });
 }
 
 void MainmenuController::CrateOfCoins() {
-    purchase(kCrateOfCoinsSku, [this] { AddCash(10000); });
+    purchase(kCrateOfCoinsSku, [](MainmenuController* live) { payCash(live, 10000); });
 }
 
 void MainmenuController::TruckloadOfCoins() {
-    purchase(kTruckloadOfCoinsSku, [this] { AddCash(50000); });
+    purchase(kTruckloadOfCoinsSku, [](MainmenuController* live) { payCash(live, 50000); });
 }
 
 void MainmenuController::UnlockAll() {
-    purchase(kUnlockAllSku, [this] {
-        UnlockAllItems();
+    purchase(kUnlockAllSku, [](MainmenuController* live) {
+        MainmenuController().UnlockAllItems();  // profile writes only: no live menu needed
         removeAdverts();
-        refreshCash();
+        if (live) live->refreshCash();
     });
 }
 

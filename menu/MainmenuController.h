@@ -162,6 +162,8 @@ private:
     void title(const char* text);
     void event(const char* name);
     void refreshCash();
-    void purchase(const char* sku, std::function<void()> grant);
+    void purchase(const char* sku, std::function<void(MainmenuController* live)> grant);
+    // Adds to the cash, through the live menu's AddCash (refreshing its texts) when there is one.
+    static void payCash(MainmenuController* live, std::int32_t amount);
     void open(const std::string& url);
 };

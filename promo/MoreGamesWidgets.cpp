@@ -6,6 +6,13 @@ using namespace engine;
 
 namespace promo {
 
+MoreGames* createMoreGamesLoader(const std::string& feedUrl) {
+    LifecycleBatch batch;  // the address is in place before the loader wakes
+    auto* loader = GameObject::create("MoreGames")->addComponent<MoreGames>();
+    loader->URL = feedUrl;
+    return loader;
+}
+
 MoreGamesButton* createMoreGamesButton(UiParent parent, const std::string& name, Vector2 position) {
     const Vector2 size{kMoreGamesButtonSize, kMoreGamesButtonSize};
     RectTransform* root = createUiObject(parent, name, position, size);

@@ -9,10 +9,15 @@
 
 #include "engine/core/Template.h"
 #include "engine/ui/UiFactory.h"
+#include "promo/MoreGames.h"
 #include "promo/MoreGamesButton.h"
 #include "promo/MoreGamesList.h"
 
 namespace promo {
+
+// The feed loader object; a copy made by loading the menu again removes itself. An empty
+// address means no feed.
+MoreGames* createMoreGamesLoader(const std::string& feedUrl);
 
 inline constexpr float kMoreGamesButtonSize = 220;  // layout units, square
 

@@ -1,6 +1,6 @@
 #include "promo/StoreLink.h"
 
-#include "engine/core/Debug.h"
+#include "sdk/Platform.h"
 
 namespace promo {
 
@@ -9,11 +9,6 @@ namespace {
 UrlOpener& overrideOpener() {
     static UrlOpener opener;
     return opener;
-}
-
-bool platformOpenUrl(const std::string& url) {
-    engine::Debug::log("store page: " + url);
-    return false;
 }
 
 }  // namespace
@@ -42,10 +37,10 @@ std::string storeDetailsUrl(const std::string& packageName) {
 bool openStorePage(const std::string& packageName) {
     const std::string url = storeDetailsUrl(packageName);
     if (overrideOpener()) return overrideOpener()(url);
-    return platformOpenUrl(url);
+    return sdk::Platform::openUrl(url);
 }
 
-std::string applicationIdentifier() { return "com.tarnu.flipsidemoto"; }
+std::string applicationIdentifier() { return sdk::Platform::applicationIdentifier(); }
 
 void setUrlOpener(UrlOpener opener) { overrideOpener() = std::move(opener); }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/physics/Collider.h"
+#include "garage/BIkeUpgradeUI.h"
+#include "garage/BikeUI.h"
 #include "race/CheckPoints.h"
 
 using namespace engine;
@@ -9,15 +11,18 @@ using namespace engine;
 Ref<Transform> Checkpoint::lastPoint;
 Template Checkpoint::moto;
 Ref<GameObject> Checkpoint::newBike;
-int Checkpoint::selectedBike = 0;
-
 void Checkpoint::Awake() {
+    Debug::log("Current_Body " + std::to_string(BIkeUpgradeUI::body()) + "Current_Engine " +
+               std::to_string(BIkeUpgradeUI::Engine()) + "Current_frontFork " +
+               std::to_string(BIkeUpgradeUI::FrontFork()) + "Current_RareFork " +
+               std::to_string(BIkeUpgradeUI::RareFork()));
     audioSource = getComponent<AudioSource>();
     // A bike number outside the templates keeps the bike chosen before, rather than none.
-    if (selectedBike >= 0 && selectedBike < static_cast<int>(motorcycleTemplate.size())) {
-        moto = motorcycleTemplate[selectedBike];
-    } else if (!motorcycleTemplate.empty()) {
-        Debug::logWarning("Checkpoint: no bike template number " + std::to_string(selectedBike));
+    const int selected = BikeUI::selectedBike;
+    if (selected >= 0 && selected < static_cast<int>(motorcycleTemplate.size())) {
+        moto = motorcycleTemplate[selected];
+    } else {
+        Debug::logWarning("Checkpoint: no bike template number " + std::to_string(selected));
     }
 }
 

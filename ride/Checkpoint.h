@@ -26,10 +26,6 @@ public:
     static engine::Template moto;
     static engine::Ref<engine::GameObject> newBike;
 
-    // The bike chosen in the store. The garage's selection is read here once it exists; until
-    // then the scene puts the chosen bike first.
-    static int selectedBike;
-
     void Awake() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void enablescript() {}

@@ -17,6 +17,7 @@
 #include "ride/Checkpoint.h"
 #include "ride/SmoothFollow.h"
 #include "services/AdsManager.h"
+#include "ride/BikeLean.h"
 
 using namespace engine;
 
@@ -256,32 +257,16 @@ void Motorcycle_Controller::FixedUpdate() {
 
     rearWheel->setFreezeRotation(brake);
 
-    const float tiltX = std::fabs(Input::acceleration().x);
-    const float a = forMobile ? tiltX : 1.0f;
-    if (left) {
-        if (inAir) {
-            body->addTorque({0, 0, dt * a * inAirRotationSpeed * 100}, ForceMode::Force);
-        } else {
-            body->addTorque({0, 0, dt * a * groundedWeightFactor * 100}, ForceMode::Force);
-            const float v2 = body->velocity().sqrMagnitude();
-            const Vector3 at = frontWheel ? Vector3{frontWheel->position().x, frontWheel->position().y - 0.5f,
-                                                    body->position().z}
-                                          : body->position();
-            body->addForceAtPosition(body->transform()->up() * (wheelieStrength * tiltX * v2 / 100), at,
-                                     ForceMode::Force);
-        }
-    } else if (right) {
-        const float r = inAir ? inAirRotationSpeed : groundedWeightFactor;
-        body->addTorque({0, 0, -dt * a * r * 100}, ForceMode::Force);
-    }
-
-    if (Physics::raycast(rearWheel->position(), -body->transform()->up(), hit, kProbeLength)) {
-        onGround = hit.collider && hit.collider->compareTag("Ground");
-        inAir = false;
-    } else {
-        onGround = false;
-        inAir = true;
-    }
+    ride::LeanInput lean;
+    lean.left = left;
+    lean.right = right;
+    lean.inAir = inAir;
+    lean.forMobile = forMobile;
+    lean.inAirRotationSpeed = inAirRotationSpeed;
+    lean.groundedWeightFactor = groundedWeightFactor;
+    lean.wheelieStrength = wheelieStrength;
+    ride::applyLean(*body, frontWheel.get(), lean, dt);
+    ride::probeGround(*rearWheel, *body, kProbeLength, hit, onGround, inAir);
 }
 
 // ---------------------------------------------------------------- end of ride

@@ -6,7 +6,7 @@
 namespace scenes {
 
 void registerGameScenes(const GameSceneOptions& options) {
-    engine::SceneManager::addToBuild("MainMenu", [] { buildMainMenuScene(); });
+    engine::SceneManager::addToBuild("MainMenu", [feedUrl = options.feedUrl] { buildMainMenuScene(feedUrl); });
     engine::SceneManager::addToBuild("Gameplay", [gameplay = options.gameplay] { buildGameplayScene(gameplay); });
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/GameplayScene.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
@@ -13,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "garage/BikeUI.h"
 #include "menu/Multiplayer.h"
+#include "menu/SoundController.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
 #include "ride/CameraFollow2D.h"
@@ -24,7 +27,7 @@
 #include "scenes/OpponentBike.h"
 #include "scenes/RaceScreen.h"
 #include "scenes/RideRecorder.h"
-#include "scenes/VersusTiers.h"
+#include "scenes/ProgressAssets.h"
 #include "scenes/Visuals.h"
 #include "services/AdsManagerObject.h"
 #include "services/AdsManager.h"
@@ -109,26 +112,25 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     Physics::ignoreLayerCollision(motorcycle, motorcycle, true);
 
     createAdsManagerObject();  // a copy made by a restart removes itself
-    if (!Multiplayer::instance) buildVersusTiers();
+    // A race started without the menu (from the command line) still has the versus fee table.
+    if (!Multiplayer::instance)
+        GameObject::create("versus tiers")->addComponent<Multiplayer>()->mData = loadVersusSetup().tiers;
 
     buildCameraRig();
 
     GameObject* raceObject = GameObject::create("GameController");
     auto* race = raceObject->addComponent<GameController1>();
     out.controller = race;
-    // The bike state of the scene: one template per store bike with the selected one riding, or
-    // the bike named in the options alone.
+    // The bike state of the scene: one template per store bike, indexed by the selected bike
+    // number, or the bike named in the options in every slot.
     auto* bikes = raceObject->addComponent<Checkpoint>();
-    std::string bikeFile = options.bike;
-    if (bikeFile.empty()) {
-        const GarageCatalogue& catalogue = garageCatalogue();
-        bikeFile = bikeFileOf(catalogue, BikeUI::selectedBike);
-        bikes->motorcycleTemplate = garageBikeTemplates(catalogue);
-        Checkpoint::selectedBike = BikeUI::selectedBike;
+    const GarageCatalogue& store = garageCatalogue();
+    if (options.bike.empty()) {
+        bikes->motorcycleTemplate = garageBikeTemplates(store);
     } else {
-        bikes->motorcycleTemplate = {bikeTemplate(options.bike)};
-        Checkpoint::selectedBike = 0;
+        bikes->motorcycleTemplate.assign(std::max<std::size_t>(1, store.bikes.size()), bikeTemplate(options.bike));
     }
+    const std::string opponentBike = options.bike.empty() ? bikeFileOf(store, BikeUI::selectedBike) : options.bike;
     raceObject->addComponent<RideRecorder>();
     buildRaceScreen(*race);
     race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
@@ -137,6 +139,8 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     race->gameLose = sound(raceObject, "lose sound", SynthClips::loseSting());
     race->snowFog = kSnowFog;
     race->camera = GameObject::find("Main Camera")->getComponent<Camera>();
+    // The music plays on from the menu; the pause screen's music switch turns its source off.
+    if (SoundController::live) race->sound = SoundController::live->gameObject();
 
     const LevelName chosen = parseLevelName(options.level);
     const int chosenStage = chosen.number > 0 ? stageOfFolder(chosen.folder) : -1;
@@ -203,7 +207,7 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     // The opponent's bike waits inactive in a versus race; other races go without one.
     if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3)) {
         try {
-            race->bikeAI = buildOpponentBike(bikeFile);
+            race->bikeAI = buildOpponentBike(opponentBike);
         } catch (const AssetError& e) {
             Debug::logWarning(std::string("no opponent bike: ") + e.what());
         }

@@ -1,5 +1,6 @@
 #include "scenes/LevelBuilder.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -195,11 +196,22 @@ void addFinish(const Build& b, GameObject* finish) {
 
 }  // namespace
 
+bool validLevelName(const std::string& name) {
+    if (name.empty() || name.size() > 64 || name.front() == '/' || name.back() == '/') return false;
+    if (name.find("..") != std::string::npos || name.find("//") != std::string::npos) return false;
+    for (char ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '/' && ch != '_' && ch != '-') return false;
+    return true;
+}
+
 bool levelExists(const std::string& levelName) {
-    return std::filesystem::is_regular_file(assetsDir() + "/levels/" + levelName + ".json");
+    return validLevelName(levelName) && std::filesystem::is_regular_file(assetsDir() + "/levels/" + levelName + ".json");
 }
 
 GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
+    // Names come from the command line and from replay files: they stay inside the levels folder.
+    if (!validLevelName(levelName))
+        throw AssetError("level name '" + levelName + "' is not a level (letters, digits, - and _ in folders, like desert/2)");
     const AssetFile f = AssetFile::load("levels/" + levelName + ".json");
     const auto& root = f.root();
     const Environment env = environmentNamed(f, f.text(root, "environment", "environment", "Desert"));

@@ -21,7 +21,11 @@ struct LevelInfo {
 // Throws AssetError for a missing or malformed file.
 engine::GameObject* buildLevel(const std::string& levelName, LevelInfo* info = nullptr);
 
-// True when assets/levels/<levelName>.json exists.
+// A level name names a file inside the levels folder: letters, digits, '-' and '_' in
+// '/'-separated parts, no "..".
+bool validLevelName(const std::string& name);
+
+// True when the name is valid and assets/levels/<levelName>.json exists.
 bool levelExists(const std::string& levelName);
 
 }  // namespace scenes

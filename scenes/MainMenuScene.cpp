@@ -23,6 +23,8 @@
 #include "scenes/MenuPlaceholderScreens.h"
 #include "scenes/ProgressScreens.h"
 #include "scenes/MenuWidgets.h"
+#include "promo/FeedAddress.h"
+#include "promo/MoreGamesWidgets.h"
 #include "services/AdsManager.h"
 #include "services/AdsManagerObject.h"
 
@@ -316,8 +318,9 @@ std::vector<sdk::DailyPrize> loadDailyPrizes(const std::string& relativePath) {
     return prizes;
 }
 
-void buildMainMenuScene() {
+void buildMainMenuScene(const std::string& feedUrl) {
     createAdsManagerObject();  // the copy removes itself when one lives on from an earlier visit
+    promo::createMoreGamesLoader(promo::feedAddress(feedUrl));  // likewise
 
     GameObject* cameraObject = GameObject::create("Main Camera");
     cameraObject->setTag("MainCamera");
@@ -359,6 +362,9 @@ void buildMainMenuScene() {
     buildModeScreen(list[at.modeScreen], *menu);
     buildMultiplayerScreen(list[at.multiplayerScreen], *menu);
     buildVersesScreen(list[at.versesScreen], *menu);
+    // The rotating more-games button, under the left column; hidden until the feed is ready.
+    MoreGamesList* moreGames = promo::createMoreGamesList(list[at.mainmenuScreen], "MoreGamesList", {-700, -200});
+    moreGames->SwipePosition = {0, 0};
 
     menu->noCashScreen = noCashPanel(root, *menu);
     menu->dailyReward = dailyRewardPanel(root);

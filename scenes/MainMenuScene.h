@@ -9,8 +9,9 @@
 
 namespace scenes {
 
-// Builds into the active scene.
-void buildMainMenuScene();
+// Builds into the active scene. `feedUrl`: the more-games feed (--feed-url); empty: the
+// $FLIPSIDE_FEED_URL setting, else no feed.
+void buildMainMenuScene(const std::string& feedUrl = "");
 
 // Levels per environment on the level screen.
 inline constexpr int kLevelsPerEnvironment = 10;

@@ -66,6 +66,9 @@ void buildBikeUpgradeScreen(GameObject* screen, MainmenuController&) {
 void buildInappsScreen(GameObject* screen, MainmenuController& menu) {
     MainmenuController* m = &menu;
     heading(screen, "STORE");
+    label(screen, "CashLabel", "your cash:", kBodyText, {-90, -250}, {300, 60}, kTextDim, TextAnchor::MiddleRight);
+    menu.CashCount = label(screen, "CashCount", "0", kButtonText, {150, -250}, {300, 60}, Color::fromHex(0xffd966),
+                           TextAnchor::MiddleLeft, true);
     struct Offer {
         const char* name;
         const char* label;

@@ -197,9 +197,9 @@ void buildRaceScreen(GameController1& c) {
     }
 
     // The offer shows with the end panels, above their dimming.
-    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", purple, false, {760, 130}, {0, 420}, 44);
-    button(boxOf(c.inappPop.get()), "unlock", "UNLOCK", {250, 0}, [race] { race->UnlockAllGame(); }, {180, 80});
-    button(boxOf(c.inappPop.get()), "close", "X", {-330, 0}, [race] { race->CloseInappPopup(); }, {70, 70});
+    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", purple, false, {960, 130}, {0, 420}, 44);
+    button(boxOf(c.inappPop.get()), "unlock", "UNLOCK", {355, 0}, [race] { race->UnlockAllGame(); }, {200, 80});
+    button(boxOf(c.inappPop.get()), "close", "X", {-430, 0}, [race] { race->CloseInappPopup(); }, {70, 70});
 
     c.loading = panel(canvas, "loading", "LOADING...", Color{0, 0, 0, 0.9f});
 }

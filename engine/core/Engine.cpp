@@ -370,6 +370,9 @@ void Engine::runStarts() {
     for (std::size_t i = 0; i < registry_.size(); ++i) {
         Component* c = registry_[i];
         if (!c || c->started_ || !c->enableDelivered_) continue;
+        // An object destroyed before its first frame (a duplicate that removes itself in Awake)
+        // never starts.
+        if (c->destroyed_ || (c->owner_ && c->owner_->pendingDestroy_)) continue;
         c->started_ = true;
         c->Start();
     }

@@ -135,6 +135,8 @@ TEST_F(CoreTest, RefReadsAsNothingAfterDestroyAndSceneLoad) {
 class Singleton : public Component {
 public:
     static Singleton* Instance;
+    static int starts;
+    void Start() override { ++starts; }
     void Awake() override {
         if (Instance && Instance != this) {
             destroy(gameObject());
@@ -148,8 +150,10 @@ public:
     }
 };
 Singleton* Singleton::Instance = nullptr;
+int Singleton::starts = 0;
 
 TEST_F(CoreTest, SecondCopyOfKeptAliveServiceRemovesItself) {
+    Singleton::starts = 0;
     SceneManager::addToBuild("MainMenu", [] { GameObject::create("Ads")->addComponent<Singleton>(); });
     SceneManager::loadScene(0);
     engine.tick(0.01f);
@@ -163,6 +167,7 @@ TEST_F(CoreTest, SecondCopyOfKeptAliveServiceRemovesItself) {
     for (GameObject* o : GameObject::allLoaded(true))
         if (o->name() == "Ads") ++copies;
     EXPECT_EQ(copies, 1);
+    EXPECT_EQ(Singleton::starts, 1) << "the copy that removed itself in Awake never starts";
 }
 
 TEST_F(CoreTest, AsyncLoadStopsAtNinetyPercentUntilActivated) {

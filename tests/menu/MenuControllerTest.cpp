@@ -99,6 +99,8 @@ TEST_F(MenuController, ReturningPlayerSeesThePopUpAfterOneAndAHalfSecondsAndNoNa
     MainmenuController& menu = openMenu();
     EXPECT_EQ(menu.myText->text, "Zed");
     EXPECT_EQ(menu.mainCoin->text, "4321");
+    ASSERT_TRUE(menu.CashCount);
+    EXPECT_EQ(menu.CashCount->text, "4321") << "the store's cash display";
     EXPECT_EQ(menu.rank->text, "7");
     engine.runSeconds(1.4f - 2.0f / 60);
     EXPECT_FALSE(shown(menu.popUp));
@@ -243,6 +245,22 @@ TEST_F(MenuController, VideoForCashPaysOnlyWhenTheRewardIsEarned) {
     AdsManager::Instance->ActionCallBack(true);  // the pending handler, answered again: earned
     EXPECT_EQ(MainmenuController::Cash(), 600);
     EXPECT_EQ(menu.mainCoin->text, "600");
+}
+
+TEST_F(MenuController, APurchaseOrRewardAnsweredAfterTheMenuClosedStillPays) {
+    struct Case {
+        void (MainmenuController::*request)();
+        int cash;
+    } cases[] = {{&MainmenuController::CrateOfCoins, 10500}, {&MainmenuController::ShowVideoForCash, 600}};
+    for (const Case& c : cases) {
+        MainmenuController& menu = openMenu();
+        Prefs::setInt(ProfileKeys::Cash, 500);
+        (menu.*c.request)();
+        load("Gameplay");
+        ASSERT_EQ(MainmenuController::Instance, nullptr);
+        AdsManager::Instance->ActionCallBack(true);
+        EXPECT_EQ(MainmenuController::Cash(), c.cash);
+    }
 }
 
 TEST_F(MenuController, MusicSwitchTogglesTheSourceAndTheTwoFaces) {

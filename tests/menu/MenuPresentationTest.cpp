@@ -13,6 +13,8 @@
 #include "menu/TextTypeWriter.h"
 #include "menu/TweenUI.h"
 #include "menu/UISwipeControl.h"
+#include "promo/MoreGames.h"
+#include "promo/MoreGamesList.h"
 #include "tests/menu/MenuSceneFixture.h"
 
 namespace menutest {
@@ -116,12 +118,32 @@ TEST_F(MenuPresentation, TheMusicPlaysOnThroughTheRaceAndOneTunePlaysBackInTheMe
     EXPECT_EQ(MainmenuController::Instance->sound.get(), music);
 }
 
+TEST_F(MenuPresentation, TheMenuPlacesOneLongLivedMoreGamesLoaderWithTheFeedAddress) {
+    engine::SceneManager::clearBuild();
+    const std::string feedUrl = "http://127.0.0.1:9/feed.xml";  // nothing listens there: no feed, no buttons
+    engine::SceneManager::addToBuild("MainMenu", [feedUrl] { scenes::buildMainMenuScene(feedUrl); });
+    engine::SceneManager::addToBuild("Gameplay", [] { engine::GameObject::create("RaceMarker"); });
+    MainmenuController& menu = openMenu();
+    ASSERT_TRUE(MoreGames::Instance);
+    EXPECT_EQ(MoreGames::Instance->URL, feedUrl);
+    EXPECT_NE(menu.screen[0]->getComponentInChildren<MoreGamesList>(true), nullptr) << "the main screen shows our games";
+    MoreGames* first = MoreGames::Instance.get();
+    load("Gameplay");
+    openMenu();
+    engine.runFrames(2);
+    EXPECT_EQ(MoreGames::Instance.get(), first);
+    int loaders = 0;
+    for (engine::GameObject* o : engine::GameObject::allLoaded(true))
+        if (o->getComponent<MoreGames>()) ++loaders;
+    EXPECT_EQ(loaders, 1);
+}
+
 TEST_F(MenuPresentation, ASecondMusicObjectRemovesItself) {
     openMenu();
-    engine::GameObject* copy = engine::GameObject::create("Music copy");
+    engine::Ref<engine::GameObject> copy = engine::GameObject::create("Music copy");
     copy->addComponent<SoundController>();
     engine.runFrames(2);
-    EXPECT_TRUE(copy->destroyed() || !copy->activeSelf());
+    EXPECT_FALSE(copy) << "the copy is gone";
     int live = 0;
     for (engine::GameObject* o : engine::GameObject::allLoaded(false))
         if (o->getComponent<SoundController>()) ++live;

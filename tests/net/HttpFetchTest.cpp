@@ -198,6 +198,17 @@ TEST_F(HttpFetch, ManyFetchesAtOnceAllEndAndAStallDoesNotHoldUpTheOthers) {
     EXPECT_EQ(Http::system().inFlight(), 1);
 }
 
+TEST_F(HttpFetch, ATransferNobodyWaitsForAnyMoreIsDropped) {
+    options.totalTimeoutMs = 30'000;
+    auto drip = Http::get(server.url("/drip"), options);
+    ASSERT_FALSE(pumpFrames(engine, [&] { return drip->done(); }, 0.3)) << "a drip lasts seconds";
+    EXPECT_EQ(server.dripsCut.load(), 0);
+    drip.reset();
+    EXPECT_TRUE(pumpFrames(engine, [&] { return server.dripsCut.load() == 1; }, 3.0))
+        << "the worker keeps downloading for a request nobody holds";
+    EXPECT_EQ(Http::system().inFlight(), 0);
+}
+
 TEST(HttpShutdown, DestroyingTheEngineCancelsAStalledFetchAtOnce) {
     Debug::setEcho(false);
     LoopbackServer server;

@@ -34,7 +34,9 @@ public:
                     return true;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                return sink.write("x", 1);
+                if (sink.write("x", 1)) return true;
+                ++dripsCut;  // the client went away
+                return false;
             });
         });
         // 100 MB sent in chunks, no length announced.
@@ -87,6 +89,8 @@ public:
 
     // Add routes before the first request.
     httplib::Server server;
+    // Drips whose client closed the connection before the end.
+    std::atomic<int> dripsCut{0};
     static constexpr size_t kHugeBytes = 100u * 1024 * 1024;
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/CheckPoints.h"
+#include "garage/BikeUI.h"
 #include "ride/Checkpoint.h"
 #include "services/AdsManager.h"
 #include "tests/race/RaceFixture.h"
@@ -88,6 +89,34 @@ TEST_F(RaceCheckpoint, CheckpointVolumeRecordsTheMarkerForThePlayerOnly) {
     // A new race scene: the marker of the old one reads as nothing.
     startEnvironmentRace(1, 0);
     EXPECT_FALSE(Checkpoint::lastPoint);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceCheckpoint, TheRaceRidesTheBikeChosenInTheStore) {
+    struct Case {
+        int selected;
+        int expectedTemplate;  // index into the templates, -1: the bike chosen before stays
+    } cases[] = {{0, 0}, {2, 2}, {3, 3}, {9, -1}, {-1, -1}};
+    for (const Case& c : cases) {
+        BikeUI::selectedBike = 1;
+        startEnvironmentRace(0, 0);
+        const std::string before = Checkpoint::moto.name();
+        BikeUI::selectedBike = c.selected;
+        Debug::clearCapture();
+        GameController1* race = startEnvironmentRace(0, 0);
+        const Checkpoint* bikes = race->gameObject()->getComponent<Checkpoint>();
+        ASSERT_NE(bikes, nullptr);
+        ASSERT_EQ(bikes->motorcycleTemplate.size(), 4u) << "one template per bike of the store";
+        const std::string expected =
+            c.expectedTemplate < 0 ? before : bikes->motorcycleTemplate[c.expectedTemplate].name();
+        EXPECT_EQ(Checkpoint::moto.name(), expected) << "selected " << c.selected;
+        EXPECT_EQ(Debug::capturedContains("Checkpoint: no bike template number"), c.expectedTemplate < 0);
+        EXPECT_TRUE(Debug::capturedContains("Current_Body 0Current_Engine 0Current_frontFork 0Current_RareFork 0"));
+    }
+    BikeUI::selectedBike = 0;
 }
 
 }  // namespace

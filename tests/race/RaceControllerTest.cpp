@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSettings.h"
 #include "menu/Multiplayer.h"
+#include "menu/SoundController.h"
+#include "ride/Motorcycle_Controller.h"
 #include "ride/Checkpoint.h"
 #include "services/AdsManager.h"
 #include "tests/race/RaceFixture.h"
@@ -286,7 +288,13 @@ TEST_F(RaceController, ClosingTheItemPopUpRaisesTheRankOncePerHundredExperience)
 }
 
 TEST_F(RaceController, PauseStopsGameTimeAndSmallSwitchesWork) {
+    // The menu's music object, kept alive into the race.
+    GameObject* music = GameObject::create("Music");
+    auto* tune = music->addComponent<AudioSource>();
+    music->addComponent<SoundController>();
     GameController1* race = startEnvironmentRace(0, 0);
+    ASSERT_TRUE(race->sound) << "the race's music switch drives the menu's music";
+    EXPECT_TRUE(tune->enabled());
     race->PauseButton();
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_TRUE(race->pauseScreen->activeSelf());
@@ -296,9 +304,15 @@ TEST_F(RaceController, PauseStopsGameTimeAndSmallSwitchesWork) {
     race->MusicOff();
     EXPECT_TRUE(race->musicOff->activeSelf());
     EXPECT_FALSE(race->musicOn->activeSelf());
+    EXPECT_FALSE(tune->enabled());
+    race->MusicOn();
+    EXPECT_TRUE(tune->enabled());
+    EXPECT_TRUE(race->musicOn->activeSelf());
     race->SoundOff();
     EXPECT_TRUE(race->offButton->activeSelf());
     EXPECT_FALSE(race->onButton->activeSelf());
+    ASSERT_TRUE(Motorcycle_Controller::instance);
+    EXPECT_FALSE(Motorcycle_Controller::instance->audioSource->enabled()) << "the engine sound is off";
     race->UnlockAllGame();  // no live menu controller here: nothing happens
     race->HomeButton();
     EXPECT_TRUE(race->loading->activeSelf());

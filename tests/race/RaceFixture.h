@@ -35,6 +35,7 @@ protected:
         engine::SceneManager::addToBuild("Gameplay", [level] {
             scenes::GameplayOptions options;
             options.level = level;
+            options.bike.clear();  // as the menu starts a race: the bike chosen in the store
             scenes::buildGameplayScene(options);
         });
         engine::SceneManager::loadScene("Gameplay");

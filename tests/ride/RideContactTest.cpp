@@ -48,7 +48,7 @@ TEST_F(RideContact, FinishBeforeACrashWins) {
     EXPECT_FALSE(Motorcycle_Controller::crash);
     EXPECT_TRUE(bike->rearWheel->freezeRotation());
     EXPECT_TRUE(race->wintxt->enabled());
-    // The ride scene is the only scene in this build, so the text offers the first level.
+    // "Gameplay" is the last scene of the build, so the text offers the first level.
     EXPECT_EQ(race->wintxt->text,
               "CONGRATULATIONS, YOU WON! \n YOUR SCORE IS: 0\n\n PRESS SPACE TO PLAY FIRST LEVEL");
     EXPECT_FALSE(part->nextLevel);

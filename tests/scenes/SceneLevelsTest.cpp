@@ -30,8 +30,11 @@ protected:
         engine::Debug::clearCapture();
         std::filesystem::create_directories(dir_ / "levels" / "desert");
         std::filesystem::create_directories(dir_ / "bikes");
-        std::filesystem::copy_file(assetsDir() + "/bikes/trial.json", dir_ / "bikes" / "trial.json");
-        std::filesystem::copy(assetsDir() + "/progress", dir_ / "progress");  // versus tiers, item table
+        // The race scene builds the store's bikes and reads the progression tables.
+        std::filesystem::copy(assetsDir() + "/bikes", dir_ / "bikes");
+        std::filesystem::create_directories(dir_ / "garage");
+        std::filesystem::copy_file(assetsDir() + "/garage/catalogue.json", dir_ / "garage" / "catalogue.json");
+        std::filesystem::copy(assetsDir() + "/progress", dir_ / "progress");
         setenv("FLIPSIDE_ASSETS", dir_.str().c_str(), 1);
     }
     void TearDown() override { unsetenv("FLIPSIDE_ASSETS"); }
@@ -144,6 +147,24 @@ TEST_F(SceneLevels, ABrokenLevelIsLoggedAndTheOthersStillPlay) {
         refused = true;
     }
     EXPECT_TRUE(refused);
+}
+
+TEST_F(SceneLevels, LevelNamesStayInsideTheLevelsFolder) {
+    write("desert/1.json", kEveryPiece);
+    std::ofstream(dir_ / "secret.json") << kEveryPiece;  // a JSON file outside levels/
+    struct Case {
+        const char* name;
+        bool valid;
+    } cases[] = {{"desert/1", true}, {"test/ramp", true}, {"my-track_2", true}, {"../secret", false},
+                 {"desert/../../secret", false}, {"/etc/passwd", false}, {"desert/", false}, {"", false},
+                 {"desert//1", false}, {"desert/1.json", false}, {"desert 1", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(validLevelName(c.name), c.valid) << c.name;
+        if (!c.valid) {
+            EXPECT_NE(errorOf(c.name).find("is not a level"), std::string::npos) << c.name;
+        }
+    }
+    EXPECT_FALSE(levelExists("../secret"));
 }
 
 TEST_F(SceneLevels, LevelNamesAreTheNumbersPlayersSee) {

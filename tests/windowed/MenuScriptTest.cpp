@@ -84,7 +84,29 @@ TEST(MenuScript, FirstRunNameModesDesertLevelOneStartsTheRace) {
     }
 }
 
-TEST(MenuScript, AScriptThatCannotBeDoneFailsNamingTheLineAndTheReason) {
+TEST(MenuScript, HomeFromAPausedRaceReturnsToTheMenuWithTheWelcomeBackPopUp) {
+    TempDir dir;
+    const ScriptRun r = runScript(dir, "wait 2.1\n"
+                                       "click DONE\n"
+                                       "click PLAY\n"
+                                       "click Desert\n"
+                                       "click DesertLevel1\n"
+                                       "wait 2\n"
+                                       "expect-scene Gameplay\n"
+                                       "click pause\n"
+                                       "click HOME\n"
+                                       "wait 0.5\n"
+                                       "expect-scene MainMenu\n"
+                                       "expect-screen 0\n"
+                                       "wait 1.2\n"
+                                       "click OK\n"
+                                       "click PLAY\n"
+                                       "expect-screen 10\n"
+                                       "quit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+}
+
+TEST(MenuScript, ScriptsEndWithTheirReasonOrWhenThePlayerQuits) {
     struct Case {
         const char* script;
         int exitCode;
@@ -97,6 +119,8 @@ TEST(MenuScript, AScriptThatCannotBeDoneFailsNamingTheLineAndTheReason) {
         {"wait 0.1\nexpect-screen 4\n", 1, "script line 2: expected menu screen 4, the menu shows 0", false},
         {"wait 0.1\ntype hello\n", 1, "script line 2: no text field is being edited", false},
         {"clik PLAY\n", 2, "script line 1: unknown command 'clik'", false},
+        // EXIT and YES quit the game before the script's last line could fail.
+        {"wait 0.1\nclick EXIT\nclick YES\nwait 5\nexpect-screen 9\n", 0, "", false},
         {"wait soon\n", 2, "script line 1: wait needs seconds", false},
     };
     for (const Case& c : cases) {

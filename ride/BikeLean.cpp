@@ -1,0 +1,45 @@
+#include "ride/BikeLean.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+
+using namespace engine;
+
+namespace ride {
+
+void applyLean(Rigidbody& body, const Rigidbody* frontWheel, const LeanInput& lean, float dt) {
+    const float tiltX = std::fabs(Input::acceleration().x);
+    const float a = lean.forMobile ? tiltX : 1.0f;
+    if (lean.left) {
+        if (lean.inAir) {
+            body.addTorque({0, 0, dt * a * lean.inAirRotationSpeed * 100}, ForceMode::Force);
+        } else {
+            body.addTorque({0, 0, dt * a * lean.groundedWeightFactor * 100}, ForceMode::Force);
+            const float v2 = body.velocity().sqrMagnitude();
+            const Vector3 at = frontWheel ? Vector3{frontWheel->position().x, frontWheel->position().y - 0.5f,
+                                                    body.position().z}
+                                          : body.position();
+            body.addForceAtPosition(body.transform()->up() * (lean.wheelieStrength * tiltX * v2 / 100), at,
+                                    ForceMode::Force);
+        }
+    } else if (lean.right) {
+        const float r = lean.inAir ? lean.inAirRotationSpeed : lean.groundedWeightFactor;
+        body.addTorque({0, 0, -dt * a * r * 100}, ForceMode::Force);
+    }
+}
+
+void probeGround(const Rigidbody& rearWheel, const Rigidbody& body, float length, RaycastHit& hit, bool& onGround,
+                 bool& inAir) {
+    if (Physics::raycast(rearWheel.position(), -body.transform()->up(), hit, length)) {
+        onGround = hit.collider && hit.collider->compareTag("Ground");
+        inAir = false;
+    } else {
+        onGround = false;
+        inAir = true;
+    }
+}
+
+}  // namespace ride
