@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "ride/BodyTrigger.h"
+#include "ride/CameraPostion.h"
 #include "ride/Motorcycle_Controller.h"
 #include "scenes/AssetFile.h"
 #include "scenes/Visuals.h"
@@ -84,6 +85,7 @@ GameObject* build(const AssetFile& f) {
     Rigidbody* bodyRb = addBody(body, f.number(bodySpec, "mass", "body.mass"));
     body->addComponent<BoxCollider>()->setSize(bodySize);
     addBikeFrameVisual(body, bodySize, f.color(bodySpec, "color", "body.color", Color::red()));
+    body->addComponent<CameraPostion>();  // the level's "CamPos" triggers retarget the chase camera
     auto* shadow = body->addComponent<BlobShadow>();
     shadow->setRadius(0.9f);
     shadow->setOpacity(0.45f);

@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "ride/AIController.h"
 #include "ride/BodyTrigger.h"
+#include "ride/CameraPostion.h"
 #include "ride/Motorcycle_Controller.h"
 #include "scenes/AssetFile.h"
 #include "scenes/BikeTemplate.h"
@@ -76,6 +77,7 @@ GameObject* buildOpponentBike(const std::string& bikeName) {
     for (BodyTrigger* t : root->getComponentsInChildren<BodyTrigger>(true)) sensors.push_back(t->gameObject());
     for (GameObject* s : sensors) destroyImmediate(s);
     if (auto* sound = body->getComponent<AudioSource>()) destroyImmediate(sound);
+    if (auto* camera = body->getComponent<CameraPostion>()) destroyImmediate(camera);  // the camera follows the player
     for (ParticleSystem* p : root->getComponentsInChildren<ParticleSystem>(true)) destroyImmediate(p);
 
     // Every part on the layer "AI", the bike's parts tagged "AI". The opponent's parts never touch

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "profile/ProfileKeys.h"
+#include "promo/StoreLink.h"
 #include "sdk/Platform.h"
 #include "services/AdsManager.h"
 
@@ -93,7 +94,7 @@ void DialogBox::Start() {
 void DialogBox::PositiveButtonCallBack() {
     const std::string& kind = gameObject()->name();
     if (kind == "RateUsPopUp") {
-        sdk::Platform::openUrl(kStoreDetailsPrefix + sdk::Platform::applicationIdentifier());
+        sdk::Platform::openUrl(promo::storeDetailsUrl(sdk::Platform::applicationIdentifier()));
         // Stored even when no page could be opened: the player has answered the offer.
         Prefs::setString(ProfileKeys::RateUsClicked, "true");
     } else if (kind == "RemoveAdsPopUp") {

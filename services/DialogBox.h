@@ -33,8 +33,6 @@ public:
     // Where the positive button goes when there is no picture, and in the shorter forms.
     static constexpr float kPositiveXWithoutPicture = -150.0f;
     static constexpr float kPositiveXAlone = 0.0f;
-    // The store page of an application: this prefix and the application identifier.
-    static constexpr const char* kStoreDetailsPrefix = "https://play.google.com/store/apps/details?id=";
     static constexpr const char* kRemoveAdsSku = "remove_ads";
 
     // The full form.

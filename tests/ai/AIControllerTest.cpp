@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "ride/BodyTrigger.h"
+#include "ride/CameraPostion.h"
 #include "tests/ai/AIOpponentFixture.h"
 
 using namespace engine;
@@ -26,6 +27,7 @@ TEST_F(AIControllerRide, TheOpponentBikeIsBuiltInactiveWithItsOwnKit) {
     EXPECT_EQ(c->body->gameObject(), o->transform()->getChild(1)->gameObject()) << "child 1 is the body";
     EXPECT_TRUE(c->frontFork && c->rearFork && c->frontWheel && c->rearWheel && c->hips && c->leftHand);
     EXPECT_EQ(o->getComponentsInChildren<BodyTrigger>(true).size(), 0u) << "the opponent's rider never crashes";
+    EXPECT_EQ(o->getComponentsInChildren<CameraPostion>(true).size(), 0u) << "the chase camera follows the player only";
     const int aiLayer = Layers::nameToLayer("AI");
     for (Collider* col : o->getComponentsInChildren<Collider>(true))
         EXPECT_EQ(col->gameObject()->layer(), aiLayer) << col->gameObject()->name();

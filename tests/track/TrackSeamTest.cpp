@@ -102,7 +102,8 @@ TEST_F(TrackSeam, TheChaseCameraRetargetsWhenTheBikeRidesThroughACamPos) {
     auto* chase = cam->addComponent<SmoothFollow>();
     chase->height = 1.6f;
     addBike(0);
-    auto* retarget = race->body->addComponent<CameraPostion>();  // the race scene puts it on the bike's body
+    auto* retarget = race->body->getComponent<CameraPostion>();
+    ASSERT_NE(retarget, nullptr) << "the bike template carries the camera retargeting on its body";
     build(R"({"type": "CamPos", "view": 3, "center": [6, 1.5], "size": [1, 3]})");
     run(0.1f);
     throttle(true);
