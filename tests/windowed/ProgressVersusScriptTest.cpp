@@ -1,11 +1,6 @@
-// The real game under a virtual display, driven by a UI script: pick a versus tier, watch the
+// The real game, driven by a UI script: pick a versus tier, watch the
 // countdown reveal the opponent, press play, and the versus race starts with the opponent.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,29 +10,15 @@
 
 #include "engine/prefs/PrefStore.h"
 #include "scenes/ProgressAssets.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/GameScript.h"
 
 namespace {
 
-struct Shot {
-    int w = 0, h = 0;
-    unsigned char* rgb = nullptr;
-    explicit Shot(const std::string& png) {
-        int channels = 0;
-        rgb = stbi_load(png.c_str(), &w, &h, &channels, 3);
-    }
-    ~Shot() { stbi_image_free(rgb); }
-    // (r, g, b) at x, y counted from the top.
-    const unsigned char* at(int x, int y) const { return rgb + (static_cast<std::size_t>(y) * w + x) * 3; }
-};
-
 TEST(ProgressVersusScript, PickATierWatchTheCountdownAndRaceTheOpponent) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     TempDir dir;
-    const std::string script = (dir / "versus.txt").string();
     const std::string countdown = (dir / "countdown.png").string();
     const std::string race = (dir / "race.png").string();
-    std::ofstream(script) << "wait 2.5\n"
+    const std::string script = "wait 2.5\n"
                              "click DONE\n"          // first run: the name panel; cash is 500
                              "click VERSUS\n"
                              "expect-screen 11\n"
@@ -52,15 +33,9 @@ TEST(ProgressVersusScript, PickATierWatchTheCountdownAndRaceTheOpponent) {
                              "wait 0.5\n"
                              "screenshot " + race + "\n"
                              "quit\n";
-    const int display = 400 + static_cast<int>((getpid() + 250) % 500);
-    const std::string command = "env -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy timeout 150 xvfb-run -n " +
-                                std::to_string(display) + " -s '-screen 0 1280x720x24' " + FLIPSIDE_BINARY +
-                                " --data-dir " + dir.str() + " --script " + script + " >" + (dir / "log.txt").string() +
-                                " 2>&1";
-    const int rc = std::system(command.c_str());
-    std::ifstream logFile(dir / "log.txt");
-    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(rc, 0) << log;
+    const ScriptRun run = runGameScript(dir, script);
+    const std::string log = run.output + run.errors;  // the game log
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
 
     // The menu charged the fee and stored the tier, the mode and the drawn opponent.
     const auto profile = engine::PrefStore::open(dir / "profile.db");
@@ -80,7 +55,7 @@ TEST(ProgressVersusScript, PickATierWatchTheCountdownAndRaceTheOpponent) {
     EXPECT_LE(level, 4);
 
     // The countdown revealed the opponent: its star is lit on the versus screen.
-    Shot before(countdown);
+    const Screenshot before(countdown);
     ASSERT_NE(before.rgb, nullptr);
     const unsigned char* star = before.at(1013, 350);
     EXPECT_GT(star[0], 200);
@@ -89,7 +64,7 @@ TEST(ProgressVersusScript, PickATierWatchTheCountdownAndRaceTheOpponent) {
 
     // The race screen shows the opponent's progress bar under the player's: red fill or its
     // dark track all along, where a race without an opponent shows the sky.
-    Shot shot(race);
+    const Screenshot shot(race);
     ASSERT_NE(shot.rgb, nullptr);
     ASSERT_EQ(shot.w, 1280);
     int barPixels = 0, samples = 0;
