@@ -1,10 +1,12 @@
 #include "ride/BodyTrigger.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/UiSystem.h"
 #include "race/GameController1.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"
@@ -91,7 +93,13 @@ void BodyTrigger::OnTriggerEnter(Collider* other) {
 
 void BodyTrigger::Update() {
     if (!finish) return;
-    const bool tap = CrossPlatformInput::touchCount() >= 1 && CrossPlatformInput::getTouch(0).phase == TouchPhase::Began;
+    // A tap on a button of the race screen (the finish panels' CONTINUE, HOME, NEXT…) belongs to
+    // that button, not to "tap on screen for next level".
+    bool tap = CrossPlatformInput::touchCount() >= 1 && CrossPlatformInput::getTouch(0).phase == TouchPhase::Began;
+    if (tap) {
+        UiSystem* ui = Engine::current().findSubsystem<UiSystem>();
+        if (ui && ui->isPointerOverUi(CrossPlatformInput::getTouch(0).position)) tap = false;
+    }
     if (Input::getKeyDown(KeyCode::Space) || tap) {
         SceneManager::loadScene(nextLevel ? SceneManager::getActiveScene().buildIndex() + 1 : 0);
         Motorcycle_Controller::score = 0;

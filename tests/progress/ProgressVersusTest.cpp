@@ -94,6 +94,19 @@ TEST_F(ProgressVersusTest, PaysTheFeeOrOpensTheNoCashPanel) {
     }
 }
 
+TEST_F(ProgressVersusTest, ATierOutsideTheTableChargesNothing) {
+    // Only a mis-built screen can ask for one; reading past the table would crash.
+    MainmenuController::Cash(5000);
+    for (const int index : {-1, static_cast<int>(tiers->mData.size())}) {
+        SCOPED_TRACE(index);
+        tiers->OnMultiPlayerClick(index);
+        EXPECT_EQ(MainmenuController::Cash(), 5000);
+        EXPECT_FALSE(store->hasKey("Multiplayer"));
+        EXPECT_TRUE(screenShown(kMultiplayerScreen));
+        EXPECT_TRUE(engine::Debug::capturedContains("Multiplayer: no tier " + std::to_string(index)));
+    }
+}
+
 TEST_F(ProgressVersusTest, TierButtonsPayTheShippedFees) {
     const auto setup = scenes::loadVersusSetup();
     ASSERT_GE(setup.tiers.size(), 4u) << "the race draws versus levels for tiers 0 to 3";

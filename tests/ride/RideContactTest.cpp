@@ -4,6 +4,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "race/GameController1.h"
 #include "ride/BodyTrigger.h"
 #include "ride/Checkpoint.h"
@@ -60,6 +62,25 @@ TEST_F(RideContact, WinTextOffersTheNextLevelWhenThereIsOne) {
     part->OnTriggerEnter(thing("finish line", "Finish"));
     EXPECT_TRUE(part->nextLevel);
     EXPECT_EQ(race->wintxt->text, "CONGRATULATIONS, YOU WON! \n YOUR SCORE IS: 0\n\n TAP ON SCREEN FOR NEXT LEVEL");
+}
+
+TEST_F(RideContact, AfterTheWinATapLeavesButATapOnAButtonBelongsToTheButton) {
+    part->OnTriggerEnter(thing("finish line", "Finish"));
+    GameController1* before = race;
+    auto& ui = Engine::current().subsystem<UiSystem>();
+    const Vector2 gas = ui.screenCenterOf(GameObject::find("throttle")->getComponent<RectTransform>());
+    ASSERT_TRUE(ui.isPointerOverUi(gas));
+    Input::system().touchBegin(0, gas);
+    engine_.runFrames(2, 0.02f);
+    Input::system().touchEnd(0);
+    engine_.runFrames(2, 0.02f);
+    EXPECT_EQ(GameController1::instance.get(), before) << "pressing a button does not leave the race";
+
+    const Vector2 sky = ui.screenSize() * 0.5f;
+    ASSERT_FALSE(ui.isPointerOverUi(sky));
+    Input::system().touchBegin(0, sky);
+    engine_.runFrames(2, 0.02f);
+    EXPECT_NE(GameController1::instance.get(), before) << "a tap on the screen goes on to the next scene";
 }
 
 TEST_F(RideContact, CheckpointNeverCrashesNorWins) {

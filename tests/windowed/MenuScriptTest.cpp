@@ -2,44 +2,19 @@
 // to a running race, and scripts that must fail with a clear message.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "tests/support/TempDir.h"
+#include "tests/support/GameScript.h"
 
 namespace {
-
-struct ScriptRun {
-    int exitCode = -1;
-    std::string errors;
-};
-
-// Runs flipside with the script; `viaStdin` feeds it as --script -.
-ScriptRun runScript(const TempDir& dir, const std::string& script, bool viaStdin = false) {
-    const std::string file = (dir / "script.txt").string();
-    std::ofstream(file) << script;
-    const std::string errFile = (dir / "stderr.txt").string();
-    const std::string command = std::string(FLIPSIDE_BINARY) + " --data-dir " + dir.str() + " --script " +
-                                (viaStdin ? "- < " + file : file) + " > /dev/null 2> " + errFile;
-    const int status = std::system(command.c_str());
-    ScriptRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    r.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
-}
 
 TEST(MenuScript, FirstRunNameModesDesertLevelOneStartsTheRace) {
     TempDir dir;
     const std::string menuShot = (dir / "menu.png").string(), raceShot = (dir / "race.png").string();
-    const ScriptRun r = runScript(dir, "# a new player\n"
+    const ScriptRun r = runGameScript(dir, "# a new player\n"
                                  "wait 2.1\n"
                                  "click NameField\n"
                                  "type Tester\n"
@@ -70,23 +45,21 @@ TEST(MenuScript, FirstRunNameModesDesertLevelOneStartsTheRace) {
 
     // The menu's top bar is dark; the race's sky above the bike is bright.
     for (const auto& [shot, bright] : {std::pair{menuShot, false}, std::pair{raceShot, true}}) {
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
-        ASSERT_NE(px, nullptr) << shot;
-        const unsigned char* top = px + (static_cast<std::size_t>(10) * w + w / 2) * 3;
+        const Screenshot png(shot);
+        ASSERT_NE(png.rgb, nullptr) << shot;
+        const unsigned char* top = png.at(png.w / 2, 10);
         const int brightness = (top[0] + top[1] + top[2]) / 3;
         if (bright) {
             EXPECT_GT(brightness, 120) << "sky at the top of the race";
         } else {
             EXPECT_LT(brightness, 60) << "the menu's top bar";
         }
-        stbi_image_free(px);
     }
 }
 
 TEST(MenuScript, HomeFromAPausedRaceReturnsToTheMenuWithTheWelcomeBackPopUp) {
     TempDir dir;
-    const ScriptRun r = runScript(dir, "wait 2.1\n"
+    const ScriptRun r = runGameScript(dir, "wait 2.1\n"
                                        "click DONE\n"
                                        "click PLAY\n"
                                        "click Desert\n"
@@ -126,7 +99,7 @@ TEST(MenuScript, ScriptsEndWithTheirReasonOrWhenThePlayerQuits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         TempDir dir;
-        const ScriptRun r = runScript(dir, c.script, c.viaStdin);
+        const ScriptRun r = runGameScript(dir, c.script, c.viaStdin);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.errors;
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
     }
