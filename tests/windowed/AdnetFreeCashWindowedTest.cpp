@@ -2,35 +2,41 @@
 // consent form, the menu's free-cash button plays a rewarded test advert, and the cash grows by
 // 100 once it has played and been closed; with no advert to be had nothing is added.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 
-#include "tests/support/TempDir.h"
+#include "tests/support/GameScript.h"
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string errors;
+// Sets variables for the games this test starts, and puts the old values back afterwards.
+class Environment {
+public:
+    explicit Environment(const std::map<std::string, std::string>& values) {
+        for (const auto& [name, value] : values) {
+            const char* old = getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
 };
 
-// The game with test adverts on (1 s rewarded countdown) and consent asked, as a first run.
-GameRun play(const TempDir& dir, const std::string& environment, const std::string& script) {
-    const std::string file = (dir / "script.txt").string();
-    std::ofstream(file) << script;
-    const std::string errFile = (dir / "stderr.txt").string();
-    const std::string command = "env FLIPSIDE_TEST_ADS=on FLIPSIDE_CONSENT_REQUIRED=1 FLIPSIDE_ADS_REWARD_AFTER=1 " +
-                                environment + " " + FLIPSIDE_BINARY + " --data-dir " + dir.str() + " --script " + file +
-                                " > /dev/null 2> " + errFile;
-    const int status = std::system(command.c_str());
-    GameRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    r.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
+// Test adverts on (a 1 s rewarded countdown) and consent asked, as on a first run.
+std::map<std::string, std::string> withAdverts(std::map<std::string, std::string> more = {}) {
+    more.insert({{"FLIPSIDE_TEST_ADS", "on"}, {"FLIPSIDE_CONSENT_REQUIRED", "1"}, {"FLIPSIDE_ADS_REWARD_AFTER", "1"}});
+    return more;
 }
 
 std::string profileValue(const TempDir& dir, const std::string& key) {
@@ -54,14 +60,16 @@ const char* kToTheMenu =
 
 TEST(AdnetFreeCashWindowed, ARewardedTestAdvertAddsOneHundredCash) {
     TempDir dir;
-    const GameRun r = play(dir, "", std::string(kToTheMenu) +
-                                    "click FreeCash\n"
-                                    "wait 1.3\n"
-                                    "click TestAdClose\n"
-                                    "wait 0.5\n"
-                                    "quit\n");
+    const Environment env(withAdverts());
+    const ScriptRun r = runGameScript(dir, std::string(kToTheMenu) +
+                                               "click FreeCash\n"
+                                               "wait 1.3\n"
+                                               "click TestAdClose\n"
+                                               "wait 0.5\n"
+                                               "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
-    EXPECT_NE(r.errors.find("Consent CanRequestAds:True"), std::string::npos);
+    const std::string log = r.output + r.errors;
+    EXPECT_NE(log.find("Consent CanRequestAds:True"), std::string::npos) << log;
     EXPECT_EQ(profileValue(dir, "Cash"), "600") << "first-run cash 500 and 100 for the video";
     std::string decision;
     std::ifstream(dir / "consent") >> decision;
@@ -70,13 +78,15 @@ TEST(AdnetFreeCashWindowed, ARewardedTestAdvertAddsOneHundredCash) {
 
 TEST(AdnetFreeCashWindowed, WithFillZeroNothingIsAdded) {
     TempDir dir;
-    const GameRun r = play(dir, "FLIPSIDE_ADS_FILL=0", std::string(kToTheMenu) +
-                                                       "click FreeCash\n"
-                                                       "wait 1.5\n"
-                                                       "quit\n");
+    const Environment env(withAdverts({{"FLIPSIDE_ADS_FILL", "0"}}));
+    const ScriptRun r = runGameScript(dir, std::string(kToTheMenu) +
+                                               "click FreeCash\n"
+                                               "wait 1.5\n"
+                                               "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(profileValue(dir, "Cash"), "500");
-    EXPECT_NE(r.errors.find("Rewarded ad failed to load an ad with error : No fill"), std::string::npos) << r.errors;
+    const std::string log = r.output + r.errors;
+    EXPECT_NE(log.find("Rewarded ad failed to load an ad with error : No fill"), std::string::npos) << log;
 }
 
 }  // namespace
