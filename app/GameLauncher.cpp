@@ -1,7 +1,13 @@
 #include "app/GameLauncher.h"
 
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <stdexcept>
 
+#include "app/UiScript.h"
 #include "app/WindowedGame.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -9,6 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
+#include "menu/MainmenuController.h"
 #include "scenes/AssetFile.h"
 #include "scenes/RideInputScript.h"
 #include "scenes/GameScenes.h"
@@ -22,6 +29,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     scenes::GameplayOptions& ride = scenesOptions.gameplay;
     std::string dataDir;
     std::string script;
+    std::string uiScriptPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
@@ -36,6 +44,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             else if (a == "--frames") window.frames = std::stoi(value());
             else if (a == "--fullscreen") window.fullscreen = true;
             else if (a == "--input") script = value();
+            else if (a == "--script") uiScriptPath = value();
             else throw std::invalid_argument("unknown option " + a + " (see flipside --help)");
         } catch (const std::exception& e) {
             err << "flipside: " << e.what() << "\n";
@@ -49,6 +58,30 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "flipside: " << e.what() << "\n";
         return 2;
     }
+    std::vector<UiScriptStep> uiSteps;
+    if (!uiScriptPath.empty()) {
+        if (!window.screenshotPath.empty()) {
+            err << "flipside: --script and --screenshot do not go together (the script has its own screenshot)\n";
+            return 2;
+        }
+        std::string text;
+        if (uiScriptPath == "-") {
+            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        } else {
+            std::ifstream in(uiScriptPath);
+            if (!in) {
+                err << "flipside: cannot read the script " << uiScriptPath << "\n";
+                return 2;
+            }
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        try {
+            uiSteps = parseUiScript(text);
+        } catch (const std::exception& e) {
+            err << "flipside: " << e.what() << "\n";
+            return 2;
+        }
+    }
     if (window.frames < 1) {
         err << "flipside: --frames must be at least 1\n";
         return 2;
@@ -59,7 +92,13 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
     scenes::registerGameScenes(scenesOptions);
-    engine::SceneManager::loadScene("Gameplay");  // until the menu exists
+    // The game opens at the menu; --level skips it and rides that level.
+    engine::SceneManager::loadScene(ride.level.empty() ? "MainMenu" : "Gameplay");
+    MainmenuController::quitApplication = [] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    };
     try {
         engine.tick(0);
     } catch (const std::exception& e) {
@@ -69,5 +108,9 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     // A scripted ride replays over the player's own controls.
     scenes::ScriptedRideInput replayInput(replay);
     if (!replay.empty()) engine::Input::system().addSource(&replayInput);
-    return runWindowed(window);
+    UiScriptRunner runner(std::move(uiSteps));
+    if (!uiScriptPath.empty()) window.afterFrame = [&runner, &err] { return runner.afterFrame(err); };
+    const int code = runWindowed(window);
+    MainmenuController::quitApplication = nullptr;
+    return code;
 }

@@ -75,6 +75,15 @@ int takeScreenshot(engine::Engine& engine, Session& s, const WindowedOptions& o)
     return 0;
 }
 
+int playScripted(engine::Engine& engine, Session& s, const WindowedOptions& o) {
+    while (!s.input().quitRequested()) {
+        engine.tick(kFixedFrame);
+        if (std::optional<int> code = o.afterFrame()) return *code;
+        s.window().swap();
+    }
+    return 0;
+}
+
 int play(engine::Engine& engine, Session& s) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -111,7 +120,7 @@ int runWindowed(const WindowedOptions& o) {
     ws.width = o.width;
     ws.height = o.height;
     ws.fullscreen = o.fullscreen;
-    ws.vsync = o.vsync && !screenshot;  // screenshots render as fast as they can
+    ws.vsync = o.vsync && !screenshot && !o.afterFrame;  // screenshots and scripts render as fast as they can
     ws.msaaSamples = o.msaaSamples;
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::open(ws, &error);
@@ -126,5 +135,6 @@ int runWindowed(const WindowedOptions& o) {
         std::fprintf(stderr, "flipside: cannot draw in this window: %s\n", e.what());
         return 1;
     }
-    return screenshot ? takeScreenshot(engine, session, o) : play(engine, session);
+    if (screenshot) return takeScreenshot(engine, session, o);
+    return o.afterFrame ? playScripted(engine, session, o) : play(engine, session);
 }

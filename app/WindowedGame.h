@@ -2,6 +2,8 @@
 // The windowed game loop: opens the game window, draws through OpenGL and feeds SDL input
 // into the engine. The caller sets up the Engine and loads the first scene, then calls
 // runWindowed, which returns when the player closes the window.
+#include <functional>
+#include <optional>
 #include <string>
 
 struct WindowedOptions {
@@ -15,6 +17,9 @@ struct WindowedOptions {
     // this PNG and return 0 (no vsync wait, no real-time pacing).
     std::string screenshotPath;
     int frames = 120;
+    // Called after every frame is drawn, before it is shown; an exit code ends the game.
+    // With it the game runs at a fixed 1/60 s step without vsync (scripted runs replay alike).
+    std::function<std::optional<int>()> afterFrame;
 };
 
 // 0 on a normal quit or a written screenshot; non-zero with a message on stderr when no

@@ -1,9 +1,387 @@
 #include "menu/MainmenuController.h"
 
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "profile/ProfileKeys.h"
+#include "race/GameController1.h"
+#include "race/UnlockCompleteItem.h"
+#include "sdk/Platform.h"
+#include "services/AdsManager.h"
 
 using engine::Prefs;
+
+namespace {
+
+void setActive(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (object) object->setActive(on);
+}
+
+void setText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+void own(const std::string& key) { Prefs::setInt(key, 1); }
+
+// Every part of one bike, index by index, in the order the free-part table uses.
+void ownWholeBike(int bike) {
+    for (int level = 0; level < 4; ++level) {
+        own(ProfileKeys::enginePurchased(bike, level));
+        own(ProfileKeys::bodyPurchased(bike, level));
+        own(ProfileKeys::fforkPurchased(bike, level));
+        own(ProfileKeys::rforkPurchased(bike, level));
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void MainmenuController::Awake() { Instance = this; }
+
+void MainmenuController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MainmenuController::OnEnable() {
+    if (Prefs::getInt(ProfileKeys::ShowName) == 0) {
+        Cash(kFirstRunCash);
+        invoke("ShowNamePanel", kNamePanelDelay, [this] { ShowNamePanel(); });
+    } else {
+        invoke("Openpop", kPopUpDelay, [this] { Openpop(); });
+    }
+    setText(myText, Prefs::getString(ProfileKeys::Name));
+    engine::Time::setTimeScale(1);
+    screenIndex = ScreenIndex{};
+    OpenScreen(screenIndex.mainmenuScreen);
+    refreshCash();
+    setText(rank, std::to_string(GameController1::Rank()));
+}
+
+void MainmenuController::Start() {
+    AddCash(0);
+    if (AdsManager::Instance) AdsManager::Instance->CanvasObj = gameObject();
+}
+
+// ---------------------------------------------------------------- screens
+
+void MainmenuController::ClickSound() {
+    if (click) click->play();
+}
+
+void MainmenuController::OpenScreen(int index) {
+    for (std::size_t i = 0; i < screen.size(); ++i) setActive(screen[i], static_cast<int>(i) == index);
+}
+
+int MainmenuController::activeScreen() const {
+    int found = -1;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (!screen[i] || !screen[i]->activeSelf()) continue;
+        if (found >= 0) return -1;
+        found = static_cast<int>(i);
+    }
+    return found;
+}
+
+void MainmenuController::title(const char* text) { setText(screenNameText, text); }
+
+void MainmenuController::event(const char* name) {
+    if (AdsManager::Instance) AdsManager::Instance->CustomEvent(name);
+}
+
+void MainmenuController::OpenMainmenuScreen() {
+    ClickSound();
+    title("main menu");
+    event("OnMainMenu");
+    OpenScreen(screenIndex.mainmenuScreen);
+}
+
+void MainmenuController::OpenLevelScreen() {
+    ClickSound();
+    title("levels");
+    event("OnLevelScreen");
+    OpenScreen(screenIndex.levelScreen);
+}
+
+void MainmenuController::OpenLoadingScreen() {
+    ClickSound();
+    if (AdsManager::Instance) AdsManager::Instance->Intersitial();
+    OpenScreen(screenIndex.loadingScreen);
+}
+
+void MainmenuController::OpenSettingScreen() {
+    ClickSound();
+    title("setting");
+    OpenScreen(screenIndex.settingScreen);
+}
+
+void MainmenuController::OpenExitScreen() {
+    ClickSound();
+    OpenScreen(screenIndex.exitScreen);
+}
+
+void MainmenuController::OpenStagesScreen() {
+    ClickSound();
+    title("stages");
+    event("OnStagesScreen");
+    OpenScreen(screenIndex.stageScreen);
+}
+
+// The ads manager lives for the whole run, so the garage and statistics events go out
+// without the presence test of the other screens; with no manager there is nobody to send to.
+void MainmenuController::OpenBikeScreen() {
+    ClickSound();
+    title("bikes");
+    OpenScreen(screenIndex.bikeStore);
+    event("OnBikeStore");
+}
+
+void MainmenuController::OpenBikeUpgrades() {
+    ClickSound();
+    title("upgrades");
+    OpenScreen(screenIndex.BikeUpgrade);
+    event("OnBikeStore");
+}
+
+void MainmenuController::OpenPlayerStats() {
+    ClickSound();
+    OpenScreen(screenIndex.playerStats);
+    event("OnPlayerStats");
+}
+
+void MainmenuController::OpenInapps() {
+    ClickSound();
+    title("inapp store");
+    OpenScreen(screenIndex.inappsScreen);
+}
+
+void MainmenuController::OpenModes() {
+    ClickSound();
+    title("modes");
+    OpenScreen(screenIndex.modeScreen);
+}
+
+void MainmenuController::OpenMultiplayerScreen() {
+    ClickSound();
+    title("multiplayer");
+    OpenScreen(screenIndex.multiplayerScreen);
+}
+
+void MainmenuController::OpenVersesScreen() {
+    ClickSound();
+    title("verses");
+    OpenScreen(screenIndex.versesScreen);
+}
+
+void MainmenuController::StageIndex(int index) {
+    ClickSound();
+    title("levels");
+    Stage(index);
+    OpenScreen(screenIndex.levelScreen);
+}
+
+void MainmenuController::MultiPlayer() {
+    Stage(GameController1::stageOf(GameController1::mode::Multiplayer));
+    OpenScreen(screenIndex.loadingScreen);
+}
+
+// ---------------------------------------------------------------- overlays
+
+void MainmenuController::OpenNocashScreen() { setActive(noCashScreen, true); }
+
+void MainmenuController::CloseNocashScreen() {
+    ClickSound();
+    setActive(noCashScreen, false);
+}
+
+void MainmenuController::OpenRewardScreen() {
+    ClickSound();
+    setActive(dailyReward, true);
+}
+
+void MainmenuController::Openpop() { setActive(popUp, true); }
+void MainmenuController::ClosePopup() { setActive(popUp, false); }
+
+void MainmenuController::ShowNamePanel() {
+    ClickSound();
+    setActive(namePanel, true);
+}
+
+void MainmenuController::Done() {
+    ClickSound();
+    const std::string typed = inputText ? inputText->text : std::string();
+    if (typed.empty()) {
+        setText(myText, kDefaultName);
+    } else {
+        setText(myText, typed);
+        setText(myName, typed);
+    }
+    Prefs::setString(ProfileKeys::Name, myText ? myText->text : (typed.empty() ? kDefaultName : typed));
+    Prefs::setInt(ProfileKeys::ShowName, 1);
+    setActive(namePanel, false);
+}
+
+void MainmenuController::OnRestorePurchase() { setActive(RestorePurchase, true); }
+void MainmenuController::OnCloseRestore() { setActive(RestorePurchase, false); }
+
+// ---------------------------------------------------------------- cash, music, exit, links
+
+void MainmenuController::refreshCash() {
+    const std::string cash = std::to_string(Cash());
+    setText(mainCoin, cash);
+    setText(CashCount, cash);
+}
+
+void MainmenuController::AddCash(std::int32_t reward) {
+    Cash(Cash() + reward);
+    refreshCash();
+}
+
+void MainmenuController::ShowVideoForCash() {
+    ClickSound();
+    if (!AdsManager::Instance) return;
+    engine::Ref<MainmenuController> self(this);
+    AdsManager::Instance->Rewarded([self](bool earned) {
+        if (!earned || !self) return;
+        self->AddCash(kVideoCash);
+        if (AdsManager::Instance)
+            AdsManager::Instance->ShowPopUp("Free Cash", "Free Cash", "Claim", "Yes", "You have been rewarded 100 coins");
+    });
+}
+
+namespace {
+engine::AudioSource* musicSource(const engine::Ref<engine::GameObject>& sound) {
+    return sound ? sound->getComponent<engine::AudioSource>() : nullptr;
+}
+}  // namespace
+
+void MainmenuController::SoundOff() {
+    ClickSound();
+    if (engine::AudioSource* music = musicSource(sound)) music->setEnabled(false);
+    setActive(onButton, false);
+    setActive(offButton, true);
+}
+
+void MainmenuController::SoundOn() {
+    ClickSound();
+    if (engine::AudioSource* music = musicSource(sound)) music->setEnabled(true);
+    setActive(offButton, false);
+    setActive(onButton, true);
+}
+
+void MainmenuController::OnExit() {
+    ClickSound();
+    if (quitApplication) quitApplication();
+    else engine::Debug::log("quit requested");
+    event("Exit");
+}
+
+void MainmenuController::open(const std::string& url) {
+    if (!sdk::Platform::openUrl(url)) engine::Debug::logWarning("could not open " + url);
+}
+
+std::string MainmenuController::moreGamesUrl() const {
+    return storeAddress + "/store/apps/developer?id=" + developerName;
+}
+std::string MainmenuController::privacyPolicyUrl() const { return siteAddress + "/2021/12/privacy-policy.html"; }
+std::string MainmenuController::rateUsUrl() const {
+    return storeAddress + "/store/apps/details?id=" + sdk::Platform::applicationIdentifier();
+}
+
+void MainmenuController::OnMoreGames() {
+    ClickSound();
+    open(moreGamesUrl());
+}
+
+void MainmenuController::OnPrivacyPolicy() {
+    ClickSound();
+    open(privacyPolicyUrl());
+}
+
+void MainmenuController::OnRateUs() {
+    ClickSound();
+    open(rateUsUrl());
+}
+
+// ---------------------------------------------------------------- purchases and grants
+
+// The grant runs only for a completed purchase, and only while this menu is still loaded
+// (a handler outliving the menu scene must not write through a dead controller).
+void MainmenuController::purchase(const char* sku, std::function<void()> grant) {
+    if (!AdsManager::Instance) return;
+    engine::Ref<MainmenuController> self(this);
+    AdsManager::Instance->IAP(sku, [self, grant = std::move(grant)](bool completed) {
+        if (completed && self) grant();
+    });
+}
+
+namespace {
+void removeAdverts() {
+    if (AdsManager::Instance) AdsManager::Instance->RemoveAds(true);
+}
+}  // namespace
+
+void MainmenuController::Removeads() {
+    purchase(kRemoveAdsSku, [] { removeAdverts(); });
+}
+
+void MainmenuController::BagOfcoins() {
+    purchase(kBagOfCoinsSku, [this] { AddCash(5000); });
+}
+
+void MainmenuController::CrateOfCoins() {
+    purchase(kCrateOfCoinsSku, [this] { AddCash(10000); });
+}
+
+void MainmenuController::TruckloadOfCoins() {
+    purchase(kTruckloadOfCoinsSku, [this] { AddCash(50000); });
+}
+
+void MainmenuController::UnlockAll() {
+    purchase(kUnlockAllSku, [this] {
+        UnlockAllItems();
+        removeAdverts();
+        refreshCash();
+    });
+}
+
+void MainmenuController::UnlockAllItems() {
+    for (int bike = 0; bike < 4; ++bike) {
+        own(ProfileKeys::bikePurchased(bike));
+        for (int level = 0; level < 4; ++level) {
+            own(ProfileKeys::bodyPurchased(bike, level));
+            own(ProfileKeys::enginePurchased(bike, level));
+            own(ProfileKeys::fforkPurchased(bike, level));
+            own(ProfileKeys::rforkPurchased(bike, level));
+        }
+    }
+    mode(2);
+    Prefs::setInt(ProfileKeys::Desert_Unlock, 10);
+    Prefs::setInt(ProfileKeys::Snow_Unlock, 10);
+    Prefs::setInt(ProfileKeys::Ship_Unlock, 10);
+}
+
+void MainmenuController::UpgradesUnlockFree() {
+    switch (UnlockCompleteItem::itemNo()) {
+        case 1: own(ProfileKeys::bodyPurchased(0, 1)); break;
+        case 2: own(ProfileKeys::enginePurchased(0, 1)); break;
+        case 3: own(ProfileKeys::bodyPurchased(0, 2)); break;
+        case 4: own(ProfileKeys::enginePurchased(0, 2)); break;
+        case 5: ownWholeBike(0); break;
+        case 6: own(ProfileKeys::bodyPurchased(1, 1)); break;
+        case 7: own(ProfileKeys::enginePurchased(1, 1)); break;
+        case 8: own(ProfileKeys::enginePurchased(1, 2)); break;
+        case 9: ownWholeBike(1); break;
+        case 10:
+        case 11: own(ProfileKeys::bodyPurchased(2, 1)); break;
+        case 12: ownWholeBike(2); break;
+        case 13: ownWholeBike(3); break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------- profile accessors
 
 std::int32_t MainmenuController::Cash() { return Prefs::getInt(ProfileKeys::Cash); }
 void MainmenuController::Cash(std::int32_t value) { Prefs::setInt(ProfileKeys::Cash, value); }

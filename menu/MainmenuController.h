@@ -1,18 +1,143 @@
 #pragma once
-// MainmenuController: the main menu's controller. So far it holds the class-wide slot other
-// components reach it through and its profile accessors.
+// MainmenuController: runs the menu scene. It owns the list of full-screen menu screens and
+// switches between them (one active at a time), writes the screen title, shows cash, rank and
+// the player's name, runs the first-run name entry, the music switch, exit and web links, the
+// purchase buttons and their grants, the cash reward for a video advert, and the two bulk
+// ownership grants. Screens of the garage, versus and selection reach it through Instance.
 //
 // Profile accessors: a property P is read with P() and written with P(value). Each call is
 // exactly one read or one write of the profile key named beside it, at the moment of the call:
 // no caching, no bounds. Cash and MultiplayerLvl are class-wide; the others are members that
 // never touch the object, so they work on any MainmenuController, live or not.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
-class MainmenuController {
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+// The menu's screen numbers; the controller's `screen` list is laid out to match.
+struct ScreenIndex {
+    std::int32_t mainmenuScreen = 0;
+    std::int32_t levelScreen = 1;
+    std::int32_t loadingScreen = 2;
+    std::int32_t settingScreen = 3;
+    std::int32_t exitScreen = 4;
+    std::int32_t stageScreen = 5;
+    std::int32_t bikeStore = 6;
+    std::int32_t BikeUpgrade = 7;
+    std::int32_t playerStats = 8;
+    std::int32_t inappsScreen = 9;
+    std::int32_t modeScreen = 10;
+    std::int32_t multiplayerScreen = 11;
+    std::int32_t versesScreen = 12;
+};
+
+class MainmenuController : public engine::Component {
 public:
     // The live menu controller, or nullptr outside the menu scene.
     inline static MainmenuController* Instance = nullptr;
 
+    // Product identifiers of the purchase buttons.
+    static constexpr const char* kRemoveAdsSku = "com.tarnu.removeads";
+    static constexpr const char* kBagOfCoinsSku = "com.tarnu.bagofcoins";
+    static constexpr const char* kCrateOfCoinsSku = "com.tarnu.crateofcoins";
+    static constexpr const char* kTruckloadOfCoinsSku = "com.tarnu.truckloadofcoins";
+    static constexpr const char* kUnlockAllSku = "com.tarnu.unlockall";
+    // Cash on a first run, until a name is confirmed.
+    static constexpr std::int32_t kFirstRunCash = 500;
+    static constexpr std::int32_t kVideoCash = 100;
+    static constexpr float kNamePanelDelay = 2.0f;  // seconds after the menu opens
+    static constexpr float kPopUpDelay = 1.5f;
+    static constexpr const char* kDefaultName = "mad max";
+
+    // ---- scene-set ----
+    std::vector<engine::Ref<engine::GameObject>> screen;
+    engine::Ref<engine::GameObject> noCashScreen, dailyReward, popUp;
+    engine::Ref<engine::Text> screenNameText, mainCoin, CashCount;
+    engine::Ref<engine::GameObject> sound;  // carries the music's audio source
+    engine::Ref<engine::GameObject> onButton, offButton;
+    ScreenIndex screenIndex;
+    engine::Ref<engine::Image> playerProgress;
+    engine::Ref<engine::Text> rank, myText, inputText;
+    engine::Ref<engine::GameObject> namePanel;
+    engine::Ref<engine::AudioSource> click;
+    engine::Ref<engine::Text> myName;
+    engine::Ref<engine::GameObject> RestorePurchase;
+    // Web links: the store's web address (details and developer pages), the maker's developer
+    // name on the store, and the site that holds the privacy policy.
+    std::string storeAddress = "https://play.google.com";
+    std::string developerName = "Tarnu";
+    std::string siteAddress = "https://tarnugames.blogspot.com";
+
+    // Quits the application; the app fills it in (without it a quit is only logged).
+    inline static std::function<void()> quitApplication;
+
+    // ---- lifecycle ----
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // ---- screens ----
+    void ClickSound();
+    void OpenScreen(int index);
+    void OpenMainmenuScreen();
+    void OpenLevelScreen();
+    void OpenLoadingScreen();
+    void OpenSettingScreen();
+    void OpenExitScreen();
+    void OpenStagesScreen();
+    void OpenBikeScreen();
+    void OpenBikeUpgrades();
+    void OpenPlayerStats();
+    void OpenInapps();
+    void OpenModes();
+    void OpenMultiplayerScreen();
+    void OpenVersesScreen();
+    void StageIndex(int index);
+    void MultiPlayer();
+    // The index of the one active screen, or -1 when none (or more than one) is active.
+    int activeScreen() const;
+
+    // ---- overlays ----
+    void OpenNocashScreen();
+    void CloseNocashScreen();
+    void OpenRewardScreen();
+    void Openpop();
+    void ClosePopup();
+    void ShowNamePanel();
+    void Done();
+    void OnRestorePurchase();
+    void OnCloseRestore();
+
+    // ---- cash, music, exit, links ----
+    void AddCash(std::int32_t reward);
+    void ShowVideoForCash();
+    void SoundOff();
+    void SoundOn();
+    void OnExit();
+    void OnMoreGames();
+    void OnPrivacyPolicy();
+    void OnRateUs();
+    std::string moreGamesUrl() const;
+    std::string privacyPolicyUrl() const;
+    std::string rateUsUrl() const;
+
+    // ---- purchases and grants ----
+    void Removeads();
+    void BagOfcoins();
+    void CrateOfCoins();
+    void TruckloadOfCoins();
+    void UnlockAll();
+    void UnlockAllItems();
+    void UpgradesUnlockFree();
+
+    // ---- profile accessors ----
     static std::int32_t Cash();                        // "Cash"
     static void Cash(std::int32_t value);
     static std::int32_t MultiplayerLvl();              // "Multiplayer"
@@ -32,4 +157,11 @@ public:
     void TotalFail(std::int32_t value);
     std::int32_t TotalLvlPlayed() const;               // "LevelPlayed"
     void TotalLvlPlayed(std::int32_t value);
+
+private:
+    void title(const char* text);
+    void event(const char* name);
+    void refreshCash();
+    void purchase(const char* sku, std::function<void()> grant);
+    void open(const std::string& url);
 };

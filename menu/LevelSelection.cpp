@@ -1,0 +1,120 @@
+#include "menu/LevelSelection.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Image.h"
+#include "menu/MainmenuController.h"
+#include "profile/ProfileKeys.h"
+#include "services/AdsManager.h"
+
+using engine::Prefs;
+
+namespace {
+// The glide closes a fixed share of the remaining distance each frame, so in floats it would
+// hang a hair short of the end for ever (and keep the flag and its log line going); within
+// this distance it lands on the end.
+constexpr float kSnapDistance = 0.001f;
+
+std::int32_t currentStage() { return Prefs::getInt(ProfileKeys::Stage); }
+}  // namespace
+
+void LevelSelection::OnEnable() {
+    OpenStage(currentStage());
+    switch (currentStage()) {
+        case 0: DesertLevel(); break;
+        case 1: SnowLevel(); break;
+        case 2: ShipLevel(); break;
+        default: return;  // versus has no level buttons
+    }
+    right = false;
+    left = true;
+    ScrolValue();
+}
+
+void LevelSelection::Update() {
+    if (right) Right();
+    if (left) Left();
+}
+
+void LevelSelection::OpenStage(int index) {
+    for (std::size_t i = 0; i < stagesScreen.size(); ++i)
+        if (stagesScreen[i]) stagesScreen[i]->setActive(static_cast<int>(i) == index);
+}
+
+void LevelSelection::refresh(std::vector<engine::Ref<engine::Button>>& buttons, std::string_view unlockKey) {
+    const std::int32_t unlocked = Prefs::getInt(unlockKey);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        engine::Button* button = buttons[i].get();
+        if (!button) continue;
+        const auto index = static_cast<std::int32_t>(i);
+        const bool playable = index <= unlocked;
+        const std::optional<engine::Sprite>& face = index == unlocked ? selected : (index < unlocked ? completed : locked);
+        button->interactable = playable;
+        if (auto* image = dynamic_cast<engine::Image*>(button->target()); image && face) image->sprite = face;
+        engine::Transform* t = button->transform();
+        if (t->childCount() > 0) t->getChild(0)->gameObject()->setActive(!playable);
+    }
+}
+
+void LevelSelection::DesertLevel() { refresh(desertLevel, ProfileKeys::Desert_Unlock); }
+void LevelSelection::SnowLevel() { refresh(snowLevel, ProfileKeys::Snow_Unlock); }
+void LevelSelection::ShipLevel() { refresh(shipLevel, ProfileKeys::Ship_Unlock); }
+
+void LevelSelection::levelClick(std::string_view chosenKey, int index) {
+    if (MainmenuController::Instance) MainmenuController::Instance->ClickSound();
+    Prefs::setInt(chosenKey, index);
+    if (loadingScreen) loadingScreen->setActive(true);
+    if (AdsManager::Instance) AdsManager::Instance->Intersitial();
+}
+
+void LevelSelection::DesertLevelClick(int index) { levelClick(ProfileKeys::Desert_No, index); }
+void LevelSelection::SnowLevelClick(int index) { levelClick(ProfileKeys::Snow_No, index); }
+void LevelSelection::ShipLevelClick(int index) { levelClick(ProfileKeys::Ship_No, index); }
+
+engine::Scrollbar* LevelSelection::currentScrollbar() const {
+    const std::int32_t stage = currentStage();
+    if (stage < 0 || stage >= static_cast<std::int32_t>(scrollbar.size())) return nullptr;
+    return scrollbar[static_cast<std::size_t>(stage)].get();
+}
+
+void LevelSelection::Right() {
+    right = true;
+    left = false;
+    engine::Debug::log("right");
+    engine::Scrollbar* bar = currentScrollbar();
+    if (!bar) return;
+    const float t = engine::Mathf::clamp01(scrolSpeed * engine::Time::deltaTime());
+    const float v = bar->value();
+    const float next = v + (1 - v) * t;
+    if (next >= 1 - kSnapDistance) {
+        bar->setValue(1);
+        right = false;
+    } else {
+        bar->setValue(next);
+    }
+}
+
+void LevelSelection::Left() {
+    right = false;
+    left = true;
+    engine::Scrollbar* bar = currentScrollbar();
+    if (!bar) return;
+    const float t = engine::Mathf::clamp01(scrolSpeed * engine::Time::deltaTime());
+    const float v = bar->value();
+    const float next = v - v * t;
+    if (next <= kSnapDistance) {
+        bar->setValue(0);
+        left = false;
+    } else {
+        bar->setValue(next);
+    }
+}
+
+void LevelSelection::ScrolValue() {
+    for (auto& bar : scrollbar)
+        if (bar) bar->setValue(0);
+}

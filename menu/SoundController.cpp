@@ -1,0 +1,17 @@
+#include "menu/SoundController.h"
+
+#include "engine/core/GameObject.h"
+
+engine::Ref<SoundController> SoundController::live;
+
+void SoundController::Awake() {
+    if (live && live.get() != this) {
+        // Silenced at once, removed at the end of the frame.
+        gameObject()->setActive(false);
+        engine::destroy(gameObject());
+        return;
+    }
+    live = this;
+}
+
+void SoundController::Start() { engine::dontDestroyOnLoad(gameObject()); }

@@ -1,0 +1,23 @@
+#pragma once
+// The menu screens whose content comes later, each built by its own function into its empty
+// screen object: a title and a way back for now, so the menu's layout stays untouched when one
+// of them is filled in. The settings and in-app store screens already carry the menu's own
+// buttons (music switch, name, restore; the purchase buttons).
+class MainmenuController;
+
+namespace engine {
+class GameObject;
+}
+
+namespace scenes {
+
+void buildSettingScreen(engine::GameObject* screen, MainmenuController& menu);
+void buildStagesScreen(engine::GameObject* screen, MainmenuController& menu);
+void buildBikeStoreScreen(engine::GameObject* screen, MainmenuController& menu);
+void buildBikeUpgradeScreen(engine::GameObject* screen, MainmenuController& menu);
+void buildPlayerStatsScreen(engine::GameObject* screen, MainmenuController& menu);
+void buildInappsScreen(engine::GameObject* screen, MainmenuController& menu);
+void buildMultiplayerScreen(engine::GameObject* screen, MainmenuController& menu);
+void buildVersesScreen(engine::GameObject* screen, MainmenuController& menu);
+
+}  // namespace scenes
