@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/Debug.h"
@@ -98,9 +99,14 @@ std::string deviceUniqueIdentifier() {
     if (std::ifstream in(file); in) std::getline(in, id);
     if (!isDeviceId(id)) {
         id = randomDeviceId();
-        std::ofstream out(file, std::ios::trunc);
+        // Written aside and renamed, so a run cut short never leaves half an id behind.
+        const std::filesystem::path part = file.string() + ".part";
+        std::ofstream out(part, std::ios::trunc);
         out << id << '\n';
-        if (!out) engine::Debug::logError("cannot save the device id in " + file.string());
+        out.close();
+        std::error_code ec;
+        if (out) std::filesystem::rename(part, file, ec);
+        if (!out || ec) engine::Debug::logError("cannot save the device id in " + file.string());
     }
     cachedFor = dir;
     cached = id;
