@@ -1,11 +1,19 @@
 #include "scenes/MenuPlaceholderScreens.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "menu/MainmenuController.h"
+#include "menu/UISwipeControl.h"
 #include "profile/ProfileKeys.h"
 #include "scenes/GarageScreens.h"
 #include "scenes/GarageShowroom.h"
@@ -66,7 +74,7 @@ void buildBikeUpgradeScreen(GameObject* screen, MainmenuController&) {
 void buildInappsScreen(GameObject* screen, MainmenuController& menu) {
     MainmenuController* m = &menu;
     heading(screen, "STORE");
-    label(screen, "CashLabel", "your cash:", kBodyText, {-90, -250}, {300, 60}, kTextDim, TextAnchor::MiddleRight);
+    label(screen, "CashLabel", "your cash:", kBodyText, {-160, -250}, {300, 60}, kTextDim, TextAnchor::MiddleRight);
     menu.CashCount = label(screen, "CashCount", "0", kButtonText, {150, -250}, {300, 60}, Color::fromHex(0xffd966),
                            TextAnchor::MiddleLeft, true);
     struct Offer {
@@ -81,13 +89,37 @@ void buildInappsScreen(GameObject* screen, MainmenuController& menu) {
         {"RemoveAds", "REMOVE ADS", &MainmenuController::Removeads},
         {"UnlockAll", "UNLOCK ALL", &MainmenuController::UnlockAll},
     };
-    for (int i = 0; i < 5; ++i) {
-        const float x = static_cast<float>(i % 3) * 520 - 520 + (i >= 3 ? 260 : 0);
-        const float y = i < 3 ? 120 : -80;
+    // The offers sit in a carousel: swipe or drag the bar, and it settles on the nearest offer.
+    // The content is padded so that every offer can come to rest in the middle of the view.
+    constexpr float kView = 1500, kPitch = 520;
+    constexpr int kOffers = static_cast<int>(std::size(offers));
+    ScrollRect* view = createScrollView(screen, "Offers", {0, 20}, {kView, 260}, true);
+    RectTransform* content = view->content.get();
+    content->sizeDelta = {kOffers * kPitch + (kView - kPitch), content->sizeDelta.y};
+    for (int i = 0; i < kOffers; ++i) {
         auto buy = offers[i].buy;
-        button(screen, offers[i].name, offers[i].label, {x, y}, {460, 150}, i < 3 ? kPrimary : kSecondary,
-               [m, buy] { (m->*buy)(); });
+        Button* b = button(content, offers[i].name, offers[i].label, {0, 0}, {460, 150}, i < 3 ? kPrimary : kSecondary,
+                           [m, buy] { (m->*buy)(); });
+        RectTransform* rt = b->rectTransform();
+        rt->anchorAt({0, 0.5f});
+        rt->pivot = {0.5f, 0.5f};
+        rt->anchoredPosition = {kView / 2 + static_cast<float>(i) * kPitch, 0};
     }
+    auto* swipe = content->gameObject()->addComponent<UISwipeControl>();
+    swipe->scrollbar = view->horizontalScrollbar->gameObject();
+    // Arrows (and so the keyboard and the pad) page the carousel: the carousel settles on the
+    // page its remembered value is nearest to.
+    Ref<UISwipeControl> carousel = swipe;
+    Ref<Scrollbar> bar = view->horizontalScrollbar;
+    auto page = [carousel, bar](int step) {
+        if (!carousel || !bar) return;
+        const float last = static_cast<float>(kOffers - 1);
+        const float at = std::clamp(std::round(carousel->scroll_pos * last) + static_cast<float>(step), 0.0f, last);
+        carousel->scroll_pos = at / last;
+        bar->setValue(at / last);
+    };
+    button(screen, "OffersLeft", "<", {-840, 20}, {110, 160}, kNeutral, [page] { page(-1); }, 72);
+    button(screen, "OffersRight", ">", {840, 20}, {110, 160}, kNeutral, [page] { page(1); }, 72);
     backButton(screen, [m] { m->OpenMainmenuScreen(); });
 }
 

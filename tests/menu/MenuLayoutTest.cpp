@@ -38,9 +38,9 @@ TEST_F(MenuLayout, EveryScreenKeepsItsButtonsInsideTheWindow) {
     for (int i = 0; i < 13; ++i) {
         menu.OpenScreen(i);
         for (engine::Button* b : menu.screen[static_cast<std::size_t>(i)]->getComponentsInChildren<engine::Button>()) {
-            // Level buttons scroll inside their list's window; the list itself is checked.
-            if (b->gameObject()->name().find("Level") != std::string::npos && b->gameObject()->getComponentInParent<engine::ScrollRect>())
-                continue;
+            // Buttons scrolling inside a list's window (levels, store offers) may lie outside it;
+            // the list itself and its arrows are checked.
+            if (b->gameObject()->getComponentInParent<engine::ScrollRect>()) continue;
             EXPECT_TRUE(inside(b)) << "screen " << i << ": " << b->gameObject()->name();
         }
     }

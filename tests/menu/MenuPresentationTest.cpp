@@ -12,6 +12,7 @@
 #include "menu/SoundController.h"
 #include "menu/TextTypeWriter.h"
 #include "menu/TweenUI.h"
+#include "engine/ui/ScrollRect.h"
 #include "menu/UISwipeControl.h"
 #include "promo/MoreGames.h"
 #include "promo/MoreGamesList.h"
@@ -192,6 +193,25 @@ TEST_F(MenuSwipe, FewerThanTwoPagesNeitherSnapNorScale) {
     engine.runFrames(30);
     EXPECT_FLOAT_EQ(bar->value(), 0.3f);
     EXPECT_EQ(scaleOf(0), 1);
+}
+
+TEST_F(MenuSwipe, TheStoreOffersPageWithTheArrowsAndSettleOnTheOfferInView) {
+    MainmenuController& menu = openMenu();
+    menu.OpenScreen(9);
+    engine.runFrames(2);
+    auto* offers = find("Offers")->getComponent<engine::ScrollRect>();
+    ASSERT_NE(offers, nullptr);
+    UISwipeControl* carousel = offers->content->gameObject()->getComponent<UISwipeControl>();
+    ASSERT_NE(carousel, nullptr);
+    tap(button("OffersRight"));
+    tap(button("OffersRight"));  // a real tap: the carousel reads the bar while the finger is down
+    engine.runFrames(60);
+    EXPECT_NEAR(offers->horizontalScrollbar->value(), 0.5f, 1e-3f) << "two pages of five along";
+    EXPECT_NEAR(carousel->transform()->getChild(2)->localScale().x, 1.05f, 1e-2f) << "the third offer in view";
+    EXPECT_NEAR(carousel->transform()->getChild(0)->localScale().x, 0.9f, 1e-2f);
+    for (int i = 0; i < 5; ++i) tap(button("OffersLeft"));
+    engine.runFrames(60);
+    EXPECT_NEAR(offers->horizontalScrollbar->value(), 0.0f, 1e-3f) << "the first offer is as far as it goes";
 }
 
 // ---------------------------------------------------------------- tween on enable
