@@ -41,14 +41,5 @@ void AIController::FixedUpdate() {
     rearWheel->addTorque({0, 0, -speed * dt}, ForceMode::Impulse);
     rearWheel->setFreezeRotation(brake);
 
-    ride::LeanInput lean;
-    lean.left = left;
-    lean.right = right;
-    lean.inAir = inAir;
-    lean.forMobile = forMobile;
-    lean.inAirRotationSpeed = inAirRotationSpeed;
-    lean.groundedWeightFactor = groundedWeightFactor;
-    lean.wheelieStrength = wheelieStrength;
-    ride::applyLean(*body, frontWheel.get(), lean, dt);
-    ride::probeGround(*rearWheel, *body, kProbeLength, hit, onGround, inAir);
+    ride::leanAndProbe(*this, kProbeLength, dt);
 }

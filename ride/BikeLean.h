@@ -23,4 +23,19 @@ void applyLean(engine::Rigidbody& body, const engine::Rigidbody* frontWheel, con
 void probeGround(const engine::Rigidbody& rearWheel, const engine::Rigidbody& body, float length,
                  engine::RaycastHit& hit, bool& onGround, bool& inAir);
 
+// One step of both for a bike component with the lean fields (the player's and the opponent's).
+template <class Bike>
+void leanAndProbe(Bike& bike, float probeLength, float dt) {
+    LeanInput lean;
+    lean.left = bike.left;
+    lean.right = bike.right;
+    lean.inAir = bike.inAir;
+    lean.forMobile = bike.forMobile;
+    lean.inAirRotationSpeed = bike.inAirRotationSpeed;
+    lean.groundedWeightFactor = bike.groundedWeightFactor;
+    lean.wheelieStrength = bike.wheelieStrength;
+    applyLean(*bike.body, bike.frontWheel.get(), lean, dt);
+    probeGround(*bike.rearWheel, *bike.body, probeLength, bike.hit, bike.onGround, bike.inAir);
+}
+
 }  // namespace ride

@@ -257,16 +257,7 @@ void Motorcycle_Controller::FixedUpdate() {
 
     rearWheel->setFreezeRotation(brake);
 
-    ride::LeanInput lean;
-    lean.left = left;
-    lean.right = right;
-    lean.inAir = inAir;
-    lean.forMobile = forMobile;
-    lean.inAirRotationSpeed = inAirRotationSpeed;
-    lean.groundedWeightFactor = groundedWeightFactor;
-    lean.wheelieStrength = wheelieStrength;
-    ride::applyLean(*body, frontWheel.get(), lean, dt);
-    ride::probeGround(*rearWheel, *body, kProbeLength, hit, onGround, inAir);
+    ride::leanAndProbe(*this, kProbeLength, dt);
 }
 
 // ---------------------------------------------------------------- end of ride

@@ -7,32 +7,18 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/support/RunFlipside.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
-
-Result run(const std::string& args) {
-    const std::string command = std::string(FLIPSIDE_BINARY) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    Result r{-1, {}};
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+FlipsideRun run(const std::string& args) { return runFlipside(args); }
 
 TEST(AppCommandLine, VersionAndHelp) {
-    const Result version = run("--version");
+    const FlipsideRun version = run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("flipside ", 0), 0u) << version.out;
-    const Result help = run("--help");
+    const FlipsideRun help = run("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* word : {"ride", "profile", "--screenshot", "--data-dir"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
@@ -41,14 +27,14 @@ TEST(AppCommandLine, VersionAndHelp) {
 
 TEST(AppCommandLine, RidePrintsOneJsonLineAndCountsIntoTheProfile) {
     TempDir dir;
-    const Result r = run("ride --level test/wall --input 'throttle 8' --data-dir " + dir.str());
+    const FlipsideRun r = run("ride --level test/wall --input 'throttle 8' --data-dir " + dir.str());
     ASSERT_EQ(r.status, 0) << r.out;
     const nlohmann::json j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["outcome"], "crashed");
     EXPECT_NE(j["crashCause"].get<std::string>().find("wall"), std::string::npos);
     EXPECT_GT(j["seconds"].get<double>(), 0.5);
     EXPECT_GT(j["distance"].get<double>(), 10);
-    const Result failed = run("profile get Failed --data-dir " + dir.str());
+    const FlipsideRun failed = run("profile get Failed --data-dir " + dir.str());
     EXPECT_EQ(failed.status, 0);
     EXPECT_NE(failed.out.find('1'), std::string::npos) << "the crash was recorded as a failure: " << failed.out;
 }
@@ -70,7 +56,7 @@ TEST(AppCommandLine, RideRefusesBadInput) {
 TEST(AppCommandLine, ProfileCommandRoundTrip) {
     TempDir dir;
     EXPECT_EQ(run("profile set Cash 1500 --data-dir " + dir.str()).status, 0);
-    const Result cash = run("profile get Cash --data-dir " + dir.str());
+    const FlipsideRun cash = run("profile get Cash --data-dir " + dir.str());
     EXPECT_EQ(cash.status, 0);
     EXPECT_NE(cash.out.find("1500"), std::string::npos) << cash.out;
 }

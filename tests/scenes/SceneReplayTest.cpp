@@ -17,6 +17,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/ReplayFile.h"
 #include "scenes/RideRunner.h"
+#include "tests/support/RunFlipside.h"
 #include "tests/support/TempDir.h"
 
 using namespace scenes;
@@ -116,42 +117,25 @@ TEST_F(SceneReplay, MalformedReplaysAreRefusedNamingTheLine) {
     EXPECT_EQ(back.level, "snow/1");
 }
 
-struct Command {
-    int status;
-    std::string out;
-};
-
-Command flipside(const std::string& args) {
-    const std::string command = std::string(FLIPSIDE_BINARY) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    Command r{-1, {}};
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 TEST_F(SceneReplay, RideCommandRecordsAndReplaysWithCashAndExperience) {
     TempDir dir;
     const std::string replay = (dir / "d1.replay").string();
-    const Command recorded = flipside("ride --level desert/1 --input 'throttle 10' --record " + replay +
+    const FlipsideRun recorded = runFlipside("ride --level desert/1 --input 'throttle 10' --record " + replay +
                                       " --data-dir " + (dir / "a").string());
     ASSERT_EQ(recorded.status, 0);
     const auto first = nlohmann::json::parse(recorded.out);
     EXPECT_EQ(first["outcome"], "finished");
     EXPECT_EQ(first["cash"], 1000);
     EXPECT_EQ(first["experience"], 60);
-    const Command played = flipside("ride --replay " + replay + " --data-dir " + (dir / "b").string());
+    const FlipsideRun played = runFlipside("ride --replay " + replay + " --data-dir " + (dir / "b").string());
     ASSERT_EQ(played.status, 0);
     EXPECT_EQ(played.out, recorded.out) << "same binary, same result";
     // The profile of the first ride remembers the completion: a replay pays again.
-    const Command again = flipside("ride --replay " + replay + " --data-dir " + (dir / "a").string());
+    const FlipsideRun again = runFlipside("ride --replay " + replay + " --data-dir " + (dir / "a").string());
     EXPECT_EQ(nlohmann::json::parse(again.out)["cash"], 2000);
-    EXPECT_EQ(flipside("ride --replay " + replay + " --level desert/2").status, 2) << "another level than recorded";
-    EXPECT_EQ(flipside("ride --replay " + (dir / "none.replay").string()).status, 2);
-    EXPECT_EQ(flipside("ride --level desert/9 --input 'throttle 1' --data-dir " + dir.str()).status, 1);
+    EXPECT_EQ(runFlipside("ride --replay " + replay + " --level desert/2").status, 2) << "another level than recorded";
+    EXPECT_EQ(runFlipside("ride --replay " + (dir / "none.replay").string()).status, 2);
+    EXPECT_EQ(runFlipside("ride --level desert/9 --input 'throttle 1' --data-dir " + dir.str()).status, 1);
 }
 
 }  // namespace
