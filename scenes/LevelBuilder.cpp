@@ -9,7 +9,9 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "race/CheckPoints.h"
@@ -29,6 +31,7 @@ constexpr float kDefaultDepth = 6.0f;
 constexpr float kGateWidth = 1.0f;    // metres along the track
 constexpr float kGateHeight = 6.0f;
 constexpr Vector2 kContainerSize{6.1f, 2.6f};  // a shipping container, side on
+constexpr float kSeesawMass = 8.0f;  // kg: the bike tips it, it does not buck the bike off
 constexpr float kOpponentLane = 1.5f;  // the opponent rides beside the player, further from the camera
 
 Environment environmentNamed(const AssetFile& f, const std::string& name) {
@@ -87,6 +90,50 @@ void addPlank(const Build& b, const nlohmann::json& p, const std::string& path, 
     piece->addComponent<BoxCollider>()->setSize({length, thickness, b.depth});
     addTrackBoxVisual(piece, {length, thickness, b.depth},
                       b.f.color(p, "color", path + ".color", Color::fromHex(0x9a6b3f)));
+}
+
+// A seesaw: a plank whose centre turns about `pivot` (a hinge about z to the world), free
+// between its tilt limits. Tilts are degrees about z like a box's angle (positive lifts the +x
+// end). The hinge counts its angle from the pose it is built in, the starting tilt, so the
+// limits are handed to it relative to that.
+void addSeesaw(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece) {
+    const Vector2 pivot = b.f.vec2(p, "pivot", path + ".pivot");
+    const float length = b.f.number(p, "length", path + ".length");
+    if (length < 0.5f) b.f.fail(path + ".length", "must be at least 0.5 m");
+    const float thickness = b.f.number(p, "thickness", path + ".thickness", 0.25f);
+    if (thickness <= 0) b.f.fail(path + ".thickness", "must be positive");
+    const float mass = b.f.number(p, "mass", path + ".mass", kSeesawMass);
+    if (mass <= 0) b.f.fail(path + ".mass", "must be positive");
+    const Vector2 limits = b.f.vec2(p, "limits", path + ".limits");
+    if (limits.x >= limits.y || limits.x < -80 || limits.y > 80)
+        b.f.fail(path + ".limits", "must be [min, max] degrees with min < max, within -80..80");
+    const float tilt = b.f.number(p, "tilt", path + ".tilt", 0);
+    if (tilt < limits.x || tilt > limits.y) b.f.fail(path + ".tilt", "must lie within the limits");
+
+    piece->transform()->setPositionAndRotation({pivot.x, pivot.y, 0}, Quaternion::euler(0, 0, tilt));
+    piece->addComponent<BoxCollider>()->setSize({length, thickness, b.depth});
+    auto* body = piece->addComponent<Rigidbody>();
+    body->setMass(mass);
+    body->setConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
+                         RigidbodyConstraints::FreezeRotationY);
+    auto* hinge = piece->addComponent<HingeJoint>();
+    hinge->setAnchor({0, 0, 0});
+    hinge->setAxis({0, 0, 1});
+    hinge->setUseLimits(true);
+    hinge->setLimits({limits.x - tilt, limits.y - tilt});
+    addTrackBoxVisual(piece, {length, thickness, b.depth},
+                      b.f.color(p, "color", path + ".color", Color::fromHex(0x9a6b3f)));
+
+    // The stand under the pivot is only drawn: the hinge holds the plank.
+    if (!p.contains("base")) return;
+    const float base = b.f.number(p, "base", path + ".base");
+    const float top = pivot.y - thickness / 2;
+    if (base >= top) b.f.fail(path + ".base", "must lie below the plank");
+    GameObject* stand = GameObject::create(piece->name() + " stand", piece->transform()->parent());
+    stand->transform()->setPosition({pivot.x, 0, 0});
+    const float halfWidth = 0.35f * (top - base);
+    addTrackProfileVisual(stand, {{-halfWidth, base}, {halfWidth, base}, {0, top}}, b.depth * 0.6f,
+                          Color::fromHex(0x5b5f66));
 }
 
 // A riding surface along a polyline (x increasing), solid down to `base`.
@@ -246,12 +293,14 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
             addRamp(b, p, path, piece);
         } else if (shape == "plank") {
             addPlank(b, p, path, piece);
+        } else if (shape == "seesaw") {
+            addSeesaw(b, p, path, piece);
         } else if (shape == "curve") {
             addCurve(b, p, path, piece);
         } else if (shape == "bumps") {
             addBumps(b, p, path, piece);
         } else {
-            f.fail(path + ".shape", "must be box, container, ramp, plank, curve or bumps");
+            f.fail(path + ".shape", "must be box, container, ramp, plank, curve or bumps, or a seesaw");
         }
     }
     addCheckpoints(b, root, level);
