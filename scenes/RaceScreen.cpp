@@ -14,6 +14,7 @@
 #include "race/UnlockCompleteItem.h"
 #include "race/WorldRank.h"
 #include "scenes/ProgressPopups.h"
+#include "services/Adscaller.h"
 
 using namespace engine;
 
@@ -178,6 +179,8 @@ void buildRaceScreen(GameController1& c) {
         c.musicOff = button(box, "music off", "MUSIC: OFF", {180, 0}, [race] { race->MusicOn(); }, {300, 90})->gameObject();
         c.musicOff->setActive(false);
     }
+    // While the race is paused, a rectangle banner shows; it goes when the panel closes.
+    c.pauseScreen->addComponent<Adscaller>()->type = Adscaller::Type::RectBanner;
 
     // The reward panels: the rank-up and the item-unlock pop-up with the item table.
     c.worldRank = buildWorldRankPanel(canvas, {[race] { race->CloseRankScreen(); }, [race] { race->OnDoubleReward(); }})

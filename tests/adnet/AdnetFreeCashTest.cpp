@@ -68,3 +68,17 @@ TEST_F(AdnetFreeCash, WithNoAdvertToBeHadCashStaysAndTheRaceSaysNoInternet) {
     EXPECT_EQ(GameController1::instance->Message->text, "Please Check Your Internet Connection.");
     EXPECT_EQ(Prefs::getInt(ProfileKeys::Cash), 500);
 }
+
+TEST_F(AdnetFreeCash, PausingTheRaceShowsARectangleBannerUntilItResumes) {
+    openMenu();
+    SceneManager::loadScene("Gameplay");
+    engine_.runFrames(3);
+    ASSERT_TRUE(GameController1::instance);
+    EXPECT_FALSE(controller().rectBannerView) << "no rectangle banner while riding";
+    GameController1::instance->PauseButton();
+    engine_.runFrames(2);
+    EXPECT_TRUE(controller().rectBannerView) << "the pause panel asks for one";
+    GameController1::instance->ResumeButton();
+    engine_.runFrames(2);
+    EXPECT_FALSE(controller().rectBannerView) << "and removes it when the race goes on";
+}
