@@ -19,6 +19,7 @@
 #include "ride/Checkpoint.h"
 #include "scenes/AssetFile.h"
 #include "scenes/LevelLook.h"
+#include "scenes/SeesawReset.h"
 #include "scenes/TrackVolumes.h"
 #include "scenes/Visuals.h"
 
@@ -121,6 +122,7 @@ void addSeesaw(const Build& b, const nlohmann::json& p, const std::string& path,
     hinge->setAxis({0, 0, 1});
     hinge->setUseLimits(true);
     hinge->setLimits({limits.x - tilt, limits.y - tilt});
+    piece->addComponent<SeesawReset>();
     addTrackBoxVisual(piece, {length, thickness, b.depth},
                       b.f.color(p, "color", path + ".color", Color::fromHex(0x9a6b3f)));
 

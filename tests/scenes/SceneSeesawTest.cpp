@@ -12,6 +12,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "race/GameController1.h"
+#include "ride/Checkpoint.h"
 #include "scenes/AssetFile.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/ReplayFile.h"
@@ -101,6 +103,29 @@ TEST_F(SceneSeesaw, ARideOverThePivotTipsThePlank) {
         else
             EXPECT_GT(tracker->lowest, 10.3f - 0.5f) << c.input << ": the plank stayed raised";
     }
+}
+
+// A bike respawned at a checkpoint finds the plank back at its starting tilt and at rest, not
+// where the crashed bike left it; the hinge still holds it at its pivot.
+TEST_F(SceneSeesaw, ARespawnAtACheckpointPutsThePlankBack) {
+    GameObject* plank = nullptr;
+    RideOptions options;
+    options.scene.level = "test/seesaw";
+    options.input = parseInputScript("throttle 1.2; none 1.6; throttle 0.3; none 1; throttle 6");
+    options.afterBuild = [&] { plank = GameObject::find("seesaw"); };
+    runRide(options);
+    ASSERT_NE(plank, nullptr);
+    ASSERT_LT(tiltOf(plank), -9.0f) << "the ride left it tipped onto its far end";
+    ASSERT_NE(GameController1::instance.get(), nullptr);
+    GameController1::instance->forreset = true;  // what a watched reset video grants
+    engine_.runFrames(2, 0.02f);
+    ASSERT_NE(Checkpoint::newBike.get(), nullptr) << "a bike was made at the gate";
+    EXPECT_NEAR(tiltOf(plank), 10.3f, 0.2f);
+    EXPECT_NEAR(plank->getComponent<Rigidbody>()->angularVelocity().z, 0.0f, 0.05f);
+    engine_.runFrames(50, 0.02f);
+    EXPECT_NEAR(tiltOf(plank), 10.3f, 0.5f) << "it rests on its near end again";
+    EXPECT_NEAR(plank->transform()->position().x, 20.0f, 0.01f);
+    EXPECT_NEAR(plank->transform()->position().y, 1.0f, 0.01f);
 }
 
 // Desert 2 teaches the seesaw: its recorded ride tips it on the way to the finish.
