@@ -302,7 +302,7 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
         } else if (shape == "bumps") {
             addBumps(b, p, path, piece);
         } else {
-            f.fail(path + ".shape", "must be box, container, ramp, plank, curve or bumps, or a seesaw");
+            f.fail(path + ".shape", "must be box, container, ramp, plank, curve, bumps or seesaw");
         }
     }
     addCheckpoints(b, root, level);

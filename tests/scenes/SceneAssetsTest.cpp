@@ -49,7 +49,7 @@ TEST_F(SceneAssets, MalformedFilesAreRefusedNamingFileLineAndField) {
         {"wrong type", "{\n  \"start\": [0, 0],\n  \"pieces\": [\n    { \"shape\": \"box\",\n \"center\": \"here\", \"size\": [1, 1] }\n  ]\n}\n",
          "broken.json:5: field 'pieces[0].center' must be a list of two numbers"},
         {"unknown shape", "{\n  \"start\": [0, 0],\n  \"pieces\": [ { \"shape\": \"blob\" } ]\n}\n",
-         "field 'pieces[0].shape' must be box, container, ramp, plank, curve or bumps"},
+         "field 'pieces[0].shape' must be box, container, ramp, plank, curve, bumps or seesaw"},
         {"unknown environment", "{\n  \"environment\": \"Moon\",\n  \"start\": [0, 0], \"pieces\": []\n}\n",
          "broken.json:2: field 'environment' must be Desert, Snow or Ship"},
     };
