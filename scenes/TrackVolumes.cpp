@@ -135,8 +135,8 @@ GameObject* prop(const Entry& e, const std::string& defaultName) {
 
 // Keys of an animation: [{"time": s, "offset": [dx, dy], "angle": degrees}], offsets from where
 // the object was placed.
-void addAnimation(const Entry& e, GameObject* o, const nlohmann::json& spec, const std::string& path) {
-    const auto& keys = e.file.require(spec, "keys", path + ".keys");
+void addAnimation(const Entry& e, GameObject* o, const nlohmann::json& clip, const std::string& path) {
+    const auto& keys = e.file.require(clip, "keys", path + ".keys");
     if (!keys.is_array() || keys.empty()) e.file.fail(path + ".keys", "must be a list of keys");
     const Vector3 base = o->transform()->localPosition();
     const float baseAngle = o->transform()->localEulerAngles().z;
@@ -151,12 +151,12 @@ void addAnimation(const Entry& e, GameObject* o, const nlohmann::json& spec, con
     }
     auto* animation = o->addComponent<Animation>();
     animation->setKeys(std::move(out));
-    if (spec.contains("loop")) {
-        if (!spec.at("loop").is_boolean()) e.file.fail(path + ".loop", "must be true or false");
-        animation->setLoop(spec.at("loop").get<bool>());
+    if (clip.contains("loop")) {
+        if (!clip.at("loop").is_boolean()) e.file.fail(path + ".loop", "must be true or false");
+        animation->setLoop(clip.at("loop").get<bool>());
     }
     // Played from the start of the race only when the entry asks; otherwise a volume starts it.
-    const bool playing = spec.contains("playing") && spec.at("playing").is_boolean() && spec.at("playing").get<bool>();
+    const bool playing = clip.contains("playing") && clip.at("playing").is_boolean() && clip.at("playing").get<bool>();
     animation->setEnabled(playing);
 }
 
