@@ -13,15 +13,9 @@
 #include "engine/net/Http.h"
 #include "engine/net/ImageDecoder.h"
 #include "engine/net/Xml.h"
+#include "tests/support/Files.h"
 
 namespace {
-
-std::string readAsset(const std::string& relative) {
-    std::ifstream in(std::string(FLIPSIDE_ASSETS_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Fetch to delivery: frames are ticked back to back (no frame pacing), so the time is the
 // worker's round trip plus at most one frame.

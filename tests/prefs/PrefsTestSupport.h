@@ -10,16 +10,14 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace prefs_test {
 
 using TempDir = ::TempDir;
 
-inline std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using ::readFile;
 
 inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

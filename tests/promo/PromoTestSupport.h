@@ -20,16 +20,12 @@
 #include "promo/MoreGames.h"
 #include "promo/StoreLink.h"
 #include "tests/net/LoopbackServer.h"
+#include "tests/support/Files.h"
 #include "tests/net/TestImages.h"
 
 namespace promotest {
 
-inline std::string readAsset(const std::string& relative) {
-    std::ifstream in(std::string(FLIPSIDE_ASSETS_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ::readAsset;
 
 // <Game> entries: {name, package, icon address}.
 struct Entry {

@@ -2,61 +2,36 @@
 // the menu shows a more-games icon where it shows nothing without a feed.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/net/LoopbackServer.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/Files.h"
+#include "tests/support/GameScript.h"
 
 namespace {
 
-std::string readAsset(const std::string& relative) {
-    std::ifstream in(std::string(FLIPSIDE_ASSETS_DIR) + "/" + relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-// Runs the game for `frames` frames and loads its last frame.
-Shot screenshot(const TempDir& dir, const std::string& name, const std::string& feedOption) {
+// Runs the game for 150 frames and returns the file of its last frame.
+std::string screenshot(const TempDir& dir, const std::string& name, const std::string& feedOption) {
     const std::string file = (dir / (name + ".png")).string();
     const std::string data = (dir / name).string();
     const std::string command = "env -u FLIPSIDE_FEED_URL " + std::string(FLIPSIDE_BINARY) + " --data-dir " + data +
                                 feedOption + " --frames 150 --screenshot " + file + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    Shot shot;
-    int n = 0;
-    unsigned char* px = stbi_load(file.c_str(), &shot.width, &shot.height, &n, 3);
-    if (!px) {
-        ADD_FAILURE() << "no screenshot " << file;
-        return shot;
-    }
-    shot.rgb.assign(px, px + static_cast<std::size_t>(shot.width) * shot.height * 3);
-    stbi_image_free(px);
-    return shot;
+    return file;
 }
 
 // Mean absolute difference per channel over a square of `size` pixels centred at (cx, cy),
 // y counted from the top.
-double difference(const Shot& a, const Shot& b, int cx, int cy, int size) {
+double difference(const Screenshot& a, const Screenshot& b, int cx, int cy, int size) {
     double sum = 0;
     int count = 0;
     for (int y = cy - size / 2; y < cy + size / 2; ++y)
         for (int x = cx - size / 2; x < cx + size / 2; ++x)
             for (int k = 0; k < 3; ++k, ++count) {
-                const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3 + k;
-                sum += std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
+                sum += std::abs(static_cast<int>(a.at(x, y)[k]) - static_cast<int>(b.at(x, y)[k]));
             }
     return count ? sum / count : 0;
 }
@@ -76,11 +51,13 @@ TEST(MoreGamesWindowed, TheMenuShowsAnIconFromTheFeedAndNothingWithoutOne) {
     }
 
     TempDir dir;
-    const Shot with = screenshot(dir, "with-feed", " --feed-url " + server.url("/feed.xml"));
-    const Shot without = screenshot(dir, "without-feed", "");
-    ASSERT_EQ(with.width, 1280);
-    ASSERT_EQ(without.width, 1280);
-    ASSERT_EQ(with.height, without.height);
+    const Screenshot with(screenshot(dir, "with-feed", " --feed-url " + server.url("/feed.xml")));
+    const Screenshot without(screenshot(dir, "without-feed", ""));
+    ASSERT_NE(with.rgb, nullptr);
+    ASSERT_NE(without.rgb, nullptr);
+    ASSERT_EQ(with.w, 1280);
+    ASSERT_EQ(without.w, 1280);
+    ASSERT_EQ(with.h, without.h);
     // The rotating button sits under the main screen's left column (centre at 173, 540 in a
     // 1280x720 window); the top bar is the same in both.
     // An icon differs from the backdrop by far more than 15 (one run measured 38.6); an empty
