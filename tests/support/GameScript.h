@@ -8,9 +8,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 struct ScriptRun {
@@ -29,12 +29,8 @@ inline ScriptRun runGameScript(const TempDir& dir, const std::string& script, bo
     const int status = std::system(command.c_str());
     ScriptRun r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto slurp = [](const std::string& path) {
-        std::ifstream in(path);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    r.output = slurp(outFile);
-    r.errors = slurp(errFile);
+    r.output = readFile(outFile);
+    r.errors = readFile(errFile);
     return r;
 }
 
