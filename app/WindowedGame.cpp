@@ -135,6 +135,13 @@ int runWindowed(const WindowedOptions& o) {
         std::fprintf(stderr, "flipside: cannot draw in this window: %s\n", e.what());
         return 1;
     }
-    if (screenshot) return takeScreenshot(engine, session, o);
-    return o.afterFrame ? playScripted(engine, session, o) : play(engine, session);
+    // Whatever a frame throws (a level or bike file the loaders could not read, say) ends the
+    // game with the reason, not with an abort.
+    try {
+        if (screenshot) return takeScreenshot(engine, session, o);
+        return o.afterFrame ? playScripted(engine, session, o) : play(engine, session);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "flipside: %s\n", e.what());
+        return 1;
+    }
 }

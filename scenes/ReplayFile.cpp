@@ -1,11 +1,13 @@
 #include "scenes/ReplayFile.h"
 
-#include "engine/core/FileSave.h"
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/core/FileSave.h"
+#include "scenes/AssetFile.h"
+#include "scenes/LevelBuilder.h"
 
 namespace scenes {
 namespace {
@@ -56,6 +58,8 @@ void Replay::dropFirstStep() {
 }
 
 Replay parseReplay(const std::string& name, const std::string& text) {
+    if (text.size() > kMaxReplayBytes)
+        throw std::invalid_argument(name + ": larger than " + std::to_string(kMaxReplayBytes / 1024) + " KB, not a replay");
     Replay out;
     std::stringstream lines(text);
     std::string line;
@@ -63,7 +67,8 @@ Replay parseReplay(const std::string& name, const std::string& text) {
     auto fail = [&](const std::string& problem) -> void {
         throw std::invalid_argument(name + ":" + std::to_string(number) + ": " + problem);
     };
-    bool headerSeen = false, levelSeen = false;
+    bool headerSeen = false, levelSeen = false, bikeSeen = false, stepSeen = false;
+    long long steps = 0;  // in all, checked against the longest ride as the runs come
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -77,19 +82,30 @@ Replay parseReplay(const std::string& name, const std::string& text) {
         std::string first, second, extra;
         words >> first >> second;
         if (second.empty() || (words >> extra)) fail("expected two words, like \"120 throttle\"");
+        auto once = [&](bool& seen) {
+            if (seen) fail("a second " + first + " line (a replay names one)");
+            seen = true;
+        };
         if (first == "level") {
+            once(levelSeen);
+            if (!validLevelName(second)) fail("level '" + second + "' is not a level name (like desert/2)");
             out.level = second;
-            levelSeen = true;
         } else if (first == "bike") {
+            once(bikeSeen);
+            if (!validAssetName(second, false)) fail("bike '" + second + "' is not a bike name (like trial)");
             out.bike = second;
         } else if (first == "step") {
+            once(stepSeen);
             std::size_t used = 0;
             try {
                 out.step = std::stof(second, &used);
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used != second.size() || !(out.step > 0) || !std::isfinite(out.step)) fail("step must be positive seconds");
+            if (used != second.size() || !std::isfinite(out.step) || out.step <= 0)
+                fail("step must be positive seconds");
+            if (out.step < kMinReplayStep || out.step > kMaxReplayStep)
+                fail("step must lie between 0.005 and 0.05 seconds (one fixed step of the ride)");
         } else {
             if (first.find_first_not_of("0123456789") != std::string::npos || first.size() > 7)
                 fail("a run starts with its number of steps");
@@ -101,6 +117,9 @@ Replay parseReplay(const std::string& name, const std::string& text) {
             } catch (const std::exception& e) {
                 fail(e.what());
             }
+            steps += run.steps;
+            if (steps * static_cast<double>(out.step) > kMaxRideSeconds)
+                fail("the ride runs past " + std::to_string(static_cast<int>(kMaxRideSeconds)) + " seconds");
             if (run.steps > 0) out.runs.push_back(run);
         }
     }
@@ -120,11 +139,12 @@ std::string formatReplay(const Replay& r) {
 }
 
 Replay loadReplay(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw std::invalid_argument(path + ": cannot be opened");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseReplay(path, buffer.str());
+    std::string text(kMaxReplayBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return parseReplay(path, text);
 }
 
 void saveReplay(const std::string& path, const Replay& replay) {
@@ -132,17 +152,25 @@ void saveReplay(const std::string& path, const Replay& replay) {
     if (!engine::saveFileAtomically(path, formatReplay(replay), error)) throw std::runtime_error(error);
 }
 
-ReplayInput::ReplayInput(const Replay& replay) {
-    for (const ReplayRun& run : replay.runs)
-        for (int i = 0; i < run.steps; ++i) frames_.push_back(run.controls);
-}
+ReplayInput::ReplayInput(const Replay& replay) : runs_(replay.runs) {}
 
 void ReplayInput::poll(engine::InputSystem& input) {
-    if (frame_ < frames_.size()) {
-        held_.hold(input, frames_[frame_++]);
+    while (run_ < runs_.size() && stepInRun_ >= runs_[run_].steps) {
+        ++run_;
+        stepInRun_ = 0;
+    }
+    if (run_ < runs_.size()) {
+        held_.hold(input, runs_[run_].controls);
+        ++stepInRun_;
     } else {
         held_.release(input);
     }
+}
+
+bool ReplayInput::finished() const {
+    for (std::size_t r = run_; r < runs_.size(); ++r)
+        if (runs_[r].steps > (r == run_ ? stepInRun_ : 0)) return false;
+    return true;
 }
 
 }  // namespace scenes

@@ -17,6 +17,12 @@
 
 namespace scenes {
 
+// What a replay file may hold (assets/replays/README.md): a few bytes must not buy hours of
+// riding or gigabytes of memory.
+inline constexpr std::size_t kMaxReplayBytes = 1 << 20;  // 1 MiB
+inline constexpr float kMinReplayStep = 0.005f;          // seconds per step
+inline constexpr float kMaxReplayStep = 0.05f;
+
 struct ReplayRun {
     InputSegment controls;  // its seconds are unused
     int steps = 0;
@@ -35,7 +41,8 @@ struct Replay {
     void dropFirstStep();
 };
 
-// Throws std::invalid_argument naming `name`, the line and the problem.
+// Throws std::invalid_argument naming `name`, the line and the problem: also for a second level,
+// bike or step line, a name that leaves its folder, and a ride longer than kMaxRideSeconds.
 Replay parseReplay(const std::string& name, const std::string& text);
 std::string formatReplay(const Replay& replay);
 Replay loadReplay(const std::string& path);
@@ -45,17 +52,18 @@ void saveReplay(const std::string& path, const Replay& replay);
 // "throttle+back", "none": the controls' words as the input scripts write them.
 std::string controlsName(const InputSegment& controls);
 
-// Feeds a replay one step per frame (the frame time must be the replay's step).
+// Feeds a replay one step per frame (the frame time must be the replay's step), run by run.
 class ReplayInput : public engine::InputSource {
 public:
     explicit ReplayInput(const Replay& replay);
     void poll(engine::InputSystem& input) override;
     void release(engine::InputSystem& input) { held_.release(input); }
-    bool finished() const { return frame_ >= frames_.size(); }
+    bool finished() const;
 
 private:
-    std::vector<InputSegment> frames_;
-    std::size_t frame_ = 0;
+    std::vector<ReplayRun> runs_;
+    std::size_t run_ = 0;
+    int stepInRun_ = 0;  // steps of runs_[run_] already fed
     ScriptedRideInput held_{{}};
 };
 
