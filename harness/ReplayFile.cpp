@@ -1,5 +1,7 @@
 #include "harness/ReplayFile.h"
 
+#include "engine/core/FileSave.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -126,10 +128,8 @@ Replay loadReplay(const std::string& path) {
 }
 
 void saveReplay(const std::string& path, const Replay& replay) {
-    std::ofstream out(path, std::ios::trunc);
-    out << formatReplay(replay);
-    out.flush();
-    if (!out) throw std::runtime_error(path + ": cannot be written");
+    std::string error;
+    if (!engine::saveFileAtomically(path, formatReplay(replay), error)) throw std::runtime_error(error);
 }
 
 ReplayInput::ReplayInput(const Replay& replay) {
