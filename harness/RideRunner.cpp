@@ -105,8 +105,9 @@ RideReport runRide(const RideOptions& options) {
     ScriptedRideInput script(options.input, Time::time());
     std::optional<ReplayInput> replay;
     if (options.replay) replay.emplace(*options.replay);
-    InputSource* source = replay ? static_cast<InputSource*>(&*replay) : &script;
-    auto releaseInput = [&] { replay ? replay->release(input) : script.release(input); };
+    ScriptedRideInput* scripted = options.steering ? options.steering : &script;
+    InputSource* source = replay ? static_cast<InputSource*>(&*replay) : scripted;
+    auto releaseInput = [&] { replay ? replay->release(input) : scripted->release(input); };
     input.addSource(source);
     float t = 0;
 

@@ -53,6 +53,9 @@ struct RideOptions {
     std::function<void()> afterBuild;
     // Receives the controls of every ridden frame.
     Replay* record = nullptr;
+    // Steers the ride instead of `input` when set (`input` then only sets the ride's length);
+    // released like the script when the ride ends. Authoring tools search with it.
+    ScriptedRideInput* steering = nullptr;
 };
 
 // Needs a current Engine; builds the scene into it and runs the ride to its end.
