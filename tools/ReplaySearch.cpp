@@ -236,6 +236,7 @@ harness::Replay replayOf(const Report& r, const SearchSettings& settings) {
 
 // Rides the replay from the start in this process, as a fresh one would.
 harness::RideReport ride(const harness::Replay& replay) {
+    engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
     engine::Engine engine;
     harness::RideOptions options;

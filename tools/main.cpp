@@ -1,6 +1,7 @@
 // flipside-levels: the level designer's tools. `record` finds controls that finish a level and
 // saves them as its replay; `record-all` does so for every environment level, after a level or a
 // physics change.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "harness/ReplayFile.h"
 #include "scenes/readers/AssetFile.h"
+#include "tools/LevelCheck.h"
 #include "tools/ReplaySearch.h"
 
 namespace {
@@ -18,6 +20,8 @@ const char* kUsage =
     "                              [--max-seconds SECONDS]\n"
     "      search for controls that finish LEVEL (desert/4) and save them as a replay\n"
     "      (default: assets/replays/LEVEL.replay)\n"
+    "  flipside-levels check [LEVEL ...]\n"
+    "      load each level as the game does and report every problem found (default: all)\n"
     "  flipside-levels record-all [--beam N] [--segment SECONDS] [--max-seconds SECONDS]\n"
     "      record every Desert, Snow and Ship level's replay again\n";
 
@@ -76,6 +80,7 @@ bool record(const std::string& level, Options o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("FLIPSIDE_AUDIO", "null", 0);  // the tools never play sound
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help") {
         std::cout << kUsage;
@@ -83,6 +88,18 @@ int main(int argc, char** argv) {
     }
     try {
         std::vector<std::string> levels;
+        if (args[0] == "check") {
+            levels.assign(args.begin() + 1, args.end());
+            if (levels.empty()) levels = tools::shippedLevels();
+            int problems = 0;
+            for (const std::string& level : levels)
+                for (const std::string& p : tools::checkLevel(level)) {
+                    std::cout << p << "\n";
+                    ++problems;
+                }
+            std::cout << levels.size() << " levels checked, " << problems << " problems\n";
+            return problems ? 1 : 0;
+        }
         const Options o = parseOptions(args, 1, levels);
         if (args[0] == "record" && levels.size() == 1) return record(levels[0], o) ? 0 : 1;
         if (args[0] == "record-all" && levels.empty() && o.out.empty()) {
