@@ -178,7 +178,7 @@ TEST_F(RaceFinish, LeavingRightAfterTheFinishStillPaysAndUnlocks) {
         GameController1* race = startEnvironmentRace(0, 0);
         ASSERT_TRUE(race) << c.what;
         // The real bike rides Desert 1 over the line.
-        scenes::ScriptedRideInput throttle(scenes::parseInputScript("throttle 15"), Time::time());
+        harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 15"), Time::time());
         Input::system().addSource(&throttle);
         for (int frame = 0; frame < 900 && !BodyTrigger::finish; ++frame) run(kFrame);
         Input::system().removeSource(&throttle);
