@@ -2,7 +2,10 @@
 
 #include <limits>
 
+#include "race/GameController1.h"
 #include "scenes/AssetFile.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/LevelBuilder.h"
 
 namespace scenes {
 namespace {
@@ -59,6 +62,14 @@ std::vector<ItemRow> readItems(const AssetFile& f) {
     return rows;
 }
 
+// Whether a versus level file lies in the tier's draw range.
+bool tierHasTrack(std::int32_t tier) {
+    const GameController1::DrawRange range = GameController1::versusDrawRange(tier);
+    for (int index = range.low; index >= 0 && index < range.high; ++index)
+        if (levelExists(std::string(kVersusFolder) + "/" + std::to_string(index + 1))) return true;
+    return false;
+}
+
 VersusSetup readVersus(const AssetFile& f) {
     VersusSetup setup;
     setup.countdownFrom = integer(f, f.root(), "countdownFrom", "countdownFrom");
@@ -70,6 +81,7 @@ VersusSetup readVersus(const AssetFile& f) {
         tier.name = requiredText(f, tiers[i], "name", at + ".name");
         tier.fee = integer(f, tiers[i], "fee", at + ".fee");
         if (tier.fee < 0) f.fail(at + ".fee", "must not be negative");
+        tier.hasTrack = tierHasTrack(static_cast<std::int32_t>(i));
         setup.tiers.push_back(std::move(tier));
     }
     return setup;

@@ -54,8 +54,9 @@ Multiplayer* buildVersusTiers(UiParent screen) {
         ui::label(card, "prize caption", "WINNER GETS", 30, {0, -40}, {360, 50}, ui::kPale);
         ui::label(card, "prize", std::to_string(2 * tier.fee), 56, {0, -95}, {360, 70}, ui::kGold);
         const auto index = static_cast<std::int32_t>(i);
-        ui::button(card, "VersusTier" + n, "RACE", {0, -195}, {300, 96}, ui::kAction,
-                   [multiplayer, index] { multiplayer->OnMultiPlayerClick(index); });
+        Button* race = ui::button(card, "VersusTier" + n, tier.hasTrack ? "RACE" : "NO TRACK YET", {0, -195},
+                                  {300, 96}, ui::kAction, [multiplayer, index] { multiplayer->OnMultiPlayerClick(index); });
+        race->interactable = tier.hasTrack;
     }
     return multiplayer;
 }
