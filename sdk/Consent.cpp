@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileSave.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiFactory.h"
 #include "sdk/AdSettings.h"
@@ -65,9 +66,9 @@ void storeDecision(bool granted) {
         memoryDecision() = granted;
         return;
     }
-    std::ofstream out(file, std::ios::trunc);
-    out << (granted ? kGranted : kDenied) << "\n";
-    if (!out) Debug::logError("consent: the decision could not be stored in " + file.string() + "; asked again next run");
+    std::string error;
+    if (!saveFileAtomically(file, std::string(granted ? kGranted : kDenied) + "\n", error))
+        Debug::logError("consent: the decision could not be stored (" + error + "); asked again next run");
 }
 
 void answer(bool granted, const std::function<void(std::optional<FormError>)>& dismissed) {

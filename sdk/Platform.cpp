@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <system_error>
 #include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileSave.h"
 #include "sdk/SdkDataDir.h"
 
 extern char** environ;
@@ -99,14 +99,9 @@ std::string deviceUniqueIdentifier() {
     if (std::ifstream in(file); in) std::getline(in, id);
     if (!isDeviceId(id)) {
         id = randomDeviceId();
-        // Written aside and renamed, so a run cut short never leaves half an id behind.
-        const std::filesystem::path part = file.string() + ".part";
-        std::ofstream out(part, std::ios::trunc);
-        out << id << '\n';
-        out.close();
-        std::error_code ec;
-        if (out) std::filesystem::rename(part, file, ec);
-        if (!out || ec) engine::Debug::logError("cannot save the device id in " + file.string());
+        std::string error;
+        if (!engine::saveFileAtomically(file, id + "\n", error))
+            engine::Debug::logError("cannot save the device id: " + error);
     }
     cachedFor = dir;
     cached = id;

@@ -11,8 +11,8 @@
 #include "menu/Multiplayer.h"
 #include "menu/Verses.h"
 #include "race/GameEnd.h"
-#include "scenes/ProgressAssets.h"
-#include "scenes/ProgressScreens.h"
+#include "scenes/builders/ProgressScreens.h"
+#include "scenes/readers/ProgressAssets.h"
 #include "tests/progress/ProgressFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
-#include "scenes/RideInputScript.h"
+#include "harness/RideInputScript.h"
 #include "menu/Multiplayer.h"
 #include "race/GameEnd.h"
 #include "race/LevelComplete.h"
@@ -112,7 +112,7 @@ TEST_F(RaceFinish, TheRealBikeFinishesDesertOneAndTheCameraGlides) {
     GameController1* race = startEnvironmentRace(0, 0);
     ASSERT_TRUE(SmoothFollow::instace);
     // Full throttle to the line: the bike's own colliders enter the finish volume.
-    scenes::ScriptedRideInput throttle(scenes::parseInputScript("throttle 12"), Time::time());
+    harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 12"), Time::time());
     Input::system().addSource(&throttle);
     for (int frame = 0; frame < 600 && !LevelComplete::instance->player; ++frame) run(kFrame);
     Input::system().removeSource(&throttle);

@@ -16,7 +16,7 @@
 #include "menu/MainmenuController.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
-#include "scenes/GameplayScene.h"
+#include "scenes/builders/GameplayScene.h"
 #include "sdk/Analytics.h"
 
 class RaceFixture : public ::testing::Test {
