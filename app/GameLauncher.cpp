@@ -15,10 +15,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
+#include "harness/RideInputScript.h"
 #include "menu/MainmenuController.h"
-#include "scenes/AssetFile.h"
-#include "scenes/RideInputScript.h"
-#include "scenes/GameScenes.h"
+#include "scenes/builders/GameScenes.h"
+#include "scenes/readers/AssetFile.h"
 #include "sdk/SdkDataDir.h"
 #include "sdk/TestAdSource.h"
 
@@ -54,9 +54,9 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             return 2;
         }
     }
-    std::vector<scenes::InputSegment> replay;
+    std::vector<harness::InputSegment> replay;
     try {
-        replay = scenes::parseInputScript(script);
+        replay = harness::parseInputScript(script);
     } catch (const std::exception& e) {
         err << "flipside: " << e.what() << "\n";
         return 2;
@@ -113,7 +113,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 1;
     }
     // A scripted ride replays over the player's own controls.
-    scenes::ScriptedRideInput replayInput(replay);
+    harness::ScriptedRideInput replayInput(replay);
     if (!replay.empty()) engine::Input::system().addSource(&replayInput);
     UiScriptRunner runner(std::move(uiSteps));
     if (!uiScriptPath.empty()) window.afterFrame = [&runner, &err] { return runner.afterFrame(err); };

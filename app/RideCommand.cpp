@@ -8,13 +8,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
-#include "scenes/AssetFile.h"
-#include "scenes/ReplayFile.h"
-#include "scenes/RideRunner.h"
+#include "harness/ReplayFile.h"
+#include "harness/RideRunner.h"
+#include "scenes/readers/AssetFile.h"
 #include "sdk/SdkDataDir.h"
 
 int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    scenes::RideOptions options;
+    harness::RideOptions options;
     std::string dataDir;
     std::string script;
     std::string replayPath, recordPath;
@@ -46,10 +46,10 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     try {
-        options.input = scenes::parseInputScript(script);
+        options.input = harness::parseInputScript(script);
         if (!replayPath.empty()) {
             if (!script.empty()) throw std::invalid_argument("--input and --replay cannot be used together");
-            options.replay = scenes::loadReplay(replayPath);
+            options.replay = harness::loadReplay(replayPath);
             // A level named on the command line must be the one the replay was ridden on.
             if (levelGiven && options.scene.level != options.replay->level)
                 throw std::invalid_argument("the replay was recorded on " + options.replay->level + ", not " +
@@ -65,10 +65,10 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
     sdk::useDataDir(dataDir);  // the ride's analytics land in the data folder
     try {
         engine::Engine engine;
-        scenes::Replay recorded;
+        harness::Replay recorded;
         if (!recordPath.empty()) options.record = &recorded;
-        const scenes::RideReport report = scenes::runRide(options);
-        if (!recordPath.empty()) scenes::saveReplay(recordPath, recorded);
+        const harness::RideReport report = harness::runRide(options);
+        if (!recordPath.empty()) harness::saveReplay(recordPath, recorded);
         out << report.toJson() << "\n";
     } catch (const scenes::AssetError& e) {
         err << "flipside ride: " << e.what() << "\n";

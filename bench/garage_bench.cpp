@@ -9,9 +9,9 @@
 #include "engine/ui/UiFactory.h"
 #include "garage/BIkeUpgradeUI.h"
 #include "garage/BikeUI.h"
-#include "scenes/GarageCatalogue.h"
-#include "scenes/GarageScreens.h"
-#include "scenes/GarageShowroom.h"
+#include "scenes/builders/GarageScreens.h"
+#include "scenes/builders/GarageShowroom.h"
+#include "scenes/readers/GarageCatalogue.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiNavigation.h"
 #include "menu/MainmenuController.h"
-#include "scenes/MainMenuScene.h"
+#include "scenes/builders/MainMenuScene.h"
 
 namespace {
 

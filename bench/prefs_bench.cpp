@@ -1,8 +1,12 @@
-// Preference store throughput: durable writes (one synced transaction each) and reads, on a
-// profile file in a temp folder; the in-memory store shows the cost without the disk.
+// Preference store throughput: writes (one transaction each, synced to the disk by the store's
+// worker) and reads (from the store's copy), on a profile file in a temp folder; the in-memory
+// store shows the cost without the file. The write benchmarks also report the slowest single
+// write, the hitch a frame with a write would see.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -36,11 +40,24 @@ private:
     std::shared_ptr<PrefStore> store_;
 };
 
+// Times each call of `write` and puts the slowest into the "worst_us" counter.
+template <class Write>
+void timeWrites(benchmark::State& state, Write&& write) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration worst{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(write());
+        worst = std::max(worst, Clock::now() - start);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["worst_us"] = std::chrono::duration<double, std::micro>(worst).count();
+}
+
 void BM_PrefStoreWriteInt(benchmark::State& state) {
     BenchProfile profile(state.range(0) != 0);
     std::int32_t value = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(profile.store().setInt("Cash", ++value));
-    state.SetItemsProcessed(state.iterations());
+    timeWrites(state, [&] { return profile.store().setInt("Cash", ++value); });
     state.SetLabel(state.range(0) ? "file" : "memory");
 }
 BENCHMARK(BM_PrefStoreWriteInt)->Arg(1)->Arg(0)->UseRealTime();
@@ -51,12 +68,11 @@ void BM_PrefStoreWriteText(benchmark::State& state) {
     // measure no disk work at all.
     std::string name(32, 'n');
     std::uint32_t count = 0;
-    for (auto _ : state) {
+    timeWrites(state, [&] {
         const std::string digits = std::to_string(++count);
         name.replace(name.size() - digits.size(), digits.size(), digits);
-        benchmark::DoNotOptimize(profile.store().setString("OpponentName", name));
-    }
-    state.SetItemsProcessed(state.iterations());
+        return profile.store().setString("OpponentName", name);
+    });
 }
 BENCHMARK(BM_PrefStoreWriteText)->UseRealTime();
 

@@ -8,8 +8,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiFactory.h"
 #include "race/UnlockCompleteItem.h"
-#include "scenes/ProgressIcons.h"
-#include "scenes/ProgressPopups.h"
+#include "scenes/art/ProgressIcons.h"
+#include "scenes/builders/ProgressPopups.h"
 
 namespace {
 

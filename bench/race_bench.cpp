@@ -10,9 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
+#include "harness/RideRunner.h"
 #include "profile/ProfileKeys.h"
-#include "scenes/GameplayScene.h"
-#include "scenes/RideRunner.h"
+#include "scenes/builders/GameplayScene.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 void BM_VersusRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     engine::Debug::setEcho(false);
     engine::SynthClips::all();
-    scenes::Replay replay;
+    harness::Replay replay;
     replay.level = "versus/1";
     for (int i = 0; i < 500; ++i) replay.append({true, false, false, false, 0});
     double simulated = 0, cpu = 0;
@@ -29,10 +29,10 @@ void BM_VersusRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     for (auto _ : state) {
         engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
         engine::Engine engine;
-        scenes::RideOptions options;
+        harness::RideOptions options;
         options.replay = replay;
         const double start = cpuSeconds();
-        const scenes::RideReport report = scenes::runRide(options);
+        const harness::RideReport report = harness::runRide(options);
         cpu += cpuSeconds() - start;
         simulated += report.simulated;
         opponentFinished = opponentFinished && report.opponent.outcome == "finished";

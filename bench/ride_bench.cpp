@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
-#include "scenes/RideRunner.h"
+#include "harness/RideRunner.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ void BM_RideRampSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     int substeps = 0;
     for (auto _ : state) {
         engine::Engine engine;
-        scenes::RideOptions options;
+        harness::RideOptions options;
         options.scene.level = "test/ramp";
-        options.input = scenes::parseInputScript("throttle 3.6; throttle+back 1.6; throttle 4");
+        options.input = harness::parseInputScript("throttle 3.6; throttle+back 1.6; throttle 4");
         const double start = cpuSeconds();
-        const scenes::RideReport report = scenes::runRide(options);
+        const harness::RideReport report = harness::runRide(options);
         cpu += cpuSeconds() - start;
         simulated += report.simulated;
         substeps = engine::Physics::subSteps();

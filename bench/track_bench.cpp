@@ -15,10 +15,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "race/GameController1.h"
-#include "scenes/AssetFile.h"
-#include "scenes/BikeTemplate.h"
-#include "scenes/OpponentBike.h"
-#include "scenes/TrackVolumes.h"
+#include "scenes/builders/BikeTemplate.h"
+#include "scenes/builders/OpponentBike.h"
+#include "scenes/builders/TrackVolumes.h"
+#include "scenes/readers/AssetFile.h"
 
 using namespace engine;
 

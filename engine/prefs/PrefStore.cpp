@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
+#include "engine/prefs/WalSyncer.h"
 
 namespace engine {
 namespace {
@@ -39,12 +40,12 @@ CREATE TABLE IF NOT EXISTS prefs (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr const char* kSelectSql = "SELECT type, value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kExistsSql = "SELECT 1 FROM prefs WHERE key = ?1";
-constexpr const char* kListSql = "SELECT key, type, value FROM prefs ORDER BY key";
+constexpr const char* kListSql = "SELECT key, type, value FROM prefs";
+// Changes whenever another connection commits to the file.
+constexpr const char* kDataVersionSql = "PRAGMA data_version";
 
 // What opening a file came to.
 enum class Outcome {
@@ -57,6 +58,7 @@ struct Attempt {
     sqlite3* db = nullptr;
     Outcome outcome = Outcome::Unavailable;
     std::string reason;
+    bool writeAheadLog = false;
 };
 
 Outcome classify(int rc) {
@@ -178,14 +180,17 @@ Attempt openFile(const fs::path& file) {
     if (layout == Layout::Foreign) return finish(Outcome::Damaged);
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    // WAL with synchronous=FULL: each write is one transaction whose log frame is synced before
-    // the call returns. Should WAL be refused (a filesystem without shared memory), the rollback
-    // journal with FULL sync is just as durable, only slower.
+    // WAL with synchronous=NORMAL: each write is one transaction appended to the log, which the
+    // sync worker then puts on the disk; the log's checksums keep the file whole however a
+    // power loss cuts it. Should WAL be refused (a filesystem without shared memory), the
+    // rollback journal with FULL sync keeps every write durable in the call, only slower.
     std::string journalMode;
     if (rc = queryFirst(db, "PRAGMA journal_mode = WAL", journalMode); rc != SQLITE_OK || journalMode != "wal")
         Debug::logWarning("Profile file '" + file.string() + "' runs without WAL journal (" +
                           (rc != SQLITE_OK ? std::string(sqlite3_errmsg(db)) : journalMode) + ")");
-    if (rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    attempt.writeAheadLog = rc == SQLITE_OK && journalMode == "wal";
+    const char* sync = attempt.writeAheadLog ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL";
+    if (rc = sqlite3_exec(db, sync, nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return finish(Outcome::Unavailable, rc, "setting synchronous writes");
     if (layout == Layout::Empty) {
         if (rc = createSchema(db); rc != SQLITE_OK) return finish(Outcome::Unavailable, rc, "creating the profile table");
@@ -317,14 +322,16 @@ const char* prefTypeName(PrefType type) {
 PrefStore::PrefStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
 
 PrefStore::~PrefStore() {
-    for (sqlite3_stmt* stmt : {select_, upsert_, exists_, listAll_}) sqlite3_finalize(stmt);
+    // The worker syncs what is pending and closes its connection, so this one is the last.
+    syncer_.reset();
+    for (sqlite3_stmt* stmt : {upsert_, listAll_, dataVersion_}) sqlite3_finalize(stmt);
     // Closing the last connection checkpoints the WAL into the main file and removes it.
     sqlite3_close_v2(db_);
 }
 
 bool PrefStore::prepareStatements() {
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&select_, kSelectSql}, {&upsert_, kUpsertSql}, {&exists_, kExistsSql}, {&listAll_, kListSql}};
+        {&upsert_, kUpsertSql}, {&listAll_, kListSql}, {&dataVersion_, kDataVersionSql}};
     for (const auto& [slot, sql] : statements) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK) {
             Debug::logError(std::string("Profile store cannot prepare its queries: ") + sqlite3_errmsg(db_));
@@ -352,8 +359,11 @@ std::shared_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
     if (attempt.outcome == Outcome::Ok) {
         std::shared_ptr<PrefStore> store(new PrefStore(attempt.db, file));
         store->movedAside_ = aside;
-        if (store->prepareStatements()) return store;
-        attempt.reason = "its queries could not be prepared";
+        if (store->prepareStatements() && store->reload()) {
+            if (attempt.writeAheadLog) store->startSyncing();
+            return store;
+        }
+        attempt.reason = "its values could not be read";
     }
     Debug::logError("Cannot use profile file '" + file.string() + "' (" + attempt.reason +
                     "); this session keeps the profile in memory and saves nothing");
@@ -369,7 +379,7 @@ std::shared_ptr<PrefStore> PrefStore::openInMemory() {
     }
     sqlite3_extended_result_codes(db, 1);
     std::shared_ptr<PrefStore> store(new PrefStore(db, {}));
-    if (createSchema(db) != SQLITE_OK || !store->prepareStatements()) {
+    if (createSchema(db) != SQLITE_OK || !store->prepareStatements() || !store->reload()) {
         Debug::logError(std::string("Cannot set up the in-memory profile store (") + sqlite3_errmsg(db) +
                         "); preferences are not kept");
         return std::shared_ptr<PrefStore>(new PrefStore(nullptr, {}));
@@ -377,14 +387,64 @@ std::shared_ptr<PrefStore> PrefStore::openInMemory() {
     return store;
 }
 
+void PrefStore::startSyncing() {
+    syncer_ = std::make_unique<WalSyncer>(file_);
+    // The hook also replaces SQLite's automatic checkpoint, which would sync on this thread.
+    sqlite3_wal_hook(db_, &PrefStore::logWritten, this);
+}
+
+int PrefStore::logWritten(void* store, sqlite3*, const char*, int logFrames) {
+    static_cast<PrefStore*>(store)->syncer_->written(logFrames);
+    return SQLITE_OK;
+}
+
+void PrefStore::flush() {
+    if (syncer_) syncer_->flush();
+}
+
+bool PrefStore::reload() const {
+    if (!listAll_) return false;
+    if (dataVersion_ && isPersistent()) {
+        StatementUse use(dataVersion_);
+        if (sqlite3_step(dataVersion_) == SQLITE_ROW) fileVersion_ = sqlite3_column_int64(dataVersion_, 0);
+    }
+    Values fresh;
+    StatementUse use(listAll_);
+    int rc;
+    while ((rc = sqlite3_step(listAll_)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(listAll_, 0));
+        std::string keyText(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(listAll_, 0)));
+        if (std::optional<PrefValue> value = decodeValue(listAll_, 1))
+            fresh.emplace(std::move(keyText), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) {
+        Debug::logError(std::string("Profile read failed: ") + sqlite3_errmsg(db_));
+        fileVersion_ = -1;  // try again at the next check
+        return false;
+    }
+    values_ = std::move(fresh);
+    return true;
+}
+
+const PrefStore::Values& PrefStore::values() const {
+    if (!isPersistent() || !dataVersion_) return values_;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastOutsideCheck_ < kOutsideWriteCheck) return values_;
+    lastOutsideCheck_ = now;
+    std::int64_t version = -1;
+    {
+        StatementUse use(dataVersion_);
+        if (sqlite3_step(dataVersion_) == SQLITE_ROW) version = sqlite3_column_int64(dataVersion_, 0);
+    }
+    if (version != fileVersion_) reload();
+    return values_;
+}
+
 std::optional<PrefValue> PrefStore::get(std::string_view key) const {
-    if (!select_) return std::nullopt;
-    StatementUse use(select_);
-    if (!bindText(select_, 1, key)) return std::nullopt;
-    const int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) return decodeValue(select_, 0);
-    if (rc != SQLITE_DONE) Debug::logError("Profile read of " + quoted(key) + " failed: " + sqlite3_errmsg(db_));
-    return std::nullopt;
+    const Values& values = this->values();
+    const auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
 }
 
 std::int32_t PrefStore::getInt(std::string_view key, std::int32_t defaultValue) const {
@@ -403,15 +463,7 @@ std::string PrefStore::getString(std::string_view key, std::string_view defaultV
                                                                  : std::string(defaultValue);
 }
 
-bool PrefStore::hasKey(std::string_view key) const {
-    if (!exists_) return false;
-    StatementUse use(exists_);
-    if (!bindText(exists_, 1, key)) return false;
-    const int rc = sqlite3_step(exists_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Debug::logError("Profile lookup of " + quoted(key) + " failed: " + sqlite3_errmsg(db_));
-    return rc == SQLITE_ROW;
-}
+bool PrefStore::hasKey(std::string_view key) const { return values().contains(key); }
 
 bool PrefStore::write(std::string_view key, PrefType type, const PrefValue& value) {
     if (!upsert_) {
@@ -437,6 +489,15 @@ bool PrefStore::write(std::string_view key, PrefType type, const PrefValue& valu
         Debug::logError("Profile write of " + quoted(key) + " failed: " + sqlite3_errmsg(db_));
         return false;
     }
+    if (const auto it = values_.find(key); it != values_.end()) {
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+    if (syncer_) {
+        if (const std::string error = syncer_->takeError(); !error.empty())
+            Debug::logError("Profile file '" + file_.string() + "' is not reaching the disk: " + error);
+    }
     return true;
 }
 
@@ -456,16 +517,8 @@ bool PrefStore::set(std::string_view key, const PrefValue& value) { return write
 
 std::vector<PrefEntry> PrefStore::entries() const {
     std::vector<PrefEntry> result;
-    if (!listAll_) return result;
-    StatementUse use(listAll_);
-    int rc;
-    while ((rc = sqlite3_step(listAll_)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(listAll_, 0));
-        std::string keyText(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(listAll_, 0)));
-        if (std::optional<PrefValue> value = decodeValue(listAll_, 1))
-            result.push_back({std::move(keyText), std::move(*value)});
-    }
-    if (rc != SQLITE_DONE) Debug::logError(std::string("Profile listing failed: ") + sqlite3_errmsg(db_));
+    // The copy is ordered by the keys' bytes, as SQLite's binary collation orders them.
+    for (const auto& [key, value] : values()) result.push_back({key, value});
     return result;
 }
 

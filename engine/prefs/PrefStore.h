@@ -1,9 +1,17 @@
 #pragma once
 // PrefStore: the player's persisted key-value preferences in one SQLite file.
 //
-// Values are 32-bit signed integers, 32-bit floats or text, each under a string key. A write
-// is durable when the call returns (WAL journal, synchronous=FULL): a process killed at any
-// moment keeps every write that had returned, and the file stays readable.
+// Values are 32-bit signed integers, 32-bit floats or text, each under a string key.
+//
+// Reads answer from the store's own copy of the file, so a read costs a table lookup. The copy
+// follows the file: every write updates it, and writes by other processes (the profile tool
+// while the game runs) are picked up by the first read after they happen, once at most
+// kOutsideWriteCheck has passed since the store last looked (SQLite's data_version).
+//
+// A write has reached the operating system when the call returns (one WAL transaction, no
+// wait for the disk): a process killed at any moment keeps every write that had returned, and
+// the file stays readable. A worker thread syncs the log to the disk right after each write
+// (WalSyncer), so a power loss can lose only the writes of its last moment, never the file.
 //
 // Nothing here throws or crashes on a bad file. A file that is not a profile, fails its
 // integrity check or has another layout is moved aside to "<name>.damaged-<UTC time>" (its
@@ -12,8 +20,10 @@
 // in-memory store. Both cases are named in an error line of the debug log.
 //
 // Main thread only; one store object per file per process.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +52,13 @@ struct PrefEntry {
     PrefValue value;
 };
 
+class WalSyncer;
+
 class PrefStore {
 public:
+    // How stale the store's copy may get against writes from other processes.
+    static constexpr std::chrono::milliseconds kOutsideWriteCheck{1};
+
     // Opens `file`, creating it when missing. Always returns a usable store (see above).
     static std::shared_ptr<PrefStore> open(const std::filesystem::path& file);
     // A store that lives as long as the object; nothing reaches the disk.
@@ -62,8 +77,8 @@ public:
     bool hasKey(std::string_view key) const;
 
     // Writes replace any earlier value of the key, whatever its type. They return true once the
-    // value is durable; false (with an error log line) when the write failed and the key keeps
-    // its earlier value.
+    // value is in the file (it survives the process being killed); false (with an error log
+    // line) when the write failed and the key keeps its earlier value.
     bool setInt(std::string_view key, std::int32_t value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
@@ -74,6 +89,9 @@ public:
     // Every key with its value, sorted by key.
     std::vector<PrefEntry> entries() const;
 
+    // Waits until every write made so far is on the disk (a power loss would keep it).
+    void flush();
+
     // False for in-memory stores, including the fallback when the file could not be opened.
     bool isPersistent() const { return !file_.empty(); }
     // The file behind the store; empty when in memory.
@@ -82,17 +100,28 @@ public:
     const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
 
 private:
+    using Values = std::map<std::string, PrefValue, std::less<>>;
+
     PrefStore(sqlite3* db, std::filesystem::path file);
     bool prepareStatements();
     bool write(std::string_view key, PrefType type, const PrefValue& value);
+    // The copy, brought up to date with the file first when another process may have written.
+    const Values& values() const;
+    bool reload() const;
+    void startSyncing();
+    static int logWritten(void* store, sqlite3* db, const char* name, int logFrames);
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* exists_ = nullptr;
     sqlite3_stmt* listAll_ = nullptr;
+    sqlite3_stmt* dataVersion_ = nullptr;
     std::filesystem::path file_;
     std::optional<std::filesystem::path> movedAside_;
+    std::unique_ptr<WalSyncer> syncer_;
+
+    mutable Values values_;
+    mutable std::int64_t fileVersion_ = -1;
+    mutable std::chrono::steady_clock::time_point lastOutsideCheck_{};
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include "menu/MainmenuController.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
-#include "scenes/GameScenes.h"
+#include "scenes/builders/GameScenes.h"
 #include "tests/adnet/AdnetFixture.h"
 
 using namespace engine;

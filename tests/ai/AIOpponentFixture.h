@@ -2,7 +2,7 @@
 // A versus track built in code: the player's scene plus the opponent's bike, placed and
 // activated the way the race does it.
 #include "ride/AIController.h"
-#include "scenes/OpponentBike.h"
+#include "scenes/builders/OpponentBike.h"
 #include "tests/track/TrackSceneFixture.h"
 
 class AIOpponentFixture : public TrackSceneFixture {

@@ -9,7 +9,7 @@
 #include "ride/HandleAI.h"
 #include "ride/NormalAI.h"
 #include "ride/StopAI.h"
-#include "scenes/LevelBuilder.h"
+#include "scenes/builders/LevelBuilder.h"
 #include "tests/ai/AIOpponentFixture.h"
 
 using namespace engine;

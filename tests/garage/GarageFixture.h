@@ -19,9 +19,9 @@
 #include "garage/GarageMenu.h"
 #include "garage/StoreCamera.h"
 #include "menu/MainmenuController.h"
-#include "scenes/GarageCatalogue.h"
-#include "scenes/GarageScreens.h"
-#include "scenes/GarageShowroom.h"
+#include "scenes/builders/GarageScreens.h"
+#include "scenes/builders/GarageShowroom.h"
+#include "scenes/readers/GarageCatalogue.h"
 
 namespace garagetest {
 

@@ -9,7 +9,7 @@
 #include "garage/StoreCamera.h"
 #include "profile/ProfileKeys.h"
 #include "race/UnlockCompleteItem.h"
-#include "scenes/GarageCatalogue.h"
+#include "scenes/readers/GarageCatalogue.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 
 #include "engine/ui/Button.h"
 #include "menu/DailyRewardPanel.h"
-#include "scenes/AssetFile.h"
+#include "scenes/readers/AssetFile.h"
 #include "tests/menu/MenuSceneFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -8,9 +8,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
@@ -18,7 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "menu/MainmenuController.h"
 #include "profile/ProfileKeys.h"
-#include "scenes/MainMenuScene.h"
+#include "scenes/builders/MainMenuScene.h"
 #include "sdk/Analytics.h"
 
 namespace menutest {

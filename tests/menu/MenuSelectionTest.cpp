@@ -3,7 +3,7 @@
 #include "engine/ui/Image.h"
 #include "menu/LevelSelection.h"
 #include "menu/ModeSelection.h"
-#include "scenes/MenuArt.h"
+#include "scenes/art/MenuArt.h"
 #include "sdk/AdMediation.h"
 #include "tests/menu/MenuSceneFixture.h"
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "scenes/AssetFile.h"
-#include "scenes/ProgressAssets.h"
+#include "scenes/readers/AssetFile.h"
+#include "scenes/readers/ProgressAssets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "race/LevelComplete.h"
 #include "race/UnlockCompleteItem.h"
 #include "race/WorldRank.h"
-#include "scenes/ProgressAssets.h"
+#include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/prefs/Prefs.h"
 #include "menu/MainmenuController.h"
 #include "menu/PlayerStats.h"
-#include "scenes/ProgressScreens.h"
+#include "scenes/builders/ProgressScreens.h"
 #include "tests/progress/ProgressFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "menu/MainmenuController.h"
 #include "profile/ProfileKeys.h"
 #include "race/UnlockCompleteItem.h"
-#include "scenes/ProgressAssets.h"
-#include "scenes/ProgressPopups.h"
+#include "scenes/builders/ProgressPopups.h"
+#include "scenes/readers/ProgressAssets.h"
 #include "tests/progress/ProgressFixture.h"
 
 namespace {

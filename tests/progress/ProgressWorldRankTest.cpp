@@ -4,7 +4,7 @@
 #include "menu/MainmenuController.h"
 #include "race/GameController1.h"
 #include "race/WorldRank.h"
-#include "scenes/ProgressPopups.h"
+#include "scenes/builders/ProgressPopups.h"
 #include "tests/progress/ProgressFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "promo/FeedAddress.h"
 #include "promo/MoreGamesList.h"
-#include "scenes/MainMenuScene.h"
+#include "scenes/builders/MainMenuScene.h"
 #include "tests/promo/PromoTestSupport.h"
 #include "tests/support/TempDir.h"
 

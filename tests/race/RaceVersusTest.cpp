@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
+#include "harness/RideRunner.h"
 #include "menu/Multiplayer.h"
 #include "race/GameEnd.h"
 #include "race/LevelComplete.h"
 #include "ride/AIController.h"
 #include "ride/StopAI.h"
-#include "scenes/RideRunner.h"
 #include "tests/race/RaceFixture.h"
 #include "track/IncreaseSpeed.h"
 
@@ -18,17 +18,17 @@ using RaceVersus = RaceFixture;
 
 const int kVersusLevels[] = {1, 2, 3, 4, 5, 7};
 
-scenes::RideReport versusRide(int number, const char* input) {
-    scenes::RideOptions options;
+harness::RideReport versusRide(int number, const char* input) {
+    harness::RideOptions options;
     options.scene.level = "versus/" + std::to_string(number);
-    options.input = scenes::parseInputScript(input);
-    return scenes::runRide(options);
+    options.input = harness::parseInputScript(input);
+    return harness::runRide(options);
 }
 
 TEST_F(RaceVersus, EveryVersusLevelIsFinishedByTheOpponentsThrottleAlone) {
     for (int n : kVersusLevels) {
         Prefs::Scope fresh(PrefStore::openInMemory());
-        const scenes::RideReport r = versusRide(n, "none 13");
+        const harness::RideReport r = versusRide(n, "none 13");
         SCOPED_TRACE("versus/" + std::to_string(n) + ": " + r.toJson());
         EXPECT_TRUE(r.versus);
         EXPECT_EQ(r.opponent.outcome, "finished");
@@ -58,7 +58,7 @@ TEST_F(RaceVersus, OutcomesInBothOrders) {
         Prefs::Scope fresh(PrefStore::openInMemory());
         Prefs::setString(ProfileKeys::Name, "Ana");
         Prefs::setString(ProfileKeys::OpponentName, "Rex");
-        const scenes::RideReport r = versusRide(1, c.input);
+        const harness::RideReport r = versusRide(1, c.input);
         SCOPED_TRACE(std::string(c.what) + ": " + r.toJson());
         ASSERT_EQ(r.outcome, "finished");
         ASSERT_EQ(r.opponent.outcome, "finished");
@@ -80,7 +80,7 @@ TEST_F(RaceVersus, OutcomesInBothOrders) {
 }
 
 TEST_F(RaceVersus, VersusLevelNamedOnTheCommandLineIsPinnedWithItsTier) {
-    const scenes::RideReport r = versusRide(7, "none 0.5");
+    const harness::RideReport r = versusRide(7, "none 0.5");
     GameController1* race = GameController1::instance.get();
     EXPECT_TRUE(race->Test);
     EXPECT_EQ(race->currentLevelobj.get(), race->multiplayerLevel.at(6).get());

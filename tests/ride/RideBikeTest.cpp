@@ -23,7 +23,7 @@ float tiltOf(const Motorcycle_Controller* bike) {
 class RideBike : public RideFixture {};
 
 TEST_F(RideBike, ThrottleOnFlatGroundRidesForwardUpright) {
-    const scenes::RideReport r = ride("test/flat", "throttle 5");
+    const harness::RideReport r = ride("test/flat", "throttle 5");
     EXPECT_EQ(r.outcome, "timeout");
     EXPECT_GT(r.distance, 30) << "five seconds of throttle should cover real ground";
     EXPECT_FALSE(r.sawNaN);
@@ -52,7 +52,7 @@ TEST_F(RideBike, HeldLeanInTheAirCountsAFlip) {
         const int back0 = GameController1::BackFlips();
         const int front0 = GameController1::FrontFlips();
         const std::string input = std::string("throttle 3.6; throttle+") + c.lean + " 1.6; none 2";
-        const scenes::RideReport r = ride("test/ramp", input);
+        const harness::RideReport r = ride("test/ramp", input);
         EXPECT_FALSE(r.sawNaN) << c.lean;
         if (c.backFlip) {
             EXPECT_GE(r.backFlips, 1) << "leaning back off the kicker turns a back flip";
@@ -65,11 +65,11 @@ TEST_F(RideBike, HeldLeanInTheAirCountsAFlip) {
 }
 
 TEST_F(RideBike, WallCrashLimpsTheRiderAndFailsTheLevel) {
-    scenes::RideOptions options;
+    harness::RideOptions options;
     options.scene.level = "test/wall";
-    options.input = scenes::parseInputScript("throttle 8");
+    options.input = harness::parseInputScript("throttle 8");
     options.afterCrashSeconds = 1.4f;
-    const scenes::RideReport r = scenes::runRide(options);
+    const harness::RideReport r = harness::runRide(options);
     ASSERT_EQ(r.outcome, "crashed");
     EXPECT_NE(r.crashCause.find("wall"), std::string::npos) << r.crashCause;
     const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
@@ -122,11 +122,11 @@ TEST_F(RideBike, CrashEndsWithThePanelOfTheRide) {
         sdk::Analytics::clearSentEvents();
         MainmenuController menu;
         menu.Stage(c.stage);
-        scenes::RideOptions options;
+        harness::RideOptions options;
         options.scene.level = "test/wall";
-        options.input = scenes::parseInputScript("throttle 8");
+        options.input = harness::parseInputScript("throttle 8");
         options.afterBuild = [&] { GameController1::instance->isReset = c.passedCheckpoint; };
-        const scenes::RideReport r = scenes::runRide(options);
+        const harness::RideReport r = harness::runRide(options);
         ASSERT_EQ(r.outcome, "crashed") << c.what;
         GameController1* race = GameController1::instance.get();
         for (const auto* panel : {&race->youLose, &race->resetPanel, &race->levelFail})
@@ -146,14 +146,14 @@ TEST_F(RideBike, EveryFailureAddsOneToTheTotal) {
 }
 
 TEST_F(RideBike, SixtySecondsOverBumpsStayFiniteAndJointsHold) {
-    scenes::RideOptions options;
+    harness::RideOptions options;
     options.scene.level = "test/bumps";
-    options.input = scenes::parseInputScript(
+    options.input = harness::parseInputScript(
         "throttle 2.5; none 1; throttle+back 0.6; throttle 2; brake 0.8; throttle 3; throttle+forward 0.4; none 1.5; "
         "throttle 4; brake 1; throttle 3; none 2; throttle+back 1; throttle 4; none 3; throttle 6; brake 2; "
         "throttle 5; none 5; throttle 8; none 4.2");
     options.afterCrashSeconds = 60;  // a crash on the way must not cut the ride short
-    const scenes::RideReport r = scenes::runRide(options);
+    const harness::RideReport r = harness::runRide(options);
     EXPECT_FALSE(r.sawNaN);
     EXPECT_GE(r.simulated, 60);
     EXPECT_LT(r.maxJointGap, 0.05f) << "wheels stay on their axles";
@@ -164,7 +164,7 @@ TEST_F(RideBike, SixtySecondsOverBumpsStayFiniteAndJointsHold) {
 namespace {
 
 TEST_F(RideBike, ReachingTheFinishWinsTheRide) {
-    const scenes::RideReport r = ride("test/finish", "throttle 8");
+    const harness::RideReport r = ride("test/finish", "throttle 8");
     EXPECT_EQ(r.outcome, "finished");
     EXPECT_GT(r.distance, 45);
     EXPECT_LT(r.seconds, 8);

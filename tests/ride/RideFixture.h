@@ -5,7 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
-#include "scenes/RideRunner.h"
+#include "harness/RideRunner.h"
 #include "sdk/Analytics.h"
 
 class RideFixture : public ::testing::Test {
@@ -16,11 +16,11 @@ protected:
         sdk::Analytics::clearSentEvents();
     }
 
-    scenes::RideReport ride(const std::string& level, const std::string& input) {
-        scenes::RideOptions options;
+    harness::RideReport ride(const std::string& level, const std::string& input) {
+        harness::RideOptions options;
         options.scene.level = level;
-        options.input = scenes::parseInputScript(input);
-        return scenes::runRide(options);
+        options.input = harness::parseInputScript(input);
+        return harness::runRide(options);
     }
 
     engine::Prefs::Scope profile_;

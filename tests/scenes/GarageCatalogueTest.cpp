@@ -10,12 +10,13 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "profile/ProfileKeys.h"
-#include "scenes/AssetFile.h"
-#include "scenes/BikeTemplate.h"
-#include "scenes/GarageCatalogue.h"
+#include "scenes/builders/BikeTemplate.h"
+#include "scenes/readers/AssetFile.h"
+#include "scenes/readers/GarageCatalogue.h"
 #include "tests/ride/RideFixture.h"
 
 using namespace scenes;
+using namespace harness;
 using engine::Color;
 using engine::Prefs;
 

@@ -7,7 +7,7 @@
 #include "garage/BikeUI.h"
 #include "profile/ProfileKeys.h"
 #include "ride/Motorcycle_Controller.h"
-#include "scenes/GarageCatalogue.h"
+#include "scenes/readers/GarageCatalogue.h"
 #include "tests/ride/RideFixture.h"
 
 using namespace engine;
@@ -21,11 +21,11 @@ protected:
     // A short ride with no bike named, as the menu starts one; the ridden bike afterwards.
     Motorcycle_Controller* rideSelected(int selected) {
         BikeUI::selectedBike = selected;
-        scenes::RideOptions options;
+        harness::RideOptions options;
         options.scene.level = "test/flat";
         options.scene.bike.clear();
-        options.input = scenes::parseInputScript("throttle 0.5");
-        scenes::runRide(options);
+        options.input = harness::parseInputScript("throttle 0.5");
+        harness::runRide(options);
         return Motorcycle_Controller::instance.get();
     }
 };
@@ -48,10 +48,10 @@ TEST_F(GarageRaceBike, TheSelectedBikeIsTheOneTheRaceBuilds) {
 
 TEST_F(GarageRaceBike, ANamedBikeRidesWhateverIsSelected) {
     BikeUI::selectedBike = 3;
-    scenes::RideOptions options;
+    harness::RideOptions options;
     options.scene.level = "test/flat";
-    options.input = scenes::parseInputScript("throttle 0.5");  // the default bike: the test bike
-    scenes::runRide(options);
+    options.input = harness::parseInputScript("throttle 0.5");  // the default bike: the test bike
+    harness::runRide(options);
     Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
     ASSERT_NE(bike, nullptr);
     const scenes::BikeShape trial = scenes::bikeShape("trial");

@@ -5,9 +5,9 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "scenes/AssetFile.h"
-#include "scenes/BikeTemplate.h"
-#include "scenes/LevelBuilder.h"
+#include "scenes/builders/BikeTemplate.h"
+#include "scenes/builders/LevelBuilder.h"
+#include "scenes/readers/AssetFile.h"
 #include "tests/support/TempDir.h"
 
 using namespace scenes;

@@ -11,15 +11,16 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
-#include "scenes/AssetFile.h"
-#include "scenes/LevelBuilder.h"
-#include "scenes/ReplayFile.h"
-#include "scenes/RideInputScript.h"
+#include "scenes/readers/AssetFile.h"
+#include "scenes/builders/LevelBuilder.h"
+#include "harness/ReplayFile.h"
+#include "harness/RideInputScript.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunFlipside.h"
 #include "tests/support/TempDir.h"
 
 using namespace scenes;
+using namespace harness;
 
 namespace {
 

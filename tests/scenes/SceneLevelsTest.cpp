@@ -15,8 +15,8 @@
 #include "race/GameController1.h"
 #include "race/LevelComplete.h"
 #include "ride/Checkpoint.h"
-#include "scenes/AssetFile.h"
-#include "scenes/GameplayScene.h"
+#include "scenes/builders/GameplayScene.h"
+#include "scenes/readers/AssetFile.h"
 #include "tests/support/TempDir.h"
 
 using namespace scenes;

@@ -12,16 +12,17 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "harness/ReplayFile.h"
 #include "race/GameController1.h"
 #include "ride/Checkpoint.h"
-#include "scenes/AssetFile.h"
-#include "scenes/LevelBuilder.h"
-#include "scenes/ReplayFile.h"
+#include "scenes/builders/LevelBuilder.h"
+#include "scenes/readers/AssetFile.h"
 #include "tests/ride/RideFixture.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
 using namespace scenes;
+using namespace harness;
 
 namespace {
 

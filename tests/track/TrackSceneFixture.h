@@ -17,9 +17,9 @@
 #include "engine/prefs/Prefs.h"
 #include "race/GameController1.h"
 #include "ride/Motorcycle_Controller.h"
-#include "scenes/AssetFile.h"
-#include "scenes/BikeTemplate.h"
-#include "scenes/TrackVolumes.h"
+#include "scenes/builders/BikeTemplate.h"
+#include "scenes/builders/TrackVolumes.h"
+#include "scenes/readers/AssetFile.h"
 
 class TrackSceneFixture : public ::testing::Test {
 protected:

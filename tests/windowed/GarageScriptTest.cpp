@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/prefs/PrefStore.h"
-#include "scenes/GarageCatalogue.h"
+#include "scenes/readers/GarageCatalogue.h"
 #include "tests/support/GameScript.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "menu/PlayerStats.h"
 #include "menu/Verses.h"
 #include "race/UnlockCompleteItem.h"
-#include "scenes/ProgressPopups.h"
-#include "scenes/ProgressScreens.h"
+#include "scenes/builders/ProgressPopups.h"
+#include "scenes/builders/ProgressScreens.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/prefs/PrefStore.h"
-#include "scenes/ProgressAssets.h"
+#include "scenes/readers/ProgressAssets.h"
 #include "tests/support/GameScript.h"
 
 namespace {

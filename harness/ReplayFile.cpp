@@ -1,0 +1,176 @@
+#include "harness/ReplayFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/FileSave.h"
+#include "scenes/builders/LevelBuilder.h"
+#include "scenes/readers/AssetFile.h"
+
+namespace harness {
+namespace {
+
+constexpr const char* kMagic = "flipside-replay 1";
+
+bool sameControls(const InputSegment& a, const InputSegment& b) {
+    return a.throttle == b.throttle && a.brake == b.brake && a.back == b.back && a.forward == b.forward;
+}
+
+}  // namespace
+
+std::string controlsName(const InputSegment& c) {
+    std::string out;
+    auto add = [&](bool on, const char* word) {
+        if (!on) return;
+        if (!out.empty()) out += "+";
+        out += word;
+    };
+    add(c.throttle, "throttle");
+    add(c.brake, "brake");
+    add(c.back, "back");
+    add(c.forward, "forward");
+    return out.empty() ? "none" : out;
+}
+
+int Replay::stepCount() const {
+    int n = 0;
+    for (const ReplayRun& r : runs) n += r.steps;
+    return n;
+}
+
+void Replay::append(const InputSegment& controls) {
+    if (!runs.empty() && sameControls(runs.back().controls, controls)) {
+        ++runs.back().steps;
+        return;
+    }
+    ReplayRun run;
+    run.controls = controls;
+    run.controls.seconds = 0;
+    run.steps = 1;
+    runs.push_back(run);
+}
+
+void Replay::dropFirstStep() {
+    if (runs.empty()) return;
+    if (--runs.front().steps <= 0) runs.erase(runs.begin());
+}
+
+Replay parseReplay(const std::string& name, const std::string& text) {
+    if (text.size() > kMaxReplayBytes)
+        throw std::invalid_argument(name + ": larger than " + std::to_string(kMaxReplayBytes / 1024) + " KB, not a replay");
+    Replay out;
+    std::stringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& problem) -> void {
+        throw std::invalid_argument(name + ":" + std::to_string(number) + ": " + problem);
+    };
+    bool headerSeen = false, levelSeen = false, bikeSeen = false, stepSeen = false;
+    long long steps = 0;  // in all, checked against the longest ride as the runs come
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (!headerSeen) {
+            if (line != kMagic) fail(std::string("not a replay (the first line must be \"") + kMagic + "\")");
+            headerSeen = true;
+            continue;
+        }
+        std::stringstream words(line);
+        std::string first, second, extra;
+        words >> first >> second;
+        if (second.empty() || (words >> extra)) fail("expected two words, like \"120 throttle\"");
+        auto once = [&](bool& seen) {
+            if (seen) fail("a second " + first + " line (a replay names one)");
+            seen = true;
+        };
+        if (first == "level") {
+            once(levelSeen);
+            if (!validLevelName(second)) fail("level '" + second + "' is not a level name (like desert/2)");
+            out.level = second;
+        } else if (first == "bike") {
+            once(bikeSeen);
+            if (!validAssetName(second, false)) fail("bike '" + second + "' is not a bike name (like trial)");
+            out.bike = second;
+        } else if (first == "step") {
+            once(stepSeen);
+            std::size_t used = 0;
+            try {
+                out.step = std::stof(second, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != second.size() || !std::isfinite(out.step) || out.step <= 0)
+                fail("step must be positive seconds");
+            if (out.step < kMinReplayStep || out.step > kMaxReplayStep)
+                fail("step must lie between 0.005 and 0.05 seconds (one fixed step of the ride)");
+        } else {
+            if (first.find_first_not_of("0123456789") != std::string::npos || first.size() > 7)
+                fail("a run starts with its number of steps");
+            ReplayRun run;
+            run.steps = std::stoi(first);
+            try {
+                const auto parsed = parseInputScript(second + " 0");
+                run.controls = parsed.at(0);
+            } catch (const std::exception& e) {
+                fail(e.what());
+            }
+            steps += run.steps;
+            if (steps * static_cast<double>(out.step) > kMaxRideSeconds)
+                fail("the ride runs past " + std::to_string(static_cast<int>(kMaxRideSeconds)) + " seconds");
+            if (run.steps > 0) out.runs.push_back(run);
+        }
+    }
+    if (!headerSeen) fail("empty file");
+    if (!levelSeen) fail("no level line");
+    return out;
+}
+
+std::string formatReplay(const Replay& r) {
+    std::ostringstream out;
+    out << kMagic << "\n";
+    out << "level " << r.level << "\n";
+    out << "bike " << r.bike << "\n";
+    out << "step " << r.step << "\n";
+    for (const ReplayRun& run : r.runs) out << run.steps << " " << controlsName(run.controls) << "\n";
+    return out.str();
+}
+
+Replay loadReplay(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::invalid_argument(path + ": cannot be opened");
+    std::string text(kMaxReplayBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return parseReplay(path, text);
+}
+
+void saveReplay(const std::string& path, const Replay& replay) {
+    std::string error;
+    if (!engine::saveFileAtomically(path, formatReplay(replay), error)) throw std::runtime_error(error);
+}
+
+ReplayInput::ReplayInput(const Replay& replay) : runs_(replay.runs) {}
+
+void ReplayInput::poll(engine::InputSystem& input) {
+    while (run_ < runs_.size() && stepInRun_ >= runs_[run_].steps) {
+        ++run_;
+        stepInRun_ = 0;
+    }
+    if (run_ < runs_.size()) {
+        held_.hold(input, runs_[run_].controls);
+        ++stepInRun_;
+    } else {
+        held_.release(input);
+    }
+}
+
+bool ReplayInput::finished() const {
+    for (std::size_t r = run_; r < runs_.size(); ++r)
+        if (runs_[r].steps > (r == run_ ? stepInRun_ : 0)) return false;
+    return true;
+}
+
+}  // namespace harness

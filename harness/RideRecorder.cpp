@@ -1,0 +1,21 @@
+#include "harness/RideRecorder.h"
+
+#include "ride/Motorcycle_Controller.h"
+
+namespace harness {
+
+engine::Ref<RideRecorder> RideRecorder::instance;
+
+void RideRecorder::LateUpdate() {
+    const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+    InputSegment held;
+    if (bike && Motorcycle_Controller::isControllable) {
+        held.throttle = bike->accelerate;
+        held.brake = bike->brake;
+        held.back = bike->left;
+        held.forward = bike->right;
+    }
+    recording.append(held);
+}
+
+}  // namespace harness

@@ -1,0 +1,208 @@
+#include "harness/RideRunner.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/Prefs.h"
+#include "harness/RideRecorder.h"
+#include "menu/MainmenuController.h"
+#include "profile/ProfileKeys.h"
+#include "race/GameController1.h"
+#include "race/LevelComplete.h"
+#include "ride/AIController.h"
+#include "ride/BodyTrigger.h"
+#include "ride/Motorcycle_Controller.h"
+#include "scenes/builders/MainMenuScene.h"
+
+using namespace engine;
+
+namespace harness {
+
+namespace {
+
+double rounded(float v, double scale) { return std::round(static_cast<double>(v) * scale) / scale + 0.0; }
+
+bool finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The profile keys the menu writes when the player picks this level; returns the level name
+// the race scene is built with (empty: the profile's choice).
+std::string chooseThroughProfile(const std::string& level) {
+    const scenes::LevelName name = scenes::parseLevelName(level);
+    const int stage = name.number > 0 ? scenes::stageOfFolder(name.folder) : -1;
+    if (stage < 0) return level;
+    if (stage == 3) {
+        if (const int tier = tierOfVersusLevel(name.number); tier >= 0) MainmenuController::MultiplayerLvl(tier);
+        return level;  // the race scene pins it; the menu's draw is random
+    }
+    if (!scenes::levelExists(level)) return level;  // the scene reports the missing level
+    static const std::string_view kLevelKey[] = {ProfileKeys::Desert_No, ProfileKeys::Snow_No, ProfileKeys::Ship_No};
+    Prefs::setInt(ProfileKeys::Stage, stage);
+    Prefs::setInt(kLevelKey[stage], name.number - 1);
+    return "";
+}
+
+}  // namespace
+
+int tierOfVersusLevel(int number) {
+    for (int tier = 0; tier < 4; ++tier) {
+        const GameController1::DrawRange r = GameController1::versusDrawRange(tier);
+        if (number - 1 >= r.low && number - 1 < r.high) return tier;
+    }
+    return -1;
+}
+
+std::string RideReport::toJson() const {
+    nlohmann::json j;
+    j["outcome"] = outcome;
+    j["seconds"] = rounded(seconds, 100);
+    j["distance"] = rounded(distance, 100);
+    j["frontFlips"] = frontFlips;
+    j["backFlips"] = backFlips;
+    if (outcome == "crashed") j["crashCause"] = crashCause;
+    j["maxJointGap"] = rounded(maxJointGap, 1000);
+    j["cash"] = cash;
+    j["experience"] = experience;
+    if (versus) {
+        nlohmann::json o;
+        o["outcome"] = opponent.outcome;
+        if (opponent.outcome == "finished") o["seconds"] = rounded(opponent.seconds, 100);
+        o["distance"] = rounded(opponent.distance, 100);
+        j["opponent"] = o;
+    }
+    return j.dump();
+}
+
+RideReport runRide(const RideOptions& options) {
+    Engine& engine = Engine::current();
+    // A headless ride is silent; the null output still keeps clip time.
+    Audio::system().open(AudioBackendKind::Null);
+    const float frame = options.replay ? options.replay->step : options.frameSeconds;
+    RideSceneOptions scene = options.scene;
+    if (options.replay) {
+        scene.level = options.replay->level;
+        scene.bike = options.replay->bike;
+    }
+    scene.level = chooseThroughProfile(scene.level);
+
+    // The build entries outlive this call: a restart or a next level reloads with them.
+    SceneManager::clearBuild();
+    SceneManager::addToBuild("MainMenu", [] { scenes::buildMainMenuScene(); });
+    SceneManager::addToBuild("Gameplay", [scene] { buildRideScene(scene); });
+    SceneManager::loadScene("Gameplay");
+    engine.tick(frame);  // builds the scene
+    // The race starts (the bike is placed and set up) in a frame that takes no time, so
+    // the bike is fully set up before its first physics step.
+    engine.tick(0);
+
+    InputSystem& input = Input::system();
+    ScriptedRideInput script(options.input, Time::time());
+    std::optional<ReplayInput> replay;
+    if (options.replay) replay.emplace(*options.replay);
+    ScriptedRideInput* scripted = options.steering ? options.steering : &script;
+    InputSource* source = replay ? static_cast<InputSource*>(&*replay) : scripted;
+    auto releaseInput = [&] { replay ? replay->release(input) : scripted->release(input); };
+    input.addSource(source);
+    float t = 0;
+
+    GameController1* race = GameController1::instance.get();
+    Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+    if (!race || !bike) {
+        input.removeSource(source);
+        throw std::runtime_error("the race did not start (no level or bike)");
+    }
+    // The script's clock starts with the first ridden frame.
+    script = ScriptedRideInput(options.input, Time::time());
+    if (options.afterBuild) options.afterBuild();
+
+    const Ref<Rigidbody> body = bike->body;
+    const float startX = body ? body->position().x : 0;
+    const int front0 = GameController1::FrontFlips();
+    const int back0 = GameController1::BackFlips();
+    const Ref<GameObject> aiBody = race->aiBody;
+    const bool versus = race->bikeAI && race->bikeAI->activeInHierarchy();
+    const float aiStartX = aiBody ? aiBody->transform()->position().x : 0;
+
+    RideReport report;
+    report.versus = versus;
+    report.opponent.outcome = versus ? "riding" : "absent";
+    const float endAt = replay ? options.replay->stepCount() * frame : totalSeconds(options.input);
+    float crashAt = -1, finishAt = -1;
+    const Ref<Rigidbody> wheels[] = {bike->frontWheel, bike->rearWheel};
+    const Ref<Rigidbody> forks[] = {bike->frontFork, bike->rearFork};
+    Vector3 restGap[2];
+    for (int i = 0; i < 2; ++i)
+        restGap[i] = forks[i] && wheels[i] ? forks[i]->transform()->inverseTransformPoint(wheels[i]->position()) : Vector3{};
+
+    auto finished = [] {
+        return BodyTrigger::finish || (LevelComplete::instance && LevelComplete::instance->player);
+    };
+    while (true) {
+        engine.tick(frame);
+        t += frame;
+
+        for (int i = 0; i < 2; ++i) {
+            if (!forks[i] || !wheels[i]) continue;
+            const Vector3 gap = forks[i]->transform()->inverseTransformPoint(wheels[i]->position()) - restGap[i];
+            report.maxJointGap = std::max(report.maxJointGap, gap.magnitude());
+        }
+        for (const auto* rbRef : {&bike->body, &bike->frontWheel, &bike->rearWheel})
+            if (*rbRef && !finite((*rbRef)->position())) report.sawNaN = true;
+        // The opponent's stop volume takes its throttle away.
+        if (versus && report.opponent.outcome == "riding" && AIController::instance && !AIController::instance->accelerate) {
+            report.opponent.outcome = "finished";
+            report.opponent.seconds = t;
+        }
+
+        if (crashAt < 0 && finishAt < 0 && Motorcycle_Controller::crash) {
+            crashAt = t;
+            releaseInput();
+        }
+        if (crashAt < 0 && finishAt < 0 && finished()) {
+            finishAt = t;
+            releaseInput();
+        }
+        if (crashAt >= 0 && t >= crashAt + options.afterCrashSeconds - 1e-4f) break;
+        if (finishAt >= 0 && t >= finishAt + options.afterFinishSeconds - 1e-4f) break;
+        if (crashAt < 0 && finishAt < 0 && t >= endAt - 1e-4f) break;
+        if (report.sawNaN) break;
+    }
+    releaseInput();
+    input.removeSource(source);
+    report.simulated = t;
+
+    if (crashAt >= 0) {
+        report.outcome = "crashed";
+        report.seconds = crashAt;
+        report.crashCause = BodyTrigger::lastCrashCause;
+    } else {
+        report.outcome = finishAt >= 0 ? "finished" : "timeout";
+        report.seconds = finishAt >= 0 ? finishAt : t;
+    }
+    report.distance = body ? body->position().x - startX : 0;
+    report.frontFlips = GameController1::FrontFlips() - front0;
+    report.backFlips = GameController1::BackFlips() - back0;
+    report.cash = MainmenuController::Cash();
+    report.experience = GameController1::TotalXp();
+    if (aiBody) report.opponent.distance = aiBody->transform()->position().x - aiStartX;
+    if (options.record) {
+        if (RideRecorder* recorder = RideRecorder::instance.get()) {
+            *options.record = recorder->recording;
+            // Input fed in one frame moves the bike's controls in the next, so the controls
+            // seen at frame k+1 are the ones to feed at frame k.
+            options.record->dropFirstStep();
+            options.record->level = options.replay ? options.replay->level : options.scene.level;
+            options.record->bike = scene.bike;
+            options.record->step = frame;
+        }
+    }
+    return report;
+}
+
+}  // namespace harness

@@ -1,0 +1,216 @@
+#include "scenes/builders/GameplayScene.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SynthClips.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "garage/BikeUI.h"
+#include "menu/Multiplayer.h"
+#include "menu/SoundController.h"
+#include "profile/ProfileKeys.h"
+#include "race/GameController1.h"
+#include "ride/CameraFollow2D.h"
+#include "ride/Checkpoint.h"
+#include "ride/SmoothFollow.h"
+#include "scenes/art/Visuals.h"
+#include "scenes/builders/BikeTemplate.h"
+#include "scenes/builders/OpponentBike.h"
+#include "scenes/builders/RaceScreen.h"
+#include "scenes/readers/AssetFile.h"
+#include "scenes/readers/GarageCatalogue.h"
+#include "scenes/readers/ProgressAssets.h"
+#include "services/AdsManager.h"
+#include "services/AdsManagerObject.h"
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+constexpr Color kSnowFog{0.87f, 0.90f, 0.94f, 1};
+
+AudioSource* sound(GameObject* owner, const char* name, std::shared_ptr<AudioClip> clip) {
+    GameObject* o = GameObject::create(name, owner->transform());
+    auto* s = o->addComponent<AudioSource>();
+    s->setClip(std::move(clip));
+    return s;
+}
+
+void buildCameraRig() {
+    GameObject* cameraObject = GameObject::create("Main Camera");
+    cameraObject->setTag("MainCamera");
+    auto* camera = cameraObject->addComponent<Camera>();
+    camera->setFieldOfView(50);
+    auto* chase = cameraObject->addComponent<SmoothFollow>();
+    chase->distance = 9;
+    chase->height = 1.6f;
+    cameraObject->addComponent<CameraFollow2D>();  // follows only when the bike is set up flat
+    cameraObject->addComponent<AudioListener>();
+    cameraObject->transform()->setPosition({0, 2.5f, -9});
+
+    GameObject* sun = GameObject::create("Sun");
+    sun->transform()->setRotation(Quaternion::euler(50, 35, 0));
+    sun->addComponent<Light>()->setIntensity(1.05f);
+
+    for (const char* name : {"backflip particle", "frontflip particle"}) {
+        GameObject* burst = GameObject::create(name);
+        auto* ps = burst->addComponent<ParticleSystem>();
+        configureFlipBurst(*ps, name[0] == 'b' ? Color::fromHex(0xffd23a) : Color::fromHex(0x4ad0ff));
+    }
+}
+
+// A level of the game's content: a bad file is logged and its slot stays empty, so one
+// broken level does not stop the others from being played.
+GameObject* contentLevel(const std::string& name, LevelInfo* info) {
+    try {
+        GameObject* level = buildLevel(name, info);
+        level->setActive(false);
+        return level;
+    } catch (const std::exception& e) {  // AssetError, or anything else a hostile file provokes
+        Debug::logError(std::string("level not loaded: ") + e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+LevelName parseLevelName(const std::string& name) {
+    const auto slash = name.find('/');
+    if (slash == std::string::npos) return {name, 0};
+    LevelName out{name.substr(0, slash), 0};
+    const std::string digits = name.substr(slash + 1);
+    if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return out;
+    out.number = std::stoi(digits);
+    return out;
+}
+
+int stageOfFolder(const std::string& folder) {
+    for (int i = 0; i < 3; ++i)
+        if (folder == kEnvironmentFolders[i]) return i;
+    return folder == kVersusFolder ? 3 : -1;
+}
+
+GameplayObjects buildGameplayScene(const GameplayOptions& options) {
+    GameplayObjects out;
+    // The rider's limbs never collide with each other; their joints hold them together.
+    const int ragdoll = Layers::nameToLayer("Ragdoll");
+    Physics::ignoreLayerCollision(ragdoll, ragdoll, true);
+    // As the bike sets them when it starts: its parts ignore each other and the rider, also
+    // in the physics steps of the frame it is placed in.
+    const int motorcycle = Layers::nameToLayer("Motorcycle");
+    Physics::ignoreLayerCollision(motorcycle, ragdoll, true);
+    Physics::ignoreLayerCollision(motorcycle, motorcycle, true);
+
+    createAdsManagerObject();  // a copy made by a restart removes itself
+    // A race started without the menu (from the command line) still has the versus fee table.
+    if (!Multiplayer::instance)
+        GameObject::create("versus tiers")->addComponent<Multiplayer>()->mData = loadVersusSetup().tiers;
+
+    buildCameraRig();
+
+    GameObject* raceObject = GameObject::create("GameController");
+    auto* race = raceObject->addComponent<GameController1>();
+    out.controller = race;
+    // The bike state of the scene: one template per store bike, indexed by the selected bike
+    // number, or the bike named in the options in every slot.
+    auto* bikes = raceObject->addComponent<Checkpoint>();
+    const GarageCatalogue& store = garageCatalogue();
+    if (options.bike.empty()) {
+        bikes->motorcycleTemplate = garageBikeTemplates(store);
+    } else {
+        bikes->motorcycleTemplate.assign(std::max<std::size_t>(1, store.bikes.size()), bikeTemplate(options.bike));
+    }
+    const std::string opponentBike = options.bike.empty() ? bikeFileOf(store, BikeUI::selectedBike) : options.bike;
+    buildRaceScreen(*race);
+    race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
+    race->crowd = sound(raceObject, "crowd", SynthClips::crowdCheer());
+    race->gameWin = sound(raceObject, "win sound", SynthClips::winSting());
+    race->gameLose = sound(raceObject, "lose sound", SynthClips::loseSting());
+    race->snowFog = kSnowFog;
+    race->camera = GameObject::find("Main Camera")->getComponent<Camera>();
+    // The music plays on from the menu; the pause screen's music switch turns its source off.
+    if (SoundController::live) race->sound = SoundController::live->gameObject();
+
+    const LevelName chosen = parseLevelName(options.level);
+    const int chosenStage = chosen.number > 0 ? stageOfFolder(chosen.folder) : -1;
+    std::vector<Ref<GameObject>>* arrays[] = {&race->desertLevels, &race->snowLevels, &race->shipLevels,
+                                              &race->multiplayerLevel};
+
+    if (!options.level.empty() && chosenStage < 0) {
+        // A test track alone, in the array of its environment.
+        out.level = buildLevel(options.level, &out.info);
+        out.level->setActive(false);
+        arrays[static_cast<int>(out.info.environment)]->push_back(out.level);
+        race->Test = true;
+        race->currentMode = static_cast<GameController1::mode>(static_cast<int>(out.info.environment));
+        race->testLevel = 1;
+        race->levelno = 0;
+        race->currentLevelobj = out.level;
+    } else {
+        if (chosenStage >= 0 && !levelExists(options.level))
+            throw AssetError("level " + options.level + " does not exist (assets/levels/" + options.level + ".json)");
+        for (int stage = 0; stage < 3; ++stage) {
+            for (int n = 1;; ++n) {
+                const std::string name = std::string(kEnvironmentFolders[stage]) + "/" + std::to_string(n);
+                if (!levelExists(name)) break;
+                LevelInfo info;
+                GameObject* level = stage == chosenStage && n == chosen.number ? buildLevel(name, &info)
+                                                                               : contentLevel(name, &info);
+                if (level) level->setActive(false);
+                arrays[stage]->push_back(level);
+                if (stage == chosenStage && n == chosen.number) {
+                    out.level = level;
+                    out.info = info;
+                }
+            }
+        }
+        for (int n = 1; n <= kVersusSlots; ++n) {
+            const std::string name = std::string(kVersusFolder) + "/" + std::to_string(n);
+            LevelInfo info;
+            GameObject* level = nullptr;
+            if (levelExists(name)) {
+                level = chosenStage == 3 && n == chosen.number ? buildLevel(name, &info) : contentLevel(name, &info);
+                if (level) level->setActive(false);
+            }
+            race->multiplayerLevel.push_back(level);
+            race->aiBikepos.push_back(info.opponentStart ? info.opponentStart->transform() : nullptr);
+            if (chosenStage == 3 && n == chosen.number) {
+                out.level = level;
+                out.info = info;
+            }
+        }
+        if (chosenStage >= 0) {
+            race->Test = true;
+            race->currentMode = static_cast<GameController1::mode>(chosenStage);
+            race->testLevel = chosen.number;
+            race->levelno = chosen.number - 1;
+            race->currentLevelobj = out.level;
+            Prefs::setInt(ProfileKeys::Stage, chosenStage);
+        }
+    }
+
+    // Every checkpoint volume knows the bike templates, as the scene's own bike state does.
+    for (GameObject* o : GameObject::allLoaded(true))
+        if (auto* cp = o->getComponent<Checkpoint>(); cp && cp != bikes) cp->motorcycleTemplate = bikes->motorcycleTemplate;
+
+    // The opponent's bike waits inactive in a versus race; other races go without one.
+    if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3)) {
+        try {
+            race->bikeAI = buildOpponentBike(opponentBike);
+        } catch (const AssetError& e) {
+            Debug::logWarning(std::string("no opponent bike: ") + e.what());
+        }
+    }
+    return out;
+}
+
+}  // namespace scenes

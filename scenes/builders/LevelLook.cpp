@@ -1,0 +1,19 @@
+#include "scenes/builders/LevelLook.h"
+
+#include "engine/render/RenderSettings.h"
+#include "scenes/art/Visuals.h"
+
+namespace scenes {
+
+void LevelLook::OnEnable() {
+    // Whether there is fog, and its colour, is the race's to say (the race controller sets it
+    // for environment races; a versus race keeps the scene's).
+    engine::RenderSettings& look = engine::RenderSettings::current();
+    const bool fog = look.fog;
+    const engine::Color fogColor = look.fogColor;
+    applyEnvironment(environment);
+    look.fog = fog;
+    look.fogColor = fogColor;
+}
+
+}  // namespace scenes

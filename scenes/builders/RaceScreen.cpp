@@ -1,0 +1,210 @@
+#include "scenes/builders/RaceScreen.h"
+
+#include <functional>
+
+#include "engine/core/Transform.h"
+#include "engine/input/AxisTouchButton.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "race/GameController1.h"
+#include "race/GameEnd.h"
+#include "race/UnlockCompleteItem.h"
+#include "race/WorldRank.h"
+#include "scenes/builders/ProgressPopups.h"
+#include "services/Adscaller.h"
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+GameObject* uiObject(const char* name, GameObject* parent) {
+    GameObject* o = GameObject::create(name, parent ? parent->transform() : nullptr);
+    o->addComponent<RectTransform>();
+    return o;
+}
+
+Text* addText(GameObject* o, const std::string& content, int size, Color color) {
+    auto* t = o->addComponent<Text>();
+    t->text = content;
+    t->fontSize = size;
+    t->color = color;
+    t->fontStyle = FontStyle::Bold;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+}
+
+Text* label(GameObject* parent, const char* name, const std::string& content, int size, Vector2 at,
+            Vector2 box = {800, 80}, Color color = Color::white()) {
+    GameObject* o = uiObject(name, parent);
+    auto* rt = o->getComponent<RectTransform>();
+    rt->anchoredPosition = at;
+    rt->sizeDelta = box;
+    return addText(o, content, size, color);
+}
+
+// A round control in a screen corner that holds a virtual axis while pressed.
+void control(GameObject* parent, const char* name, Vector2 anchor, Vector2 offset, const char* axis, float value,
+             const char* caption) {
+    GameObject* o = uiObject(name, parent);
+    auto* rt = o->getComponent<RectTransform>();
+    rt->anchorAt(anchor);
+    rt->anchoredPosition = offset;
+    rt->sizeDelta = {170, 170};
+    auto* img = o->addComponent<Image>();
+    img->color = Color{1, 1, 1, 0.28f};
+    auto* button = o->addComponent<AxisTouchButton>();
+    button->axis = axis;
+    button->value = value;
+    GameObject* text = uiObject("label", o);
+    text->getComponent<RectTransform>()->stretch();
+    addText(text, caption, 40, Color{1, 1, 1, 0.85f});
+}
+
+// A panel: a dimmed screen with a box in the middle, or (without dimming) a box alone at
+// `offset` from the screen centre. Returns the panel; its box is child 0.
+GameObject* panel(GameObject* canvas, const char* name, const char* title, Color tint, bool dim = true,
+                  Vector2 size = {900, 520}, Vector2 offset = {0, 0}, int titleSize = 72) {
+    GameObject* p = uiObject(name, canvas);
+    p->getComponent<RectTransform>()->stretch();
+    if (dim) p->addComponent<Image>()->color = Color{0, 0, 0, 0.55f};
+    GameObject* box = uiObject("box", p);
+    auto* rt = box->getComponent<RectTransform>();
+    rt->sizeDelta = size;
+    rt->anchoredPosition = offset;
+    box->addComponent<Image>()->color = tint;
+    label(box, "title", title, titleSize, {0, size.y / 2 - 70}, {size.x - 40, 110});
+    p->setActive(false);
+    return p;
+}
+
+GameObject* boxOf(GameObject* p) { return p->transform()->getChild(0)->gameObject(); }
+
+Button* button(GameObject* parent, const char* name, const char* caption, Vector2 at, std::function<void()> onClick,
+               Vector2 size = {240, 90}) {
+    Button* b = createButton(parent, name, caption, at, size, 36);
+    b->onClick.addListener(std::move(onClick));
+    return b;
+}
+
+}  // namespace
+
+void buildRaceScreen(GameController1& c) {
+    GameObject* canvas = uiObject("Race Canvas", nullptr);
+    canvas->addComponent<Canvas>();
+    c.canvas = canvas;
+    GameController1* race = &c;
+
+    GameObject* buttons = uiObject("mobile buttons", canvas);
+    buttons->getComponent<RectTransform>()->stretch();
+    control(buttons, "brake", {0, 0}, {130, 130}, "Vertical", -1, "BRAKE");
+    control(buttons, "throttle", {1, 0}, {-130, 130}, "Vertical", 1, "GAS");
+    control(buttons, "left", {0, 0}, {330, 130}, "Horizontal", -1, "<");
+    control(buttons, "right", {1, 0}, {-330, 130}, "Horizontal", 1, ">");
+    c.controlPanel = buttons;
+
+    // The top bar: level number, progress bars, pause and restart.
+    GameObject* hud = uiObject("hud", canvas);
+    hud->getComponent<RectTransform>()->stretch();
+    GameObject* top = uiObject("top bar", hud);
+    auto* topRect = top->getComponent<RectTransform>();
+    topRect->anchorAt({0.5f, 1});
+    topRect->anchoredPosition = {0, -70};
+    topRect->sizeDelta = {1800, 120};
+    c.levelNo = label(top, "level no", "Level No: 1", 40, {-700, 0}, {360, 60});
+    c.progress = createSlider(top, "progress", {0, 18}, {700, 26}, false);
+    c.aiProgress = createSlider(top, "opponent progress", {0, -22}, {700, 26}, false);
+    if (auto* fill = c.aiProgress->transform()->find("Fill Area/Fill"))
+        if (auto* img = fill->gameObject()->getComponent<Image>()) img->color = Color::fromHex(0xd8503a);
+    c.aiProgress->gameObject()->setActive(false);
+    button(top, "pause", "II", {820, 0}, [race] { race->PauseButton(); }, {110, 90});
+    c.replay = button(top, "replay", "RESTART", {620, 0}, [race] { race->Replay(); }, {220, 90});
+    c.replay->gameObject()->setActive(false);
+
+    GameObject* win = uiObject("win text", canvas);
+    win->getComponent<RectTransform>()->stretch(100, 200, 100, 200);
+    c.wintxt = addText(win, "", 64, Color::fromHex(0xffe14a));
+    GameObject* crashed = uiObject("crash text", canvas);
+    crashed->getComponent<RectTransform>()->stretch(100, 300, 100, 300);
+    c.crashtxt = addText(crashed, "", 56, Color::white());
+
+    const Color red = Color::fromHex(0x8a1c1c, 0.95f), blue = Color::fromHex(0x1c4f8a, 0.95f),
+                green = Color::fromHex(0x1c6a3a, 0.95f), purple = Color::fromHex(0x3a2a6a, 0.95f);
+
+    c.youLose = panel(canvas, "you lose", "YOU LOSE", red);
+    c.youWin = panel(canvas, "you win", "YOU WIN", green);
+    for (GameObject* result : {c.youLose.get(), c.youWin.get()}) {
+        GameObject* box = boxOf(result);
+        auto* names = result->addComponent<GameEnd>();
+        names->winner = label(box, "winner", "", 40, {0, 60}, {800, 60});
+        names->loser = label(box, "loser", "", 34, {0, 10}, {800, 60}, Color{1, 1, 1, 0.7f});
+        button(box, "home", "HOME", {-280, -180}, [race] { race->HomeButton(); });
+        button(box, "rematch", "REMATCH", {0, -180}, [race] { race->Rematch(); });
+        button(box, "next", "NEXT", {280, -180}, [race] { race->NextButton(); });
+    }
+    c.multiplayerReward = label(boxOf(c.youWin.get()), "prize", "0", 56, {0, -70}, {800, 80}, Color::fromHex(0xffe14a));
+
+    c.resetPanel = panel(canvas, "reset panel", "CONTINUE FROM CHECKPOINT?", blue);
+    button(boxOf(c.resetPanel.get()), "yes", "YES (VIDEO)", {-180, -150}, [race] { race->YesReset(); }, {300, 90});
+    button(boxOf(c.resetPanel.get()), "no", "NO", {180, -150}, [race] { race->NoReset(); }, {300, 90});
+
+    c.levelFail = panel(canvas, "level failed", "LEVEL FAILED", red);
+    button(boxOf(c.levelFail.get()), "home", "HOME", {-180, -150}, [race] { race->HomeButton(); });
+    button(boxOf(c.levelFail.get()), "replay", "RETRY", {180, -150}, [race] { race->Replay(); });
+
+    c.levelComplete = panel(canvas, "level complete", "LEVEL COMPLETE", green);
+    {
+        GameObject* box = boxOf(c.levelComplete.get());
+        label(box, "reward caption", "REWARD", 36, {0, 70}, {600, 50});
+        c.levelReward = label(box, "reward", "0", 64, {0, 10}, {600, 80}, Color::fromHex(0xffe14a));
+        button(box, "home", "HOME", {-300, -170}, [race] { race->HomeButton(); });
+        button(box, "replay", "REPLAY", {-20, -170}, [race] { race->Replay(); });
+        c.nextButton = button(box, "next", "NEXT", {260, -170}, [race] { race->NextButton(); });
+        button(box, "free cash", "+100 (VIDEO)", {0, -70}, [race] { race->OnFreeCash(); }, {320, 70});
+    }
+
+    c.pauseScreen = panel(canvas, "pause", "PAUSED", blue);
+    {
+        GameObject* box = boxOf(c.pauseScreen.get());
+        button(box, "resume", "RESUME", {-180, -150}, [race] { race->ResumeButton(); });
+        button(box, "home", "HOME", {180, -150}, [race] { race->HomeButton(); });
+        c.onButton = button(box, "sound on", "SOUND: ON", {-180, 0}, [race] { race->SoundOff(); }, {300, 90})->gameObject();
+        c.offButton = button(box, "sound off", "SOUND: OFF", {-180, 0}, [race] { race->SoundOn(); }, {300, 90})->gameObject();
+        c.offButton->setActive(false);
+        c.musicOn = button(box, "music on", "MUSIC: ON", {180, 0}, [race] { race->MusicOff(); }, {300, 90})->gameObject();
+        c.musicOff = button(box, "music off", "MUSIC: OFF", {180, 0}, [race] { race->MusicOn(); }, {300, 90})->gameObject();
+        c.musicOff->setActive(false);
+    }
+    // While the race is paused, a rectangle banner shows; it goes when the panel closes.
+    c.pauseScreen->addComponent<Adscaller>()->type = Adscaller::Type::RectBanner;
+
+    // The reward panels: the rank-up and the item-unlock pop-up with the item table.
+    c.worldRank = buildWorldRankPanel(canvas, {[race] { race->CloseRankScreen(); }, [race] { race->OnDoubleReward(); }})
+                      ->gameObject();
+    c.unlockPopup = buildUnlockPopup(canvas, {[race] { race->CloseUnlockPopup(); }})->gameObject();
+
+    c.noCash = panel(canvas, "no cash", "NOT ENOUGH CASH", red);
+    button(boxOf(c.noCash.get()), "close", "CLOSE", {0, -150}, [race] { race->CloseNoCash(); });
+
+    c.DoubleRewardPopUp = panel(canvas, "reward pop-up", "", blue, true, {800, 420});
+    {
+        GameObject* box = boxOf(c.DoubleRewardPopUp.get());
+        c.Title = box->transform()->find("title")->gameObject()->getComponent<Text>();
+        c.Title->text = "REWARD";
+        c.Message = label(box, "message", "Cash added.", 36, {0, 0}, {700, 120});
+        button(box, "close", "OK", {0, -140}, [race] { race->CloseNoCash(); });
+    }
+
+    // The offer shows with the end panels, above their dimming.
+    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", purple, false, {960, 130}, {0, 420}, 44);
+    button(boxOf(c.inappPop.get()), "unlock", "UNLOCK", {355, 0}, [race] { race->UnlockAllGame(); }, {200, 80});
+    button(boxOf(c.inappPop.get()), "close", "X", {-430, 0}, [race] { race->CloseInappPopup(); }, {70, 70});
+
+    c.loading = panel(canvas, "loading", "LOADING...", Color{0, 0, 0, 0.9f});
+}
+
+}  // namespace scenes

@@ -1,0 +1,128 @@
+#include "scenes/readers/GarageCatalogue.h"
+
+#include "engine/prefs/Prefs.h"
+#include "profile/ProfileKeys.h"
+#include "scenes/readers/AssetFile.h"
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+// The menu's grants cover exactly four bikes with four levels of each part.
+constexpr std::size_t kBikes = 4;
+constexpr std::size_t kLevels = 4;
+constexpr const char* kCategoryKeys[4] = {"body", "engine", "frontFork", "rearFork"};
+
+float fill(const AssetFile& f, const nlohmann::json& parent, const char* key, const std::string& path) {
+    const float v = f.number(parent, key, path);
+    if (v < 0 || v > 1) f.fail(path, "must lie within 0 and 1");
+    return v;
+}
+
+std::int32_t price(const AssetFile& f, const nlohmann::json& parent, const std::string& path) {
+    const float v = f.number(parent, "price", path);
+    if (v < 0 || v != static_cast<float>(static_cast<std::int32_t>(v))) f.fail(path, "must be a whole number, 0 or more");
+    return static_cast<std::int32_t>(v);
+}
+
+std::string name(const AssetFile& f, const nlohmann::json& parent, const std::string& path) {
+    std::string n = f.text(parent, "name", path, "");
+    if (n.empty()) f.fail(path, "is missing");
+    return n;
+}
+
+}  // namespace
+
+GarageCatalogue readGarageCatalogue(const AssetFile& f) {
+    GarageCatalogue out;
+    const auto& bikes = f.require(f.root(), "bikes", "bikes");
+    if (!bikes.is_array() || bikes.size() != kBikes) f.fail("bikes", "must list exactly 4 bikes");
+    for (std::size_t b = 0; b < bikes.size(); ++b) {
+        const auto& j = bikes[b];
+        const std::string path = "bikes[" + std::to_string(b) + "]";
+        CatalogueBike bike;
+        bike.name = name(f, j, path + ".name");
+        bike.bike = f.text(j, "bike", path + ".bike", "");
+        if (bike.bike.empty()) f.fail(path + ".bike", "is missing");
+        bike.price = price(f, j, path + ".price");
+        if (b == 0 && bike.price != 0) f.fail(path + ".price", "must be 0: the first bike is free");
+        bike.balance = fill(f, j, "balance", path + ".balance");
+        bike.accelration = fill(f, j, "accelration", path + ".accelration");
+        bike.topSpeed = fill(f, j, "topSpeed", path + ".topSpeed");
+        const auto& parts = f.require(j, "parts", path + ".parts");
+        for (int c = 0; c < 4; ++c) {
+            const std::string cpath = path + ".parts." + kCategoryKeys[c];
+            const auto& levels = f.require(parts, kCategoryKeys[c], cpath);
+            if (!levels.is_array() || levels.size() != kLevels) f.fail(cpath, "must list exactly 4 levels");
+            for (std::size_t u = 0; u < levels.size(); ++u) {
+                const auto& l = levels[u];
+                const std::string lpath = cpath + "[" + std::to_string(u) + "]";
+                CataloguePart part;
+                part.name = name(f, l, lpath + ".name");
+                part.price = price(f, l, lpath + ".price");
+                if (u == 0 && part.price != 0) f.fail(lpath + ".price", "must be 0: level 0 comes with the bike");
+                part.balance = fill(f, l, "balance", lpath + ".balance");
+                part.accelration = fill(f, l, "accelration", lpath + ".accelration");
+                part.speed = fill(f, l, "speed", lpath + ".speed");
+                part.color = f.color(l, "color", lpath + ".color", Color::gray());
+                bike.parts[c].push_back(part);
+            }
+        }
+        out.bikes.push_back(std::move(bike));
+    }
+    const auto& wheels = f.require(f.root(), "wheels", "wheels");
+    if (!wheels.is_array() || wheels.size() < kLevels) f.fail("wheels", "must list at least 4 wheel sets");
+    for (std::size_t u = 0; u < wheels.size(); ++u) {
+        const std::string path = "wheels[" + std::to_string(u) + "]";
+        CatalogueWheel w;
+        w.name = name(f, wheels[u], path + ".name");
+        w.price = price(f, wheels[u], path + ".price");
+        w.color = f.color(wheels[u], "color", path + ".color", Color::black());
+        out.wheels.push_back(std::move(w));
+    }
+    return out;
+}
+
+const GarageCatalogue& garageCatalogue() {
+    static const GarageCatalogue catalogue = readGarageCatalogue(AssetFile::load("garage/catalogue.json"));
+    return catalogue;
+}
+
+std::string bikeFileOf(const GarageCatalogue& catalogue, int bike) {
+    if (catalogue.bikes.empty()) return "trial";
+    if (bike < 0 || bike >= static_cast<int>(catalogue.bikes.size())) bike = 0;
+    return catalogue.bikes[bike].bike;
+}
+
+BikeLook fittedLook(const GarageCatalogue& catalogue, int bike) {
+    BikeLook look;
+    if (bike < 0 || bike >= static_cast<int>(catalogue.bikes.size())) return look;
+    const CatalogueBike& b = catalogue.bikes[bike];
+    auto chosen = [&](PartCategory c, const std::string& key) -> std::optional<Color> {
+        const int level = Prefs::getInt(key);
+        const auto& levels = b.parts[c];
+        if (level < 0 || level >= static_cast<int>(levels.size())) return std::nullopt;
+        return levels[level].color;
+    };
+    look.body = chosen(kBodyPart, ProfileKeys::bikeUpGradeBody(bike));
+    look.engine = chosen(kEnginePart, ProfileKeys::bikeUpgradeEngine(bike));
+    look.frontFork = chosen(kFrontForkPart, ProfileKeys::bikeUpgradeFrontFork(bike));
+    look.rearFork = chosen(kRearForkPart, ProfileKeys::bikeUpgradeRareFork(bike));
+    for (int u = static_cast<int>(catalogue.wheels.size()) - 1; u >= 0; --u) {
+        if (catalogue.wheels[u].price == 0 || Prefs::getInt(ProfileKeys::wheelPurchased(u)) == 1) {
+            look.wheels = catalogue.wheels[u].color;
+            break;
+        }
+    }
+    return look;
+}
+
+std::vector<Template> garageBikeTemplates(const GarageCatalogue& catalogue) {
+    std::vector<Template> out;
+    for (int b = 0; b < static_cast<int>(catalogue.bikes.size()); ++b)
+        out.push_back(bikeTemplate(catalogue.bikes[b].bike, fittedLook(catalogue, b)));
+    return out;
+}
+
+}  // namespace scenes

@@ -1,0 +1,60 @@
+#pragma once
+// The garage catalogue from assets/garage/catalogue.json: the bikes of the store in bike-number
+// order with their part levels, and the wheel sets every bike shares.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/MathTypes.h"
+#include "scenes/builders/BikeTemplate.h"
+
+namespace scenes {
+
+class AssetFile;
+
+struct CataloguePart {
+    std::string name;
+    std::int32_t price = 0;
+    float balance = 0, accelration = 0, speed = 0;  // bar fills, 0..1
+    engine::Color color;                            // how the part looks on the bike
+};
+
+// Part categories in upgrade-type order.
+enum PartCategory { kBodyPart = 0, kEnginePart = 1, kFrontForkPart = 2, kRearForkPart = 3 };
+
+struct CatalogueBike {
+    std::string name;  // shown in the store
+    std::string bike;  // its bike file under assets/bikes/
+    std::int32_t price = 0;
+    float balance = 0, accelration = 0, topSpeed = 0;
+    std::array<std::vector<CataloguePart>, 4> parts;  // by PartCategory
+};
+
+struct CatalogueWheel {
+    std::string name;
+    std::int32_t price = 0;
+    engine::Color color;
+};
+
+struct GarageCatalogue {
+    std::vector<CatalogueBike> bikes;
+    std::vector<CatalogueWheel> wheels;
+};
+
+// The shipped catalogue, read and checked once per process. Throws AssetError.
+const GarageCatalogue& garageCatalogue();
+// Reads a catalogue file: four bikes with four levels per part, level 0 and bike 0 free, fills
+// within 0..1 and at least four wheel sets. Throws AssetError naming file, line and field.
+GarageCatalogue readGarageCatalogue(const AssetFile& file);
+
+// The bike file of bike number `bike`; a number outside the catalogue rides bike 0.
+std::string bikeFileOf(const GarageCatalogue& catalogue, int bike);
+// How bike `bike` looks with the parts the profile has fitted to it: the chosen body, engine
+// and forks, and the best wheel set owned (wheel sets are shared and have no chosen key).
+BikeLook fittedLook(const GarageCatalogue& catalogue, int bike);
+// One ride template per catalogue bike, in bike-number order, each wearing its fitted parts as
+// the profile holds them now.
+std::vector<engine::Template> garageBikeTemplates(const GarageCatalogue& catalogue);
+
+}  // namespace scenes
