@@ -88,11 +88,11 @@ Replay parseReplay(const std::string& name, const std::string& text) {
         };
         if (first == "level") {
             once(levelSeen);
-            if (!validLevelName(second)) fail("level '" + second + "' is not a level name (like desert/2)");
+            if (!scenes::validLevelName(second)) fail("level '" + second + "' is not a level name (like desert/2)");
             out.level = second;
         } else if (first == "bike") {
             once(bikeSeen);
-            if (!validAssetName(second, false)) fail("bike '" + second + "' is not a bike name (like trial)");
+            if (!scenes::validAssetName(second, false)) fail("bike '" + second + "' is not a bike name (like trial)");
             out.bike = second;
         } else if (first == "step") {
             once(stepSeen);
