@@ -1,6 +1,7 @@
 #include "harness/ReplayFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -12,7 +13,20 @@
 namespace harness {
 namespace {
 
-constexpr const char* kMagic = "flipside-replay 1";
+constexpr const char* kMagic = "flipside-replay 2";
+constexpr const char* kMagicV1 = "flipside-replay 1";
+
+bool parseHash(const std::string& word, std::uint64_t& out) {
+    if (word.size() != 16 || word.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    out = std::stoull(word, nullptr, 16);
+    return true;
+}
+
+std::string hex(std::uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
 
 bool sameControls(const InputSegment& a, const InputSegment& b) {
     return a.throttle == b.throttle && a.brake == b.brake && a.back == b.back && a.forward == b.forward;
@@ -67,20 +81,33 @@ Replay parseReplay(const std::string& name, const std::string& text) {
     auto fail = [&](const std::string& problem) -> void {
         throw std::invalid_argument(name + ":" + std::to_string(number) + ": " + problem);
     };
-    bool headerSeen = false, levelSeen = false, bikeSeen = false, stepSeen = false;
+    bool headerSeen = false, levelSeen = false, bikeSeen = false, stepSeen = false, versionSeen = false;
     long long steps = 0;  // in all, checked against the longest ride as the runs come
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (!headerSeen) {
-            if (line != kMagic) fail(std::string("not a replay (the first line must be \"") + kMagic + "\")");
+            if (line != kMagic && line != kMagicV1)
+                fail(std::string("not a replay (the first line must be \"") + kMagic + "\")");
             headerSeen = true;
             continue;
         }
         std::stringstream words(line);
         std::string first, second, extra;
         words >> first >> second;
+        if (first == "check") {
+            ReplayCheck check;
+            std::string hash;
+            words >> hash;
+            if (second.empty() || second.find_first_not_of("0123456789") != std::string::npos || second.size() > 7 ||
+                !parseHash(hash, check.hash) || (words >> extra))
+                fail("expected a check as \"check STEP HASH\" (16 hex digits)");
+            check.step = std::stoi(second);
+            if (!out.checks.empty() && check.step <= out.checks.back().step) fail("checks must come in step order");
+            out.checks.push_back(check);
+            continue;
+        }
         if (second.empty() || (words >> extra)) fail("expected two words, like \"120 throttle\"");
         auto once = [&](bool& seen) {
             if (seen) fail("a second " + first + " line (a replay names one)");
@@ -90,6 +117,11 @@ Replay parseReplay(const std::string& name, const std::string& text) {
             once(levelSeen);
             if (!scenes::validLevelName(second)) fail("level '" + second + "' is not a level name (like desert/2)");
             out.level = second;
+        } else if (first == "version") {
+            once(versionSeen);
+            std::uint64_t ignored = 0;
+            if (!parseHash(second, ignored)) fail("version must be 16 hex digits");
+            out.levelVersion = second;
         } else if (first == "bike") {
             once(bikeSeen);
             if (!scenes::validAssetName(second, false)) fail("bike '" + second + "' is not a bike name (like trial)");
@@ -132,10 +164,24 @@ std::string formatReplay(const Replay& r) {
     std::ostringstream out;
     out << kMagic << "\n";
     out << "level " << r.level << "\n";
+    if (!r.levelVersion.empty()) out << "version " << r.levelVersion << "\n";
     out << "bike " << r.bike << "\n";
     out << "step " << r.step << "\n";
     for (const ReplayRun& run : r.runs) out << run.steps << " " << controlsName(run.controls) << "\n";
+    for (const ReplayCheck& c : r.checks) out << "check " << c.step << " " << hex(c.hash) << "\n";
     return out.str();
+}
+
+std::string levelVersionOf(const std::string& level) {
+    if (!scenes::validLevelName(level)) return "";
+    std::ifstream in(scenes::assetsDir() + "/levels/" + level + ".json", std::ios::binary);
+    if (!in) return "";
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c; in.get(c);) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return hex(h);
 }
 
 Replay loadReplay(const std::string& path) {

@@ -35,6 +35,10 @@ struct RideReport {
     int experience = 0;
     bool versus = false;
     OpponentReport opponent;
+    // A replay's playback: the first step whose bike state differs from the recording's (-1:
+    // none), and whether the level file is another version than the one it was ridden on.
+    int divergedAtStep = -1;
+    bool levelChanged = false;
 
     std::string toJson() const;
 };

@@ -234,8 +234,9 @@ harness::Replay replayOf(const Report& r, const SearchSettings& settings) {
     return replay;
 }
 
-// Rides the replay from the start in this process, as a fresh one would.
-harness::RideReport ride(const harness::Replay& replay) {
+// Rides the replay from the start in this process, as a fresh one would, and gives it the
+// level's version and the bike-state checks of that ride.
+harness::RideReport ride(harness::Replay& replay) {
     engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
     engine::Engine engine;
@@ -243,7 +244,12 @@ harness::RideReport ride(const harness::Replay& replay) {
     options.replay = replay;
     options.afterFinishSeconds = 0;
     options.afterCrashSeconds = 0;
-    return harness::runRide(options);
+    harness::Replay recorded;
+    options.record = &recorded;
+    const harness::RideReport report = harness::runRide(options);
+    replay.levelVersion = recorded.levelVersion;
+    replay.checks = std::move(recorded.checks);
+    return report;
 }
 
 }  // namespace
