@@ -12,6 +12,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "harness/BikeState.h"
 #include "harness/RideRecorder.h"
 #include "menu/MainmenuController.h"
 #include "profile/ProfileKeys.h"
@@ -70,6 +71,8 @@ std::string RideReport::toJson() const {
     j["maxJointGap"] = rounded(maxJointGap, 1000);
     j["cash"] = cash;
     j["experience"] = experience;
+    if (divergedAtStep >= 0) j["divergedAtStep"] = divergedAtStep;
+    if (levelChanged) j["levelChanged"] = true;
     if (versus) {
         nlohmann::json o;
         o["outcome"] = opponent.outcome;
@@ -115,8 +118,9 @@ RideReport runRide(const RideOptions& options) {
     ScriptedRideInput script(options.input);
     std::optional<ReplayInput> replay;
     if (options.replay) replay.emplace(*options.replay);
-    InputSource* source = replay ? static_cast<InputSource*>(&*replay) : &script;
-    auto releaseInput = [&] { replay ? replay->release(input) : script.release(input); };
+    ScriptedRideInput* scripted = options.steering ? options.steering : &script;
+    InputSource* source = replay ? static_cast<InputSource*>(&*replay) : scripted;
+    auto releaseInput = [&] { replay ? replay->release(input) : scripted->release(input); };
     input.addSource(source);
     if (RideRecorder* recorder = RideRecorder::instance.get()) recorder->recording.runs.clear();
 
@@ -143,13 +147,29 @@ RideReport runRide(const RideOptions& options) {
     for (int i = 0; i < 2; ++i)
         restGap[i] = forks[i] && wheels[i] ? forks[i]->transform()->inverseTransformPoint(wheels[i]->position()) : Vector3{};
 
+    // One bike-state check a second, recorded with the controls and compared on playback. A frame
+    // never runs past a check's step, so the check sees the state of that step at any frame rate.
+    const long long checkEvery = std::max(1LL, stepsOf(1.0, step));
+    std::vector<ReplayCheck> checks;
+    std::size_t nextCheck = 0;
+    if (options.replay && !options.replay->levelVersion.empty())
+        report.levelChanged = options.replay->levelVersion != levelVersionOf(options.replay->level);
+
     auto finished = [] {
         return BodyTrigger::finish || (LevelComplete::instance && LevelComplete::instance->player);
     };
     while (stepsRun() < endStep) {
-        // Frames of any length; the last one is cut short so the ride ends on its own step.
-        const double toEnd = static_cast<double>(endStep - stepsRun()) * step - engine.clock().fixedAccumulator;
-        engine.tick(static_cast<float>(std::min<double>(frame, toEnd + 1e-6)));
+        // Frames of any length, cut short at the next check and at the ride's last step.
+        const long long nextStop = std::min(endStep, (stepsRun() / checkEvery + 1) * checkEvery);
+        const double toStop = static_cast<double>(nextStop - stepsRun()) * step - engine.clock().fixedAccumulator;
+        engine.tick(static_cast<float>(std::min<double>(frame, toStop + 1e-6)));
+        const long long steps = stepsRun();
+        if (steps % checkEvery == 0 && (checks.empty() || checks.back().step != steps)) checks.push_back({static_cast<int>(steps), bikeStateHash()});
+        if (options.replay && report.divergedAtStep < 0 && nextCheck < options.replay->checks.size() &&
+            options.replay->checks[nextCheck].step == steps) {
+            if (options.replay->checks[nextCheck].hash != bikeStateHash()) report.divergedAtStep = static_cast<int>(steps);
+            ++nextCheck;
+        }
 
         for (int i = 0; i < 2; ++i) {
             if (!forks[i] || !wheels[i]) continue;
@@ -198,6 +218,8 @@ RideReport runRide(const RideOptions& options) {
         if (RideRecorder* recorder = RideRecorder::instance.get()) {
             *options.record = recorder->recording;
             options.record->level = options.replay ? options.replay->level : options.scene.level;
+            options.record->levelVersion = levelVersionOf(options.record->level);
+            options.record->checks = std::move(checks);
             options.record->bike = scene.bike;
             options.record->step = static_cast<float>(step);
         }

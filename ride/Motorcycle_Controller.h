@@ -89,6 +89,9 @@ public:
         bool accelerate = false, brake = false, left = false, right = false, leftORright = false;
     };
     Controls controlsFromInput() const;
+    // Moves the hips' drive target one lean step (leanSpeed·dt, at most all the way) toward
+    // `target`: leanBackwardTargetPosition or leanForwardTargetPosition. No hips, no step.
+    void stepHipsToward(const engine::Vector3& target, float dt);
 
 private:
     void readControls();
