@@ -198,25 +198,29 @@ void saveReplay(const std::string& path, const Replay& replay) {
     if (!engine::saveFileAtomically(path, formatReplay(replay), error)) throw std::runtime_error(error);
 }
 
-ReplayInput::ReplayInput(const Replay& replay) : runs_(replay.runs) {}
+ReplayInput::ReplayInput(const Replay& replay) : runs_(replay.runs) { skipEmptyRuns(); }
 
-void ReplayInput::poll(engine::InputSystem& input) {
+void ReplayInput::skipEmptyRuns() {
     while (run_ < runs_.size() && stepInRun_ >= runs_[run_].steps) {
         ++run_;
         stepInRun_ = 0;
     }
+}
+
+void ReplayInput::poll(engine::InputSystem& input) {
     if (run_ < runs_.size()) {
         held_.hold(input, runs_[run_].controls);
-        ++stepInRun_;
     } else {
         held_.release(input);
     }
 }
 
-bool ReplayInput::finished() const {
-    for (std::size_t r = run_; r < runs_.size(); ++r)
-        if (runs_[r].steps > (r == run_ ? stepInRun_ : 0)) return false;
-    return true;
+void ReplayInput::pollFixedStep(engine::InputSystem& input) {
+    poll(input);
+    if (run_ < runs_.size()) {
+        ++stepInRun_;
+        skipEmptyRuns();
+    }
 }
 
 }  // namespace harness

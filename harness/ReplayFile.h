@@ -70,15 +70,19 @@ std::string levelVersionOf(const std::string& level);
 // "throttle+back", "none": the controls' words as the input scripts write them.
 std::string controlsName(const InputSegment& controls);
 
-// Feeds a replay one step per frame (the frame time must be the replay's step), run by run.
+// Feeds a replay one line's controls per fixed step, from the first step after it was added,
+// at any frame rate (the replay's step must be the engine's fixed step). It walks the runs as
+// they are, so a long replay costs no memory per step.
 class ReplayInput : public engine::InputSource {
 public:
     explicit ReplayInput(const Replay& replay);
     void poll(engine::InputSystem& input) override;
+    void pollFixedStep(engine::InputSystem& input) override;
     void release(engine::InputSystem& input) { held_.release(input); }
-    bool finished() const;
+    bool finished() const { return run_ >= runs_.size(); }
 
 private:
+    void skipEmptyRuns();
     std::vector<ReplayRun> runs_;
     std::size_t run_ = 0;
     int stepInRun_ = 0;  // steps of runs_[run_] already fed

@@ -43,7 +43,7 @@ inline constexpr Range kMass = Range::positive(10000);     // kg
 // parts when `folders` (no "..", no leading or trailing '/'), at most 64 characters.
 bool validAssetName(const std::string& name, bool folders);
 
-// The assets folder: $FLIPSIDE_ASSETS, else the source tree's assets/ folder.
+// The assets folder (see AssetsDir.h for the order it is looked for in).
 std::string assetsDir();
 
 class AssetFile {

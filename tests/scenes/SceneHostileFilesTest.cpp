@@ -234,7 +234,7 @@ TEST_F(SceneHostileFiles, TheRideCommandRefusesHostileFilesWithTheReason) {
         {"--replay " + replay, 2, "bomb.replay:3: bike '../escape/x' is not a bike"},
     };
     for (const Case& c : cases) {
-        const FlipsideRun r = runFlipsideWithErrors("ride " + c.args + " --data-dir " + (dir_ / "data").string());
+        const FlipsideRunWithErrors r = runFlipsideWithErrors("ride " + c.args + " --data-dir " + (dir_ / "data").string());
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.args << "\n  got: " << r.err;
         EXPECT_EQ(r.out, "") << c.args << ": no result is printed for a refused ride";
