@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderSettings.h"
 #include "menu/Multiplayer.h"
 #include "menu/SoundController.h"
@@ -68,6 +69,17 @@ TEST_F(RaceController, RaceStartPerStage) {
         for (const auto* levels : {&race->desertLevels, &race->snowLevels, &race->shipLevels})
             for (const auto& level : *levels) active += level && level->activeSelf();
         EXPECT_EQ(active, 1) << "only the chosen level is active";
+    }
+}
+
+// A zone's gravity lasts for the rest of a ride, not into the next level or a restart.
+TEST_F(RaceController, EveryRideStartsAtTheStandardGravity) {
+    // After a ride of Snow 1, Desert 1 is loaded; then Desert 1 again, as R reloads it.
+    ASSERT_NE(startEnvironmentRace(1, 0), nullptr);
+    for (const char* ride : {"desert/1 after snow/1", "desert/1 reloaded"}) {
+        Physics::setGravity({0, -12, 0});  // as a DecreaseSpeed zone leaves it
+        ASSERT_NE(startEnvironmentRace(0, 0), nullptr);
+        EXPECT_NEAR(Physics::gravity().y, -9.81f, 1e-5f) << ride;
     }
 }
 
