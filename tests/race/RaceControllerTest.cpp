@@ -73,14 +73,12 @@ TEST_F(RaceController, RaceStartPerStage) {
 }
 
 // A zone's gravity lasts for the rest of a ride, not into the next level or a restart.
-TEST_F(RaceController, EveryRideStartsAtTheStandardGravity) {
-    // After a ride of Snow 1, Desert 1 is loaded; then Desert 1 again, as R reloads it.
+TEST_F(RaceController, ANewLevelStartsAtTheStandardGravity) {
+    // (A restart: RaceVersus.GravityOfAVolumeLastsTheRideButNotARestart.)
     ASSERT_NE(startEnvironmentRace(1, 0), nullptr);
-    for (const char* ride : {"desert/1 after snow/1", "desert/1 reloaded"}) {
-        Physics::setGravity({0, -12, 0});  // as a DecreaseSpeed zone leaves it
-        ASSERT_NE(startEnvironmentRace(0, 0), nullptr);
-        EXPECT_NEAR(Physics::gravity().y, -9.81f, 1e-5f) << ride;
-    }
+    Physics::setGravity({0, -12, 0});  // as a DecreaseSpeed zone on Snow 1 leaves it
+    ASSERT_NE(startEnvironmentRace(0, 0), nullptr);
+    EXPECT_NEAR(Physics::gravity().y, -9.81f, 1e-5f) << "Desert 1 after Snow 1";
 }
 
 TEST_F(RaceController, ProgressRunsFromStartToFinishWithinZeroAndOne) {
