@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
@@ -749,6 +750,7 @@ void PhysicsWorld::pushBack() {
 
 void PhysicsWorld::fixedStep(float dt) {
     if (!(dt > 0)) return;
+    const FrameStats::Section timed(FramePart::Physics);
     flush();
     pullTransforms(true);
     flush();
