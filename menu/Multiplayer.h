@@ -1,6 +1,7 @@
 #pragma once
 // Multiplayer: the versus tier screen of the menu. Each tier has an entry fee, paid at once when
-// the player picks it; too little cash opens the menu's no-cash panel and charges nothing.
+// the player picks it; too little cash opens the menu's no-cash panel and charges nothing, and
+// a tier with no track to draw charges nothing either.
 //
 // The race scene reads the fee of the chosen tier (rematch, prize) through `instance` after the
 // menu scene has gone, so the slot must outlive this component: when the live component is
@@ -18,6 +19,8 @@ public:
     struct MultiPlayerData {
         std::string name;  // label only
         std::int32_t fee = 0;
+        // Whether the tier's draw has a track to race on; a tier without one takes no fee.
+        bool hasTrack = true;
     };
 
     // Scene-set: the tiers, by tier number.
