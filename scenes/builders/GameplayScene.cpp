@@ -157,7 +157,8 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
         race->currentLevelobj = out.level;
     } else {
         if (chosenStage >= 0 && !levelExists(options.level))
-            throw AssetError("level " + options.level + " does not exist (assets/levels/" + options.level + ".json)");
+            throw AssetError("level " + options.level + " does not exist (" + assetsDir() + "/levels/" + options.level +
+                             ".json)");
         for (int stage = 0; stage < 3; ++stage) {
             for (int n = 1;; ++n) {
                 const std::string name = std::string(kEnvironmentFolders[stage]) + "/" + std::to_string(n);
