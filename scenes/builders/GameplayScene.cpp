@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
@@ -21,6 +20,7 @@
 #include "ride/CameraFollow2D.h"
 #include "ride/Checkpoint.h"
 #include "ride/SmoothFollow.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/art/Visuals.h"
 #include "scenes/builders/BikeTemplate.h"
 #include "scenes/builders/OpponentBike.h"
@@ -157,7 +157,8 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
         race->currentLevelobj = out.level;
     } else {
         if (chosenStage >= 0 && !levelExists(options.level))
-            throw AssetError("level " + options.level + " does not exist (assets/levels/" + options.level + ".json)");
+            throw AssetError("level " + options.level + " does not exist (" + assetsDir() + "/levels/" + options.level +
+                             ".json)");
         for (int stage = 0; stage < 3; ++stage) {
             for (int n = 1;; ++n) {
                 const std::string name = std::string(kEnvironmentFolders[stage]) + "/" + std::to_string(n);
