@@ -318,6 +318,7 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
         throw AssetError("level name '" + levelName + "' is not a level (letters, digits, - and _ in folders, like desert/2)");
     const AssetFile f = AssetFile::load("levels/" + levelName + ".json");
     const auto& root = f.root();
+    f.text(root, "idea", "idea", "");  // shown by the menu; read here so a bad one is refused with the rest
     const Environment env = environmentNamed(f, f.text(root, "environment", "environment", "Desert"));
     if (!root.is_object()) f.fail("pieces", "is missing (a level file is one object)");
     std::vector<std::pair<std::string, Outline>> solids;
