@@ -42,7 +42,8 @@ public:
         engine::Window* w = window_.get();
         auto backend = std::make_unique<engine::GlBackend>([w](int& width, int& height) { w->drawableSize(width, height); });
         engine::Debug::log("window " + std::to_string(w->drawableWidth()) + "x" + std::to_string(w->drawableHeight()) +
-                           ", " + std::to_string(w->msaaSamples()) + "x multisampling, " + backend->description());
+                           ", " + std::to_string(w->msaaSamples()) + "x multisampling, " + backend->description() +
+                           (w->egl() ? ", through EGL" : ""));
         rs.setBackend(std::move(backend));
         input_ = std::make_unique<engine::SdlInputSource>(w);
         engine_.subsystem<engine::InputSystem>().addSource(input_.get());
@@ -122,6 +123,7 @@ int runWindowed(const WindowedOptions& o) {
     ws.fullscreen = o.fullscreen;
     ws.vsync = o.vsync && !screenshot && !o.afterFrame;  // screenshots and scripts render as fast as they can
     ws.msaaSamples = o.msaaSamples;
+    ws.gles = o.gles;
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::open(ws, &error);
     if (!window) {

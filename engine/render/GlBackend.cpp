@@ -23,7 +23,7 @@ constexpr int kDotTextureSize = 64;
 
 unsigned compile(GLenum type, const char* body, const char* what) {
     const GLuint s = glCreateShader(type);
-    const char* parts[2] = {glsl::kHeader, body};
+    const char* parts[2] = {epoxy_is_desktop_gl() ? glsl::kDesktopHeader : glsl::kEsHeader, body};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -1,6 +1,6 @@
-// The windowed game loop end to end under a real (software) OpenGL context: a small test
-// track with a stand-in bike is drawn through runWindowed, written as PNG, read back and
-// sampled where the sky, the ground and the bike must be.
+// The windowed game loop end to end under a real (software) OpenGL context, desktop OpenGL 3.3
+// and OpenGL ES 3 alike: a small test track with a stand-in bike is drawn through runWindowed,
+// written as PNG, read back and sampled where the sky, the ground and the bike must be.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -39,7 +39,8 @@ float colourDistance(Color a, Color b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
 }
 
-class RenderScreenshotTest : public ::testing::Test {
+// The parameter: draw through OpenGL ES 3.0 instead of desktop OpenGL.
+class RenderScreenshotTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         Debug::setEcho(false);
@@ -93,8 +94,11 @@ protected:
         WindowedOptions o;
         o.screenshotPath = (dir / (name + ".png")).string();
         o.frames = frames;
+        o.gles = GetParam();
+        Debug::clearCapture();
         const int rc = runWindowed(o);
         EXPECT_EQ(rc, 0) << "runWindowed failed";
+        EXPECT_EQ(Debug::capturedContains("OpenGL ES 3."), GetParam()) << "drew through the asked API";
         PixelImage img;
         int w = 0, h = 0, n = 0;
         unsigned char* data = stbi_load(o.screenshotPath.c_str(), &w, &h, &n, 4);
@@ -125,7 +129,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RenderScreenshotTest, TestTrackShowsSkyGroundAndBikeWhereTheyAre) {
+TEST_P(RenderScreenshotTest, TestTrackShowsSkyGroundAndBikeWhereTheyAre) {
     const PixelImage img = shoot("track");
     ASSERT_EQ(img.width, 1280);
     ASSERT_EQ(img.height, 720);
@@ -158,7 +162,7 @@ TEST_F(RenderScreenshotTest, TestTrackShowsSkyGroundAndBikeWhereTheyAre) {
     EXPECT_LT(shaded.r + shaded.g + shaded.b, ground.r + ground.g + ground.b - 0.15f);
 }
 
-TEST_F(RenderScreenshotTest, FogTurnsTheFarTrackIntoTheFogColour) {
+TEST_P(RenderScreenshotTest, FogTurnsTheFarTrackIntoTheFogColour) {
     const Vector3 far{6, 0, 90};
     const Vector3 near{4, 0, -3};
     const Color fogColour{0.92f, 0.94f, 0.98f, 1};
@@ -178,7 +182,7 @@ TEST_F(RenderScreenshotTest, FogTurnsTheFarTrackIntoTheFogColour) {
     EXPECT_LT(colourDistance(at(fogged, horizon), fogColour), 0.1f);
 }
 
-TEST_F(RenderScreenshotTest, OverlayAndTexturesKeepTheBottomLeftOrigin) {
+TEST_P(RenderScreenshotTest, OverlayAndTexturesKeepTheBottomLeftOrigin) {
     // A 2x2 texture: red bottom-left, green bottom-right, blue top-left, white top-right.
     auto tex = std::make_shared<Texture>(2, 2, Color::black());
     tex->setPixel(0, 0, Color::red());
@@ -202,7 +206,7 @@ TEST_F(RenderScreenshotTest, OverlayAndTexturesKeepTheBottomLeftOrigin) {
     EXPECT_GT(colourDistance(img.pixel(550, 100), Color{1, 0, 1, 1}), 0.3f) << "the scissor clips the quad";
 }
 
-TEST_F(RenderScreenshotTest, ParticlesShowAsCameraFacingSprites) {
+TEST_P(RenderScreenshotTest, ParticlesShowAsCameraFacingSprites) {
     GameObject* go = GameObject::create("Spray");
     go->transform()->setPosition({0, 1.6f, -2});
     auto* ps = go->addComponent<ParticleSystem>();
@@ -219,6 +223,9 @@ TEST_F(RenderScreenshotTest, ParticlesShowAsCameraFacingSprites) {
     EXPECT_GT(centre.g, 0.7f) << "the particle's middle shows its colour";
     EXPECT_LT(centre.r, 0.4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(GlApis, RenderScreenshotTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Gles3" : "DesktopGl"; });
 
 TEST(RenderWindow, NoDisplayIsAClearErrorNotACrash) {
     Debug::setEcho(false);
