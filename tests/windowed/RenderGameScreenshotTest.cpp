@@ -39,13 +39,27 @@ struct Shot {
     std::string log;
 };
 
-// Renders `frames` frames of the test track and keeps the last one and the game's log.
-Shot render(const TempDir& dir, const GlApi& api) {
-    const std::string png = (dir / (std::string(api.name) + ".png")).string();
-    const std::string log = (dir / (std::string(api.name) + ".log")).string();
-    const std::string command = std::string(FLIPSIDE_BINARY) + " " + api.option + " --screenshot " + png +
-                                " --frames 60 --level test/flat --data-dir " + dir.str() + " > " + log + " 2>&1";
+// Picture qualities as the profile stores them: plain, and multisampled (the scene is drawn
+// into its own buffer and resolved into the window's).
+struct Quality {
+    const char* name;
+    int stored;
+};
+const Quality kQualities[] = {{"low", 1}, {"high", 3}};
+
+// Renders 60 frames of the test track and keeps the last one and the game's log.
+Shot render(const TempDir& dir, const GlApi& api, const Quality& quality) {
+    const std::string name = std::string(api.name) + "-" + quality.name;
+    const std::string png = (dir / (name + ".png")).string();
+    const std::string log = (dir / (name + ".log")).string();
+    const std::string dataDir = (dir / name).string();
+    const std::string binary = FLIPSIDE_BINARY;
+    const std::string setQuality =
+        binary + " profile set PictureQuality " + std::to_string(quality.stored) + " --int --data-dir " + dataDir + " > /dev/null";
+    const std::string command = binary + " " + api.option + " --screenshot " + png +
+                                " --frames 60 --level test/flat --data-dir " + dataDir + " > " + log + " 2>&1";
     Shot shot;
+    EXPECT_EQ(std::system(setQuality.c_str()), 0) << setQuality;
     const int rc = std::system(command.c_str());
     shot.log = readFile(log);
     EXPECT_EQ(rc, 0) << command << "\n" << shot.log;
@@ -64,27 +78,31 @@ class RenderGameScreenshot : public ::testing::TestWithParam<GlApi> {};
 
 TEST_P(RenderGameScreenshot, TestTrackShowsSkySandAndTheRedBike) {
     TempDir dir;
-    const Shot shot = render(dir, GetParam());
-    EXPECT_NE(shot.log.find(GetParam().contextLog), std::string::npos) << "drew through the asked API: " << shot.log;
-    ASSERT_EQ(shot.width, 1280);
-    ASSERT_EQ(shot.height, 720);
-    const int w = shot.width, h = shot.height;
-    // PNG rows run from the top of the screen.
-    auto at = [&](int x, int y) {
-        const unsigned char* p = shot.rgb.data() + (static_cast<std::size_t>(y) * w + x) * 3;
-        return Rgb{p[0], p[1], p[2]};
-    };
-    const Rgb sky = at(w / 2, 10);
-    EXPECT_GT(sky.b, sky.r) << "the top of the screen is sky blue";
-    const Rgb sand = at(w / 2, h * 62 / 100);
-    EXPECT_GT(sand.r, sand.b + 40) << "the track below the bike is sand";
-    int red = 0;
-    for (int y = h / 3; y < h * 2 / 3; ++y)
-        for (int x = w / 3; x < w * 2 / 3; ++x) {
-            const Rgb c = at(x, y);
-            if (c.r > 150 && c.g < 80 && c.b < 80) ++red;
-        }
-    EXPECT_GT(red, 200) << "the bike's red frame is in the middle of the screen";
+    for (const Quality& quality : kQualities) {
+        SCOPED_TRACE(quality.name);
+        const Shot shot = render(dir, GetParam(), quality);
+        EXPECT_NE(shot.log.find(GetParam().contextLog), std::string::npos) << "drew through the asked API: " << shot.log;
+        EXPECT_NE(shot.log.find(std::string("picture quality ") + quality.name), std::string::npos) << shot.log;
+        ASSERT_EQ(shot.width, 1280);
+        ASSERT_EQ(shot.height, 720);
+        const int w = shot.width, h = shot.height;
+        // PNG rows run from the top of the screen.
+        auto at = [&](int x, int y) {
+            const unsigned char* p = shot.rgb.data() + (static_cast<std::size_t>(y) * w + x) * 3;
+            return Rgb{p[0], p[1], p[2]};
+        };
+        const Rgb sky = at(w / 2, 10);
+        EXPECT_GT(sky.b, sky.r) << "the top of the screen is sky blue";
+        const Rgb sand = at(w / 2, h * 62 / 100);
+        EXPECT_GT(sand.r, sand.b + 40) << "the track below the bike is sand";
+        int red = 0;
+        for (int y = h / 3; y < h * 2 / 3; ++y)
+            for (int x = w / 3; x < w * 2 / 3; ++x) {
+                const Rgb c = at(x, y);
+                if (c.r > 150 && c.g < 80 && c.b < 80) ++red;
+            }
+        EXPECT_GT(red, 200) << "the bike's red frame is in the middle of the screen";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GlApis, RenderGameScreenshot, ::testing::Values(kDesktopGl, kGles3),
@@ -92,20 +110,23 @@ INSTANTIATE_TEST_SUITE_P(GlApis, RenderGameScreenshot, ::testing::Values(kDeskto
 
 TEST(RenderGameScreenshotApis, OpenGlEsDrawsTheSamePictureAsDesktopGl) {
     TempDir dir;
-    const Shot desktop = render(dir, kDesktopGl);
-    const Shot es = render(dir, kGles3);
-    ASSERT_NE(es.log.find("through EGL"), std::string::npos) << "the ES path takes the phones' EGL road: " << es.log;
-    ASSERT_EQ(desktop.rgb.size(), es.rgb.size());
-    ASSERT_FALSE(es.rgb.empty());
-    // Same shaders, same state: only rounding may differ.
-    std::size_t off = 0;
-    int worst = 0;
-    for (std::size_t i = 0; i < es.rgb.size(); ++i) {
-        const int d = std::abs(static_cast<int>(es.rgb[i]) - static_cast<int>(desktop.rgb[i]));
-        worst = std::max(worst, d);
-        if (d > 4) ++off;
+    for (const Quality& quality : kQualities) {
+        SCOPED_TRACE(quality.name);
+        const Shot desktop = render(dir, kDesktopGl, quality);
+        const Shot es = render(dir, kGles3, quality);
+        ASSERT_NE(es.log.find("through EGL"), std::string::npos) << "the ES path takes the phones' EGL road: " << es.log;
+        ASSERT_EQ(desktop.rgb.size(), es.rgb.size());
+        ASSERT_FALSE(es.rgb.empty());
+        // Same shaders, same state: only rounding may differ.
+        std::size_t off = 0;
+        int worst = 0;
+        for (std::size_t i = 0; i < es.rgb.size(); ++i) {
+            const int d = std::abs(static_cast<int>(es.rgb[i]) - static_cast<int>(desktop.rgb[i]));
+            worst = std::max(worst, d);
+            if (d > 4) ++off;
+        }
+        EXPECT_LT(off, es.rgb.size() / 1000) << "channels more than 4 levels apart (worst " << worst << ")";
     }
-    EXPECT_LT(off, es.rgb.size() / 1000) << "channels more than 4 levels apart (worst " << worst << ")";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureQuality.h"
 #include "engine/render/RenderSystem.h"
 
 #define STB_IMAGE_STATIC
@@ -130,36 +131,42 @@ protected:
 }  // namespace
 
 TEST_P(RenderScreenshotTest, TestTrackShowsSkyGroundAndBikeWhereTheyAre) {
-    const PixelImage img = shoot("track");
-    ASSERT_EQ(img.width, 1280);
-    ASSERT_EQ(img.height, 720);
+    // Plainly drawn and multisampled (resolved into the window: ES needs matching formats).
+    for (PictureQuality quality : {PictureQuality::Low, PictureQuality::High}) {
+        SCOPED_TRACE(pictureQualityName(quality));
+        engine.subsystem<RenderSystem>().setPictureQuality(quality);
+        const PixelImage img = shoot(std::string("track-") + pictureQualityName(quality));
+        EXPECT_EQ(Debug::capturedContains("4x multisampling"), quality == PictureQuality::High);
+        ASSERT_EQ(img.width, 1280);
+        ASSERT_EQ(img.height, 720);
 
-    // Not blank: plenty of distinct colours.
-    std::set<unsigned> colours;
-    for (std::size_t i = 0; i < img.rgba.size(); i += 4 * 97)
-        colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
-    EXPECT_GT(colours.size(), 50u) << "the frame looks blank";
+        // Not blank: plenty of distinct colours.
+        std::set<unsigned> colours;
+        for (std::size_t i = 0; i < img.rgba.size(); i += 4 * 97)
+            colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+        EXPECT_GT(colours.size(), 50u) << "the frame looks blank";
 
-    const Color sky = img.pixel(640, 710);
-    EXPECT_GT(sky.b, sky.r + 0.1f) << "the top of the screen shows blue sky";
-    const RenderSettings look;
-    EXPECT_LT(colourDistance(sky, look.skyTopColor), colourDistance(sky, kSand));
+        const Color sky = img.pixel(640, 710);
+        EXPECT_GT(sky.b, sky.r + 0.1f) << "the top of the screen shows blue sky";
+        const RenderSettings look;
+        EXPECT_LT(colourDistance(sky, look.skyTopColor), colourDistance(sky, kSand));
 
-    const Color body = at(img, {0, 0.9f, -0.2f});
-    EXPECT_GT(body.r, 0.45f) << "the bike's body is red";
-    EXPECT_LT(body.g, 0.3f);
-    EXPECT_LT(body.b, 0.3f);
+        const Color body = at(img, {0, 0.9f, -0.2f});
+        EXPECT_GT(body.r, 0.45f) << "the bike's body is red";
+        EXPECT_LT(body.g, 0.3f);
+        EXPECT_LT(body.b, 0.3f);
 
-    const Color tyre = at(img, {-0.7f, 0.35f, -0.1f});
-    EXPECT_LT(tyre.r + tyre.g + tyre.b, 0.9f) << "the wheels are dark";
+        const Color tyre = at(img, {-0.7f, 0.35f, -0.1f});
+        EXPECT_LT(tyre.r + tyre.g + tyre.b, 0.9f) << "the wheels are dark";
 
-    const Color ground = at(img, {4, 0, -3});
-    EXPECT_GT(ground.r, ground.b + 0.15f) << "the ground is sand-coloured";
-    EXPECT_LT(colourDistance(ground, kSand), 0.35f);
+        const Color ground = at(img, {4, 0, -3});
+        EXPECT_GT(ground.r, ground.b + 0.15f) << "the ground is sand-coloured";
+        EXPECT_LT(colourDistance(ground, kSand), 0.35f);
 
-    // The blob shadow darkens the sand right under the bike.
-    const Color shaded = at(img, {0, 0, -0.6f});
-    EXPECT_LT(shaded.r + shaded.g + shaded.b, ground.r + ground.g + ground.b - 0.15f);
+        // The blob shadow darkens the sand right under the bike.
+        const Color shaded = at(img, {0, 0, -0.6f});
+        EXPECT_LT(shaded.r + shaded.g + shaded.b, ground.r + ground.g + ground.b - 0.15f);
+    }
 }
 
 TEST_P(RenderScreenshotTest, FogTurnsTheFarTrackIntoTheFogColour) {
