@@ -35,6 +35,10 @@ struct RideReport {
     int experience = 0;
     bool versus = false;
     OpponentReport opponent;
+    // A replay's playback: the first step whose bike state differs from the recording's (-1:
+    // none), and whether the level file is another version than the one it was ridden on.
+    int divergedAtStep = -1;
+    bool levelChanged = false;
 
     std::string toJson() const;
 };
@@ -48,11 +52,16 @@ struct RideOptions {
     float afterCrashSeconds = 2.0f;
     // After the finish the ride goes on this long, so the result sequence pays out.
     float afterFinishSeconds = 6.0f;
-    float frameSeconds = 0.02f;
+    // Frame time; 0 runs one fixed step per frame. Any frame rate rides the same: the input is
+    // fed per fixed step and the ride ends on its own step.
+    float frameSeconds = 0;
     // Called once the race has started, before the first ridden frame (tests set up state here).
     std::function<void()> afterBuild;
     // Receives the controls of every ridden frame.
     Replay* record = nullptr;
+    // Steers the ride instead of `input` when set (`input` then only sets the ride's length);
+    // released like the script when the ride ends. Authoring tools search with it.
+    ScriptedRideInput* steering = nullptr;
 };
 
 // Needs a current Engine; builds the scene into it and runs the ride to its end.
