@@ -45,7 +45,7 @@ TEST_F(RaceStart, CountdownHoldsBothRidersUntilGo) {
     ASSERT_TRUE(bike && bike->body && ai && ai->body);
 
     // The player holds the throttle and leans back from the first frame on.
-    harness::ScriptedRideInput controls(harness::parseInputScript("throttle+back 8"), Time::time());
+    harness::ScriptedRideInput controls(harness::parseInputScript("throttle+back 8"));
     Input::system().addSource(&controls);
     const float start = Time::time();
     const float playerX = bike->body->position().x, opponentX = ai->body->position().x;
