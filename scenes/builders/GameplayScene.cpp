@@ -77,7 +77,7 @@ GameObject* contentLevel(const std::string& name, LevelInfo* info) {
         GameObject* level = buildLevel(name, info);
         level->setActive(false);
         return level;
-    } catch (const AssetError& e) {
+    } catch (const std::exception& e) {  // AssetError, or anything else a hostile file provokes
         Debug::logError(std::string("level not loaded: ") + e.what());
         return nullptr;
     }
