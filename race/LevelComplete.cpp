@@ -76,6 +76,13 @@ void LevelComplete::OnTriggerEnter(Collider* other) {
 Sequence LevelComplete::WaitForUnlockItem() {
     if (alreadyPlayed) co_return;
     co_await wait(kItemPopupDelay);
+    showItemPopup();
+}
+
+void LevelComplete::showItemPopup() {
+    if (itemShown_ || alreadyPlayed) return;
+    itemShown_ = true;
+    // The pop-up takes its step towards the next item when it is shown.
     if (GameController1* race = GameController1::instance.get()) show(race->unlockPopup);
 }
 
@@ -90,13 +97,20 @@ Sequence LevelComplete::showCompleteScreen() {
     interstitialIfPresent();
     show(race->inappPop);
     show(race->levelComplete);
-    const int level = race->currentLevel;
+    payEnvironmentReward();
+}
+
+void LevelComplete::payEnvironmentReward() {
+    if (paid_) return;
+    paid_ = true;
+    GameController1* race = GameController1::instance.get();
+    const int level = race ? race->currentLevel : 0;
     myreward = (level + 1) * kRewardPerLevel;
-    if (race->levelReward) race->levelReward->text = std::to_string(myreward);
+    if (race && race->levelReward) race->levelReward->text = std::to_string(myreward);
     Debug::log("Level Reward " + std::to_string(myreward));
     MainmenuController::Cash(MainmenuController::Cash() + myreward);
     const int stage = profile().Stage();
-    if (stage < 0 || stage > 2) co_return;
+    if (stage < 0 || stage > 2) return;
     const std::string_view key = unlockKey(stage);
     if (Prefs::getInt(key) <= level) {
         const int played = stage == 0 ? profile().DesertLevel() : stage == 1 ? profile().SnowLevel() : profile().ShipLevel();
@@ -126,13 +140,30 @@ Sequence LevelComplete::ResultWait() {
     if (race->gameWin) race->gameWin->pause();
     show(race->inappPop);
     show(race->youWin);
+    payVersusPrize();
+}
+
+void LevelComplete::payVersusPrize() {
+    if (paid_ || (StopAI::opponentStoppedFirst() && player)) return;
+    paid_ = true;
     const Multiplayer* tiers = Multiplayer::instance;
     const int tier = MainmenuController::MultiplayerLvl();
     const std::int32_t fee =
         tiers && tier >= 0 && tier < static_cast<int>(tiers->mData.size()) ? tiers->mData[tier].fee : 0;
     const std::int32_t prize = 2 * fee;
     MainmenuController::Cash(MainmenuController::Cash() + prize);
-    if (race->multiplayerReward) race->multiplayerReward->text = std::to_string(prize);
+    GameController1* race = GameController1::instance.get();
+    if (race && race->multiplayerReward) race->multiplayerReward->text = std::to_string(prize);
+}
+
+void LevelComplete::OnSceneUnloading() {
+    if (!finished_) return;
+    if (profile().Stage() == GameController1::stageOf(GameController1::mode::Multiplayer)) {
+        payVersusPrize();
+        return;
+    }
+    showItemPopup();
+    payEnvironmentReward();
 }
 
 void LevelComplete::Update() {
