@@ -43,7 +43,7 @@ const char* const kGameSlots[] = {
     "BIkeUpgradeUI::instance", "BikeCustomization::instance", "Discounts::instance", "StoreCamera::isMove",
     "GarageView open views", "PlayerStats::totalFail", "SoundController::live", "Multiplayer::instance",
     "Multiplayer kept fee table", "MainmenuController::Instance", "MainmenuController::quitApplication",
-    "bike files checked"};
+    "bike files checked", "promo url opener"};
 
 TEST(SceneFreshEngine, EveryClassWideSlotOfTheGameIsRegistered) {
     const std::vector<std::string> names = ClassState::names();
