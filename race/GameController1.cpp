@@ -14,6 +14,7 @@
 #include "menu/MainmenuController.h"
 #include "menu/Multiplayer.h"
 #include "profile/ProfileKeys.h"
+#include "race/CheckPoints.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"
 #include "services/AdsManager.h"
@@ -234,6 +235,11 @@ void GameController1::resetBike() {
     body = playerBike && playerBike->transform()->childCount() > 1 ? playerBike->transform()->getChild(1)->gameObject()
                                                                   : nullptr;
     forreset = false;
+}
+
+bool GameController1::canRespawnAtCheckpoint() const {
+    return isReset && !forreset && !(levelFail && levelFail->activeSelf()) && CheckPoints::instance &&
+           CheckPoints::instance->bikePos;
 }
 
 void GameController1::NoReset() {

@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -16,8 +17,10 @@ using namespace engine;
 
 bool BodyTrigger::finish = false;
 std::string BodyTrigger::lastCrashCause;
+double BodyTrigger::lastEndTime = 0;
 static const engine::ClassSlot finishSlot("BodyTrigger::finish", BodyTrigger::finish);
 static const engine::ClassSlot lastCrashCauseSlot("BodyTrigger::lastCrashCause", BodyTrigger::lastCrashCause);
+static const engine::ClassSlot lastEndTimeSlot("BodyTrigger::lastEndTime", BodyTrigger::lastEndTime);
 
 namespace {
 AudioSource* addSource(GameObject* owner, const std::shared_ptr<AudioClip>& clip) {
@@ -56,6 +59,7 @@ void BodyTrigger::OnTriggerEnter(Collider* other) {
 
     if (tag == "Finish" && !Motorcycle_Controller::crash) {
         finish = true;
+        lastEndTime = Time::fixedTime();
         Motorcycle_Controller::isControllable = false;
         if (controller && controller->rearWheel) controller->rearWheel->setFreezeRotation(true);
         const bool mobile = controller && controller->forMobile;
@@ -77,6 +81,7 @@ void BodyTrigger::OnTriggerEnter(Collider* other) {
     if (Motorcycle_Controller::crash) return;
 
     Motorcycle_Controller::crash = true;
+    if (!finish) lastEndTime = Time::fixedTime();
     lastCrashCause = name() + " hit " + other->gameObject()->name();
     Debug::log("crash: " + lastCrashCause);
     if (oohCrowdSC) oohCrowdSC->play();
