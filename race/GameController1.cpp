@@ -91,6 +91,12 @@ GameController1::DrawRange GameController1::versusDrawRange(std::int32_t tier) {
     }
 }
 
+std::int32_t GameController1::versusTierOf(int index) {
+    for (std::int32_t tier = 0; versusDrawRange(tier).low >= 0; ++tier)
+        if (index >= versusDrawRange(tier).low && index < versusDrawRange(tier).high) return tier;
+    return -1;
+}
+
 GameObject* GameController1::levelAt(const std::vector<Ref<GameObject>>& levels, int index) const {
     if (index < 0 || index >= static_cast<int>(levels.size()) || !levels[index]) {
         Debug::logWarning("GameController1: no level object number " + std::to_string(index + 1));
@@ -122,6 +128,7 @@ void GameController1::Start() {
         show(bikeAI, true);
         if (index >= 0 && index < static_cast<int>(aiBikepos.size())) placeAt(bikeAI, aiBikepos[index].get());
         if (aiProgress) aiProgress->gameObject()->setActive(true);
+        if (startCountdown) startCountdown->Begin();
     };
 
     if (Test) {

@@ -421,6 +421,9 @@ std::map<std::string, std::shared_ptr<const AssetFile>> checked;
 const ClassSlot checkedSlot = ClassSlot::resetBy("bike files checked", [] { checked.clear(); });
 
 std::shared_ptr<const AssetFile> checkedBikeFile(const std::string& bikeName) {
+    // Names come from the command line and from replay files: they stay inside the bikes folder.
+    if (!validAssetName(bikeName, false))
+        throw AssetError("bike name '" + bikeName + "' is not a bike (letters, digits, - and _, like trial)");
     const std::string relative = "bikes/" + bikeName + ".json";
     const std::string key = assetsDir() + "/" + relative;
     auto it = checked.find(key);
