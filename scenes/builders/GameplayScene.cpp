@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
-#include "garage/BikeUI.h"
+#include "menu/MainmenuController.h"
 #include "menu/Multiplayer.h"
 #include "menu/SoundController.h"
 #include "profile/ProfileKeys.h"
@@ -37,6 +37,8 @@ namespace scenes {
 namespace {
 
 constexpr Color kSnowFog{0.87f, 0.90f, 0.94f, 1};
+// The chase camera's height above the bike in a versus race (other races: buildCameraRig's).
+constexpr float kVersusCameraHeight = 3.4f;
 
 AudioSource* sound(GameObject* owner, const char* name, std::shared_ptr<AudioClip> clip) {
     GameObject* o = GameObject::create(name, owner->transform());
@@ -75,7 +77,7 @@ GameObject* contentLevel(const std::string& name, LevelInfo* info) {
         GameObject* level = buildLevel(name, info);
         level->setActive(false);
         return level;
-    } catch (const AssetError& e) {
+    } catch (const std::exception& e) {  // AssetError, or anything else a hostile file provokes
         Debug::logError(std::string("level not loaded: ") + e.what());
         return nullptr;
     }
@@ -92,26 +94,30 @@ void ignoreRideLayers() {
     Physics::ignoreLayerCollision(motorcycle, motorcycle, true);
 }
 
-struct RaceController {
-    GameController1* race;
-    Checkpoint* bikes;         // the bike state of the scene
-    std::string opponentBike;  // the bike file the opponent rides in versus
-};
+// The versus fee table: the menu's, or (a race started from the command line) one of its own.
+Multiplayer* versusTiers() {
+    Multiplayer* tiers = Multiplayer::instance;
+    if (!tiers) {
+        tiers = GameObject::create("versus tiers")->addComponent<Multiplayer>();
+        tiers->mData = loadVersusSetup().tiers;
+    }
+    return tiers;
+}
 
-// The race controller with the bike templates, the race screen and the race's sounds.
-RaceController buildRaceController(const GameplayOptions& options) {
+// The race controller with the bike state (the bike templates), the race screen and the race's
+// sounds.
+GameController1* buildRaceController(const GameplayOptions& options, Checkpoint*& bikes) {
     GameObject* raceObject = GameObject::create("GameController");
     auto* race = raceObject->addComponent<GameController1>();
     // The bike state of the scene: one template per store bike, indexed by the selected bike
     // number, or the bike named in the options in every slot.
-    auto* bikes = raceObject->addComponent<Checkpoint>();
+    bikes = raceObject->addComponent<Checkpoint>();
     const GarageCatalogue& store = garageCatalogue();
     if (options.bike.empty()) {
         bikes->motorcycleTemplate = garageBikeTemplates(store);
     } else {
         bikes->motorcycleTemplate.assign(std::max<std::size_t>(1, store.bikes.size()), bikeTemplate(options.bike));
     }
-    const std::string opponentBike = options.bike.empty() ? bikeFileOf(store, BikeUI::selectedBike) : options.bike;
     buildRaceScreen(*race);
     race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
     race->crowd = sound(raceObject, "crowd", SynthClips::crowdCheer());
@@ -121,7 +127,7 @@ RaceController buildRaceController(const GameplayOptions& options) {
     race->camera = GameObject::find("Main Camera")->getComponent<Camera>();
     // The music plays on from the menu; the pause screen's music switch turns its source off.
     if (SoundController::live) race->sound = SoundController::live->gameObject();
-    return {race, bikes, opponentBike};
+    return race;
 }
 
 std::vector<Ref<GameObject>>& levelArray(GameController1& race, int stage) {
@@ -190,6 +196,25 @@ void pinChosenLevel(const LevelName& chosen, int chosenStage, GameController1& r
     Prefs::setInt(ProfileKeys::Stage, chosenStage);
 }
 
+// The opponent's bike, inactive until the race starts: the bike of the tier (the one that
+// draws a level named here), whatever the player rides. The chase camera rides higher.
+void addVersusOpponent(const LevelName& chosen, int chosenStage, const Multiplayer& versus, GameController1& race) {
+    const int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1) : MainmenuController::MultiplayerLvl();
+    const auto& tiers = versus.mData;
+    if (tier >= 0 && tier < static_cast<int>(tiers.size())) {
+        const Multiplayer::MultiPlayerData& t = tiers[static_cast<std::size_t>(tier)];
+        try {
+            race.bikeAI = buildOpponentBike(t.opponentBike, t.opponentSpeed);
+        } catch (const AssetError& e) {
+            Debug::logWarning(std::string("no opponent bike: ") + e.what());
+        }
+    } else {
+        Debug::logWarning("no opponent bike: versus tier " + std::to_string(tier) + " is not in the table");
+    }
+    // Higher, the chase camera shows the opponent's lane above the player's.
+    if (auto* chase = GameObject::find("Main Camera")->getComponent<SmoothFollow>()) chase->height = kVersusCameraHeight;
+}
+
 }  // namespace
 
 LevelName parseLevelName(const std::string& name) {
@@ -202,6 +227,8 @@ LevelName parseLevelName(const std::string& name) {
     return out;
 }
 
+constexpr engine::Vector3 kStandardGravity{0, -9.81f, 0};
+
 int stageOfFolder(const std::string& folder) {
     for (int i = 0; i < 3; ++i)
         if (folder == kEnvironmentFolders[i]) return i;
@@ -210,16 +237,17 @@ int stageOfFolder(const std::string& folder) {
 
 GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     GameplayObjects out;
+    // Speed and control zones change gravity for the rest of a ride; every ride (a restart too)
+    // starts at the standard gravity, so a level rides the same whatever was played before.
+    Physics::setGravity(kStandardGravity);
     ignoreRideLayers();
     createAdsManagerObject();  // a copy made by a restart removes itself
-    // A race started without the menu (from the command line) still has the versus fee table.
-    if (!Multiplayer::instance)
-        GameObject::create("versus tiers")->addComponent<Multiplayer>()->mData = loadVersusSetup().tiers;
+    Multiplayer* versus = versusTiers();
     buildCameraRig();
 
-    const RaceController controller = buildRaceController(options);
-    GameController1& race = *controller.race;
-    out.controller = controller.race;
+    Checkpoint* bikes = nullptr;
+    GameController1& race = *buildRaceController(options, bikes);
+    out.controller = &race;
 
     const LevelName chosen = parseLevelName(options.level);
     const int chosenStage = chosen.number > 0 ? stageOfFolder(chosen.folder) : -1;
@@ -236,17 +264,11 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
 
     // Every checkpoint volume knows the bike templates, as the scene's own bike state does.
     for (GameObject* o : GameObject::allLoaded(true))
-        if (auto* cp = o->getComponent<Checkpoint>(); cp && cp != controller.bikes)
-            cp->motorcycleTemplate = controller.bikes->motorcycleTemplate;
+        if (auto* cp = o->getComponent<Checkpoint>(); cp && cp != bikes) cp->motorcycleTemplate = bikes->motorcycleTemplate;
 
-    // The opponent's bike waits inactive in a versus race; other races go without one.
-    if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3)) {
-        try {
-            race.bikeAI = buildOpponentBike(controller.opponentBike);
-        } catch (const AssetError& e) {
-            Debug::logWarning(std::string("no opponent bike: ") + e.what());
-        }
-    }
+    // Other races go without an opponent.
+    if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3))
+        addVersusOpponent(chosen, chosenStage, *versus, race);
     return out;
 }
 
