@@ -185,8 +185,15 @@ int runWindowed(const WindowedOptions& o) {
     }
     FrameRunner run(engine, session);
     run.record(o.frameStats);
-    const int code = screenshot ? takeScreenshot(engine, run, session, o)
-                                : (o.afterFrame ? playScripted(run, session, o) : play(run, session));
+    // Whatever a frame throws (a level or bike file the loaders could not read, say) ends the
+    // game with the reason, not with an abort.
+    int code = 1;
+    try {
+        code = screenshot ? takeScreenshot(engine, run, session, o)
+                          : (o.afterFrame ? playScripted(run, session, o) : play(run, session));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "flipside: %s\n", e.what());
+    }
     run.finish();
     if (o.frameStats) std::fputs(run.stats().report().c_str(), stdout);
     return code;

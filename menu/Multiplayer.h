@@ -21,6 +21,10 @@ public:
         std::int32_t fee = 0;
         // Whether the tier's draw has a track to race on; a tier without one takes no fee.
         bool hasTrack = true;
+        // The opponent of the tier: its bike file and its drive strength, which is also its
+        // wheels' spin cap (so its top speed).
+        std::string opponentBike = "cub";
+        float opponentSpeed = 60;
     };
 
     // Scene-set: the tiers, by tier number.

@@ -234,7 +234,11 @@ void Motorcycle_Controller::restartAndCheckpointRequests() {
         score = 0;
         SceneManager::loadScene(SceneManager::getActiveScene().buildIndex());
     }
-    if (Checkpoint::lastPoint && (Input::getKeyDown(KeyCode::C) || tap) && crashed) destroy(gameObject());
+    // A respawn asked for after a crash past a checkpoint brings the bike back at the marker, as
+    // the reset panel's answer does; destroying the bike alone would leave the race with none.
+    GameController1* race = GameController1::instance.get();
+    if (Checkpoint::lastPoint && (Input::getKeyDown(KeyCode::C) || tap) && crashed && race && race->canRespawnAtCheckpoint())
+        race->forreset = true;
 }
 
 // ---------------------------------------------------------------- physics step

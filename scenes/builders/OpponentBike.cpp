@@ -87,7 +87,7 @@ void seatRiderOnFrame(Transform* rider, Rigidbody* frame) {
 
 }  // namespace
 
-GameObject* buildOpponentBike(const std::string& bikeName) {
+GameObject* buildOpponentBike(const std::string& bikeName, float speed) {
     const Template bike = bikeTemplate(bikeName);
     LifecycleBatch batch;  // nothing of the player's kit wakes up: it is replaced below
     GameObject* root = bike.instantiate();
@@ -108,6 +108,10 @@ GameObject* buildOpponentBike(const std::string& bikeName) {
     ai->leftFoot = player->leftFoot;
     ai->rightFoot = player->rightFoot;
     ai->hips = player->hips;
+    ai->groundedWeightFactor = player->groundedWeightFactor;
+    ai->inAirRotationSpeed = player->inAirRotationSpeed;
+    ai->wheelieStrength = player->wheelieStrength;
+    ai->speed = speed;
     GameObject* body = player->body->gameObject();
     destroyImmediate(player);
 
