@@ -7,8 +7,6 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Joint.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
@@ -45,44 +43,6 @@ void recolor(GameObject* bike, GameObject* body) {
     const Color suit = torsoRenderer->color();
     for (MeshRenderer* r : rider->gameObject()->getComponentsInChildren<MeshRenderer>(true))
         if (sameColor(r->color(), suit)) r->setColor(kOpponentSuit);
-}
-
-// The opponent's rider never crashes and has no contact rules, so it rides as part of the frame:
-// its limbs lose their bodies and joints, and their colliders join the frame's, which takes on
-// their mass, centre of mass and inertia (parallel axes), so the bike weighs and turns as it did
-// with the rider seated. The solver then works on the bike's five bodies alone, which halves the
-// physics of a versus race; the rider looks as it did, seated as built.
-void seatRiderOnFrame(Transform* rider, Rigidbody* frame) {
-    GameObject* riderObject = rider->gameObject();
-    struct Mass {
-        float kg;
-        Vector3 centre;   // world
-        Vector3 inertia;  // principal, about its centre
-    };
-    std::vector<Mass> parts{{frame->mass(), frame->worldCenterOfMass(), frame->inertiaTensor()}};
-    const std::vector<Rigidbody*> limbs = riderObject->getComponentsInChildren<Rigidbody>(true);
-    for (Rigidbody* rb : limbs) parts.push_back({rb->mass(), rb->worldCenterOfMass(), rb->inertiaTensor()});
-    float total = 0;
-    Vector3 centre{};
-    for (const Mass& m : parts) {
-        total += m.kg;
-        centre = centre + m.centre * m.kg;
-    }
-    centre = centre * (1.0f / total);
-    Vector3 inertia{};
-    for (const Mass& m : parts) {
-        const Vector3 d = m.centre - centre;
-        inertia = inertia + m.inertia + Vector3{d.y * d.y + d.z * d.z, d.x * d.x + d.z * d.z, d.x * d.x + d.y * d.y} * m.kg;
-    }
-
-    for (Joint* j : riderObject->getComponentsInChildren<Joint>(true)) destroyImmediate(j);
-    for (Rigidbody* rb : limbs) destroyImmediate(rb);
-    std::vector<Transform*> pieces;
-    for (int i = 0; i < rider->childCount(); ++i) pieces.push_back(rider->getChild(i));
-    for (Transform* piece : pieces) piece->setParent(frame->transform(), true);
-    frame->setMass(total);
-    frame->setCenterOfMass(frame->transform()->inverseTransformPoint(centre));
-    frame->setInertiaTensor(inertia);
 }
 
 }  // namespace
@@ -143,7 +103,6 @@ GameObject* buildOpponentBike(const std::string& bikeName, float speed) {
     if (auto* shadow = body->getComponent<BlobShadow>())
         shadow->setLayerMask(~Layers::mask({"Motorcycle", "Ragdoll", "AI", "Ignore Raycast"}));
     recolor(root, body);
-    seatRiderOnFrame(root->transform()->getChild(0), ai->body.get());
     return root;
 }
 

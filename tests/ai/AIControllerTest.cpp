@@ -25,20 +25,7 @@ TEST_F(AIControllerRide, TheOpponentBikeIsBuiltInactiveWithItsOwnKit) {
     auto* c = o->getComponent<AIController>();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->body->gameObject(), o->transform()->getChild(1)->gameObject()) << "child 1 is the body";
-    EXPECT_TRUE(c->frontFork && c->rearFork && c->frontWheel && c->rearWheel);
-    // The rider never crashes, so it rides as part of the frame: no limb bodies, no rider joints,
-    // and the frame carries the whole rider's mass.
-    EXPECT_FALSE(c->hips || c->leftHand || c->rightHand || c->leftFoot || c->rightFoot);
-    EXPECT_EQ(o->getComponentsInChildren<Rigidbody>(true).size(), 5u) << "only the bike's five bodies";
-    {
-        GameObject* template_ = scenes::bikeTemplate("trial").instantiate();
-        float bikeAndRider = 0;
-        for (Rigidbody* rb : template_->getComponentsInChildren<Rigidbody>(true)) bikeAndRider += rb->mass();
-        float opponent = 0;
-        for (Rigidbody* rb : o->getComponentsInChildren<Rigidbody>(true)) opponent += rb->mass();
-        EXPECT_NEAR(opponent, bikeAndRider, 1e-3f) << "the opponent weighs what a bike with its rider weighs";
-        destroyImmediate(template_);
-    }
+    EXPECT_TRUE(c->frontFork && c->rearFork && c->frontWheel && c->rearWheel && c->hips && c->leftHand);
     EXPECT_EQ(o->getComponentsInChildren<BodyTrigger>(true).size(), 0u) << "the opponent's rider never crashes";
     EXPECT_EQ(o->getComponentsInChildren<CameraPostion>(true).size(), 0u) << "the chase camera follows the player only";
     const int aiLayer = Layers::nameToLayer("AI");
