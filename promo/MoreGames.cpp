@@ -1,5 +1,6 @@
 #include "promo/MoreGames.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/Http.h"
@@ -10,6 +11,7 @@
 using namespace engine;
 
 Ref<MoreGames> MoreGames::Instance;
+static const engine::ClassSlot InstanceSlot("MoreGames::Instance", MoreGames::Instance);
 
 namespace {
 
