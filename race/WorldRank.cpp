@@ -20,7 +20,8 @@ void WorldRank::OnEnable() {
     minrank = wRank - 1;
     if (minRank) minRank->text = "level" + std::to_string(minrank);
     const std::int32_t reward = wRank * kRewardPerRank;
-    MainmenuController::Cash(MainmenuController::Cash() + reward);
+    if (!rewardSaved) MainmenuController::Cash(MainmenuController::Cash() + reward);
+    rewardSaved = false;
     if (rewardText) rewardText->text = std::to_string(reward);
 }
 
