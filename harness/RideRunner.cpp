@@ -10,10 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/Prefs.h"
 #include "harness/RideRecorder.h"
-#include "menu/MainmenuController.h"
-#include "profile/ProfileKeys.h"
+#include "profile/Profile.h"
+#include "profile/Stage.h"
 #include "race/GameController1.h"
 #include "race/LevelComplete.h"
 #include "ride/AIController.h"
@@ -38,13 +37,12 @@ std::string chooseThroughProfile(const std::string& level) {
     const int stage = name.number > 0 ? scenes::stageOfFolder(name.folder) : -1;
     if (stage < 0) return level;
     if (stage == 3) {
-        if (const int tier = tierOfVersusLevel(name.number); tier >= 0) MainmenuController::MultiplayerLvl(tier);
+        if (const int tier = tierOfVersusLevel(name.number); tier >= 0) Profile::Multiplayer(tier);
         return level;  // the race scene pins it; the menu's draw is random
     }
     if (!scenes::levelExists(level)) return level;  // the scene reports the missing level
-    static const std::string_view kLevelKey[] = {ProfileKeys::Desert_No, ProfileKeys::Snow_No, ProfileKeys::Ship_No};
-    Prefs::setInt(ProfileKeys::Stage, stage);
-    Prefs::setInt(kLevelKey[stage], name.number - 1);
+    Profile::Stage(stage);
+    Profile::chosenLevel(stage, name.number - 1);
     return "";
 }
 
@@ -187,7 +185,7 @@ RideReport runRide(const RideOptions& options) {
     report.distance = body ? body->position().x - startX : 0;
     report.frontFlips = GameController1::FrontFlips() - front0;
     report.backFlips = GameController1::BackFlips() - back0;
-    report.cash = MainmenuController::Cash();
+    report.cash = Profile::Cash();
     report.experience = GameController1::TotalXp();
     if (aiBody) report.opponent.distance = aiBody->transform()->position().x - aiStartX;
     if (options.record) {

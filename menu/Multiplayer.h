@@ -2,28 +2,23 @@
 // Multiplayer: the versus tier screen of the menu. Each tier has an entry fee, paid at once when
 // the player picks it; too little cash opens the menu's no-cash panel and charges nothing.
 //
-// The race scene reads the fee of the chosen tier (rematch, prize) through `instance` after the
-// menu scene has gone, so the slot must outlive this component: when the live component is
-// destroyed, the slot moves to a detached copy of its fee table that lives until the next one
-// is created.
+// The race scene reads the fee of the chosen tier (rematch, prize) after the menu scene has
+// gone: the table is lent to profile/VersusFees while this component lives, and a copy stays
+// there when it goes.
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "profile/VersusFees.h"
 
 class Multiplayer : public engine::Component {
 public:
-    struct MultiPlayerData {
-        std::string name;  // label only
-        std::int32_t fee = 0;
-    };
+    using MultiPlayerData = VersusTier;
 
     // Scene-set: the tiers, by tier number.
     std::vector<MultiPlayerData> mData;
 
-    // The live component, or the kept fee table of the last one; nullptr before any.
+    // The live component, or nullptr.
     static Multiplayer* instance;
 
     // Bound to the tier buttons.
@@ -31,7 +26,4 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static std::unique_ptr<Multiplayer> kept_;
 };

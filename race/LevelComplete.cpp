@@ -6,14 +6,14 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
-#include "engine/prefs/Prefs.h"
-#include "menu/MainmenuController.h"
-#include "menu/Multiplayer.h"
-#include "profile/ProfileKeys.h"
+#include "profile/LevelEvents.h"
+#include "profile/Profile.h"
+#include "profile/Stage.h"
+#include "profile/VersusFees.h"
 #include "race/GameController1.h"
-#include "ride/StopAI.h"
 #include "ride/Motorcycle_Controller.h"
 #include "ride/SmoothFollow.h"
+#include "ride/StopAI.h"
 #include "services/AdsManager.h"
 
 using namespace engine;
@@ -22,22 +22,12 @@ Ref<LevelComplete> LevelComplete::instance;
 
 namespace {
 
-
-MainmenuController& profile() {
-    static MainmenuController accessors;
-    return accessors;
-}
-
 void show(const Ref<GameObject>& o) {
     if (o) o->setActive(true);
 }
 
 void interstitialIfPresent() {
     if (AdsManager::Instance) AdsManager::Instance->Intersitial();
-}
-
-std::string_view unlockKey(int stage) {
-    return stage == 0 ? ProfileKeys::Desert_Unlock : stage == 1 ? ProfileKeys::Snow_Unlock : ProfileKeys::Ship_Unlock;
 }
 
 }  // namespace
@@ -58,11 +48,11 @@ void LevelComplete::OnTriggerEnter(Collider* other) {
         const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
         speed = std::max(0.0f, 0.5f * (bike ? bike->speed : 0.0f));
     });
-    const int stage = profile().Stage();
+    const int stage = Profile::Stage();
     const GameController1* race = GameController1::instance.get();
     const int level = race ? race->currentLevel : 0;
-    alreadyPlayed = stage >= 0 && stage <= 2 && level < Prefs::getInt(unlockKey(stage));
-    if (stage == GameController1::stageOf(GameController1::mode::Multiplayer)) {
+    alreadyPlayed = isEnvironment(stage) && level < Profile::unlockedLevels(stage);
+    if (stage == stageOf(GameMode::Multiplayer)) {
         startSequence("ResultWait", ResultWait());
     } else {
         startSequence("WaitForUnlockItem", WaitForUnlockItem());
@@ -92,16 +82,11 @@ Sequence LevelComplete::showCompleteScreen() {
     myreward = (level + 1) * kRewardPerLevel;
     if (race->levelReward) race->levelReward->text = std::to_string(myreward);
     Debug::log("Level Reward " + std::to_string(myreward));
-    MainmenuController::Cash(MainmenuController::Cash() + myreward);
-    const int stage = profile().Stage();
-    if (stage < 0 || stage > 2) co_return;
-    const std::string_view key = unlockKey(stage);
-    if (Prefs::getInt(key) <= level) {
-        const int played = stage == 0 ? profile().DesertLevel() : stage == 1 ? profile().SnowLevel() : profile().ShipLevel();
-        Prefs::setInt(key, played + 1);
-    }
-    static const char* const kPrefix[] = {"DT_lvl_", "SN_lvl_", "Ship_lvl_"};
-    if (AdsManager::Instance) AdsManager::Instance->CustomEvent(kPrefix[stage] + std::to_string(level + 1) + "CM");
+    Profile::Cash(Profile::Cash() + myreward);
+    const int stage = Profile::Stage();
+    if (!isEnvironment(stage)) co_return;
+    if (Profile::unlockedLevels(stage) <= level) Profile::unlockedLevels(stage, Profile::chosenLevel(stage) + 1);
+    if (AdsManager::Instance) AdsManager::Instance->CustomEvent(LevelEvents::complete(stage, level));
 }
 
 Sequence LevelComplete::ResultWait() {
@@ -124,12 +109,8 @@ Sequence LevelComplete::ResultWait() {
     if (race->gameWin) race->gameWin->pause();
     show(race->inappPop);
     show(race->youWin);
-    const Multiplayer* tiers = Multiplayer::instance;
-    const int tier = MainmenuController::MultiplayerLvl();
-    const std::int32_t fee =
-        tiers && tier >= 0 && tier < static_cast<int>(tiers->mData.size()) ? tiers->mData[tier].fee : 0;
-    const std::int32_t prize = 2 * fee;
-    MainmenuController::Cash(MainmenuController::Cash() + prize);
+    const std::int32_t prize = 2 * VersusFees::fee(Profile::Multiplayer()).value_or(0);
+    Profile::Cash(Profile::Cash() + prize);
     if (race->multiplayerReward) race->multiplayerReward->text = std::to_string(prize);
 }
 

@@ -14,7 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "garage/BikeUI.h"
-#include "menu/Multiplayer.h"
+#include "profile/VersusFees.h"
 #include "menu/SoundController.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
@@ -112,8 +112,7 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
 
     createAdsManagerObject();  // a copy made by a restart removes itself
     // A race started without the menu (from the command line) still has the versus fee table.
-    if (!Multiplayer::instance)
-        GameObject::create("versus tiers")->addComponent<Multiplayer>()->mData = loadVersusSetup().tiers;
+    if (!VersusFees::known()) VersusFees::keep(loadVersusSetup().tiers);
 
     buildCameraRig();
 

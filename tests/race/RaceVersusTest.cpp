@@ -2,11 +2,11 @@
 
 #include "engine/physics/Physics.h"
 #include "harness/RideRunner.h"
-#include "menu/Multiplayer.h"
 #include "race/GameEnd.h"
 #include "race/LevelComplete.h"
 #include "ride/AIController.h"
 #include "ride/StopAI.h"
+#include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
 #include "track/IncreaseSpeed.h"
 
@@ -64,8 +64,8 @@ TEST_F(RaceVersus, OutcomesInBothOrders) {
         ASSERT_EQ(r.opponent.outcome, "finished");
         EXPECT_EQ(r.seconds < r.opponent.seconds, c.playerWins);
         GameController1* race = GameController1::instance.get();
-        ASSERT_TRUE(Multiplayer::instance);
-        const int fee = Multiplayer::instance->mData.at(0).fee;
+        // The shipped tier table, as a race started without the menu reads it.
+        const int fee = scenes::loadVersusSetup().tiers.at(0).fee;
         EXPECT_EQ(r.cash, c.playerWins ? 2 * fee : 0);
         EXPECT_EQ(r.experience, 0) << "no experience in versus";
         EXPECT_EQ(race->youWin->activeSelf(), c.playerWins);

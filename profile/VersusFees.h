@@ -1,0 +1,36 @@
+#pragma once
+// VersusFees: the entry fee of each versus tier, by tier number (the profile's "Multiplayer"
+// picks one; the prize is twice it). The menu's tier screen owns the table; the race scene
+// reads it for the rematch test and the prize after the menu scene has gone, so the table is
+// class-wide: while a tier screen lives the lookup reads that screen's table as it is now
+// (a table filled after the screen was made counts), and when the screen goes it leaves a copy
+// that serves until the next screen takes over.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One row of the tier table: a label and its fee.
+struct VersusTier {
+    std::string name;  // label only
+    std::int32_t fee = 0;
+};
+
+class VersusFees {
+public:
+    // The live table of a tier screen; it must stay valid until release() with the same table.
+    static void attach(const std::vector<VersusTier>* table);
+    // The screen of `table` is going: a copy of it stays. Another screen's table is left alone.
+    static void release(const std::vector<VersusTier>* table);
+    // A table with no screen (a race started without the menu).
+    static void keep(std::vector<VersusTier> tiers);
+    // True when any table is known.
+    static bool known();
+
+    // The fee of `tier`, or nothing when there is no table or no such tier.
+    static std::optional<std::int32_t> fee(std::int32_t tier);
+
+private:
+    static const std::vector<VersusTier>* live_;
+    static std::optional<std::vector<VersusTier>> kept_;
+};
