@@ -69,6 +69,12 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (!recordPath.empty()) options.record = &recorded;
         const harness::RideReport report = harness::runRide(options);
         if (!recordPath.empty()) harness::saveReplay(recordPath, recorded);
+        if (report.levelChanged)
+            err << "flipside ride: the replay was ridden on another version of " << options.replay->level
+                << "; it may not play as it was ridden\n";
+        if (report.divergedAtStep >= 0)
+            err << "flipside ride: the ride left its recording at step " << report.divergedAtStep << " ("
+                << static_cast<float>(report.divergedAtStep) * options.replay->step << " s)\n";
         out << report.toJson() << "\n";
     } catch (const scenes::AssetError& e) {
         err << "flipside ride: " << e.what() << "\n";

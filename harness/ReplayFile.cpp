@@ -1,8 +1,11 @@
 #include "harness/ReplayFile.h"
 
 #include "engine/core/FileSave.h"
+#include "scenes/builders/LevelBuilder.h"
+#include "scenes/readers/AssetFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -10,7 +13,20 @@
 namespace harness {
 namespace {
 
-constexpr const char* kMagic = "flipside-replay 1";
+constexpr const char* kMagic = "flipside-replay 2";
+constexpr const char* kMagicV1 = "flipside-replay 1";
+
+bool parseHash(const std::string& word, std::uint64_t& out) {
+    if (word.size() != 16 || word.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    out = std::stoull(word, nullptr, 16);
+    return true;
+}
+
+std::string hex(std::uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
 
 bool sameControls(const InputSegment& a, const InputSegment& b) {
     return a.throttle == b.throttle && a.brake == b.brake && a.back == b.back && a.forward == b.forward;
@@ -69,17 +85,34 @@ Replay parseReplay(const std::string& name, const std::string& text) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (!headerSeen) {
-            if (line != kMagic) fail(std::string("not a replay (the first line must be \"") + kMagic + "\")");
+            if (line != kMagic && line != kMagicV1)
+                fail(std::string("not a replay (the first line must be \"") + kMagic + "\")");
             headerSeen = true;
             continue;
         }
         std::stringstream words(line);
         std::string first, second, extra;
         words >> first >> second;
+        if (first == "check") {
+            ReplayCheck check;
+            std::string hash;
+            words >> hash;
+            if (second.empty() || second.find_first_not_of("0123456789") != std::string::npos || second.size() > 7 ||
+                !parseHash(hash, check.hash) || (words >> extra))
+                fail("expected a check as \"check STEP HASH\" (16 hex digits)");
+            check.step = std::stoi(second);
+            if (!out.checks.empty() && check.step <= out.checks.back().step) fail("checks must come in step order");
+            out.checks.push_back(check);
+            continue;
+        }
         if (second.empty() || (words >> extra)) fail("expected two words, like \"120 throttle\"");
         if (first == "level") {
             out.level = second;
             levelSeen = true;
+        } else if (first == "version") {
+            std::uint64_t ignored = 0;
+            if (!parseHash(second, ignored)) fail("version must be 16 hex digits");
+            out.levelVersion = second;
         } else if (first == "bike") {
             out.bike = second;
         } else if (first == "step") {
@@ -113,10 +146,24 @@ std::string formatReplay(const Replay& r) {
     std::ostringstream out;
     out << kMagic << "\n";
     out << "level " << r.level << "\n";
+    if (!r.levelVersion.empty()) out << "version " << r.levelVersion << "\n";
     out << "bike " << r.bike << "\n";
     out << "step " << r.step << "\n";
     for (const ReplayRun& run : r.runs) out << run.steps << " " << controlsName(run.controls) << "\n";
+    for (const ReplayCheck& c : r.checks) out << "check " << c.step << " " << hex(c.hash) << "\n";
     return out.str();
+}
+
+std::string levelVersionOf(const std::string& level) {
+    if (!scenes::validLevelName(level)) return "";
+    std::ifstream in(scenes::assetsDir() + "/levels/" + level + ".json", std::ios::binary);
+    if (!in) return "";
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c; in.get(c);) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return hex(h);
 }
 
 Replay loadReplay(const std::string& path) {

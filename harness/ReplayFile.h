@@ -2,13 +2,20 @@
 // Recorded rides: the controls held at every fixed step of a ride, run-length coded, with the
 // level and bike they were ridden on. A text file, one run per line (assets/replays/README.md):
 //
-//   flipside-replay 1
+//   flipside-replay 2
 //   level desert/1
+//   version 5f0c2a9e81d4b7a3
 //   bike trial
 //   step 0.02
 //   150 throttle
 //   40 throttle+back
 //   25 none
+//   check 50 0d1e2f3a4b5c6d7e
+//
+// `version` is a hash of the level file it was ridden on and each `check` the hash of the bike's
+// state after that many steps (one a second), so a playback that goes another way says where.
+// Files of version 1 have neither and still play.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,11 +29,19 @@ struct ReplayRun {
     int steps = 0;
 };
 
+// The bike's state hash after `step` steps of the ride.
+struct ReplayCheck {
+    int step = 0;
+    std::uint64_t hash = 0;
+};
+
 struct Replay {
     std::string level;
+    std::string levelVersion;  // levelVersionOf(level) when it was ridden; empty in old files
     std::string bike = "trial";
     float step = 0.02f;
     std::vector<ReplayRun> runs;
+    std::vector<ReplayCheck> checks;  // in step order
 
     int stepCount() const;
     // Adds one step of held controls, merging it into the last run when they are the same.
@@ -41,6 +56,9 @@ std::string formatReplay(const Replay& replay);
 Replay loadReplay(const std::string& path);
 // Throws std::runtime_error when the file cannot be written.
 void saveReplay(const std::string& path, const Replay& replay);
+
+// The version of a level: a hash of its file's bytes as 16 hex digits, empty when it cannot be read.
+std::string levelVersionOf(const std::string& level);
 
 // "throttle+back", "none": the controls' words as the input scripts write them.
 std::string controlsName(const InputSegment& controls);

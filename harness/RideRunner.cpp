@@ -1,5 +1,6 @@
 #include "harness/RideRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "harness/BikeState.h"
 #include "harness/RideRecorder.h"
 #include "profile/Profile.h"
 #include "profile/Stage.h"
@@ -67,6 +69,8 @@ std::string RideReport::toJson() const {
     j["maxJointGap"] = rounded(maxJointGap, 1000);
     j["cash"] = cash;
     j["experience"] = experience;
+    if (divergedAtStep >= 0) j["divergedAtStep"] = divergedAtStep;
+    if (levelChanged) j["levelChanged"] = true;
     if (versus) {
         nlohmann::json o;
         o["outcome"] = opponent.outcome;
@@ -103,8 +107,9 @@ RideReport runRide(const RideOptions& options) {
     ScriptedRideInput script(options.input, Time::time());
     std::optional<ReplayInput> replay;
     if (options.replay) replay.emplace(*options.replay);
-    InputSource* source = replay ? static_cast<InputSource*>(&*replay) : &script;
-    auto releaseInput = [&] { replay ? replay->release(input) : script.release(input); };
+    ScriptedRideInput* scripted = options.steering ? options.steering : &script;
+    InputSource* source = replay ? static_cast<InputSource*>(&*replay) : scripted;
+    auto releaseInput = [&] { replay ? replay->release(input) : scripted->release(input); };
     input.addSource(source);
     float t = 0;
 
@@ -137,12 +142,27 @@ RideReport runRide(const RideOptions& options) {
     for (int i = 0; i < 2; ++i)
         restGap[i] = forks[i] && wheels[i] ? forks[i]->transform()->inverseTransformPoint(wheels[i]->position()) : Vector3{};
 
+    // One bike-state check a second, recorded with the controls and compared on playback.
+    const int checkEvery = std::max(1, static_cast<int>(std::lround(1.0f / frame)));
+    std::vector<ReplayCheck> checks;
+    std::size_t nextCheck = 0;
+    int steps = 0;
+    if (options.replay && !options.replay->levelVersion.empty())
+        report.levelChanged = options.replay->levelVersion != levelVersionOf(options.replay->level);
+
     auto finished = [] {
         return BodyTrigger::finish || (LevelComplete::instance && LevelComplete::instance->player);
     };
     while (true) {
         engine.tick(frame);
         t += frame;
+        ++steps;
+        if (steps % checkEvery == 0) checks.push_back({steps, bikeStateHash()});
+        if (options.replay && report.divergedAtStep < 0 && nextCheck < options.replay->checks.size() &&
+            options.replay->checks[nextCheck].step == steps) {
+            if (options.replay->checks[nextCheck].hash != bikeStateHash()) report.divergedAtStep = steps;
+            ++nextCheck;
+        }
 
         for (int i = 0; i < 2; ++i) {
             if (!forks[i] || !wheels[i]) continue;
@@ -195,6 +215,8 @@ RideReport runRide(const RideOptions& options) {
             // seen at frame k+1 are the ones to feed at frame k.
             options.record->dropFirstStep();
             options.record->level = options.replay ? options.replay->level : options.scene.level;
+            options.record->levelVersion = levelVersionOf(options.record->level);
+            options.record->checks = std::move(checks);
             options.record->bike = scene.bike;
             options.record->step = frame;
         }

@@ -35,6 +35,10 @@ struct RideReport {
     int experience = 0;
     bool versus = false;
     OpponentReport opponent;
+    // A replay's playback: the first step whose bike state differs from the recording's (-1:
+    // none), and whether the level file is another version than the one it was ridden on.
+    int divergedAtStep = -1;
+    bool levelChanged = false;
 
     std::string toJson() const;
 };
@@ -53,6 +57,9 @@ struct RideOptions {
     std::function<void()> afterBuild;
     // Receives the controls of every ridden frame.
     Replay* record = nullptr;
+    // Steers the ride instead of `input` when set (`input` then only sets the ride's length);
+    // released like the script when the ride ends. Authoring tools search with it.
+    ScriptedRideInput* steering = nullptr;
 };
 
 // Needs a current Engine; builds the scene into it and runs the ride to its end.

@@ -25,6 +25,11 @@ void Multiplayer::OnMultiPlayerClick(std::int32_t index) {
         engine::Debug::logError("Multiplayer: no tier " + std::to_string(index));
         return;
     }
+    if (!mData[static_cast<std::size_t>(index)].hasTrack) {
+        // Taking the fee would start a race with nothing to ride.
+        engine::Debug::logWarning("Multiplayer: tier " + std::to_string(index) + " has no track yet");
+        return;
+    }
     MainmenuController* menu = MainmenuController::Instance;
     const std::int32_t fee = mData[static_cast<std::size_t>(index)].fee;
     if (Profile::Cash() < fee) {

@@ -1,6 +1,7 @@
 #pragma once
 // Multiplayer: the versus tier screen of the menu. Each tier has an entry fee, paid at once when
-// the player picks it; too little cash opens the menu's no-cash panel and charges nothing.
+// the player picks it; too little cash opens the menu's no-cash panel and charges nothing, and
+// a tier with no track to draw charges nothing either.
 //
 // The race scene reads the fee of the chosen tier (rematch, prize) after the menu scene has
 // gone: the table is lent to profile/VersusFees while this component lives, and a copy stays

@@ -14,6 +14,8 @@
 struct VersusTier {
     std::string name;  // label only
     std::int32_t fee = 0;
+    // Whether the tier's draw has a track to race on; a tier without one takes no fee.
+    bool hasTrack = true;
 };
 
 class VersusFees {

@@ -128,8 +128,12 @@ void GameController1::Start() {
             sendEvent(LevelEvents::start(stage, levelno));
             Profile::LevelPlayed(Profile::LevelPlayed() + 1);
         } else if (stage == stageOf(mode::Multiplayer)) {
+            // Only levels that were built can be drawn: a range with gaps draws among the others.
             const DrawRange range = versusDrawRange(Profile::Multiplayer());
-            if (range.low >= 0) mylvl = Random::range(range.low, range.high);
+            std::vector<int> drawable;
+            for (int i = std::max(range.low, 0); i < range.high && i < static_cast<int>(multiplayerLevel.size()); ++i)
+                if (multiplayerLevel[i]) drawable.push_back(i);
+            if (!drawable.empty()) mylvl = drawable[Random::range(0, static_cast<int>(drawable.size()))];
             Debug::log("myLvl " + std::to_string(mylvl));
             currentLevelobj = levelAt(multiplayerLevel, mylvl);
             if (currentLevelobj) currentLevelobj->setActive(true);

@@ -56,7 +56,7 @@ void LevelComplete::OnTriggerEnter(Collider* other) {
         startSequence("ResultWait", ResultWait());
     } else {
         startSequence("WaitForUnlockItem", WaitForUnlockItem());
-        GameController1::TotalXp(GameController1::TotalXp() + kXpPerFinish);
+        Profile::XP(Profile::XP() + kXpPerFinish);
         startSequence("showCompleteScreen", showCompleteScreen());
     }
 }
@@ -64,6 +64,13 @@ void LevelComplete::OnTriggerEnter(Collider* other) {
 Sequence LevelComplete::WaitForUnlockItem() {
     if (alreadyPlayed) co_return;
     co_await wait(kItemPopupDelay);
+    showItemPopup();
+}
+
+void LevelComplete::showItemPopup() {
+    if (itemShown_ || alreadyPlayed) return;
+    itemShown_ = true;
+    // The pop-up takes its step towards the next item when it is shown.
     if (GameController1* race = GameController1::instance.get()) show(race->unlockPopup);
 }
 
@@ -78,13 +85,20 @@ Sequence LevelComplete::showCompleteScreen() {
     interstitialIfPresent();
     show(race->inappPop);
     show(race->levelComplete);
-    const int level = race->currentLevel;
+    payEnvironmentReward();
+}
+
+void LevelComplete::payEnvironmentReward() {
+    if (paid_) return;
+    paid_ = true;
+    GameController1* race = GameController1::instance.get();
+    const int level = race ? race->currentLevel : 0;
     myreward = (level + 1) * kRewardPerLevel;
-    if (race->levelReward) race->levelReward->text = std::to_string(myreward);
+    if (race && race->levelReward) race->levelReward->text = std::to_string(myreward);
     Debug::log("Level Reward " + std::to_string(myreward));
     Profile::Cash(Profile::Cash() + myreward);
     const int stage = Profile::Stage();
-    if (!isEnvironment(stage)) co_return;
+    if (!isEnvironment(stage)) return;
     if (Profile::unlockedLevels(stage) <= level) Profile::unlockedLevels(stage, Profile::chosenLevel(stage) + 1);
     if (AdsManager::Instance) AdsManager::Instance->CustomEvent(LevelEvents::complete(stage, level));
 }
@@ -109,9 +123,26 @@ Sequence LevelComplete::ResultWait() {
     if (race->gameWin) race->gameWin->pause();
     show(race->inappPop);
     show(race->youWin);
+    payVersusPrize();
+}
+
+void LevelComplete::payVersusPrize() {
+    if (paid_ || (StopAI::opponentStoppedFirst() && player)) return;
+    paid_ = true;
     const std::int32_t prize = 2 * VersusFees::fee(Profile::Multiplayer()).value_or(0);
     Profile::Cash(Profile::Cash() + prize);
-    if (race->multiplayerReward) race->multiplayerReward->text = std::to_string(prize);
+    GameController1* race = GameController1::instance.get();
+    if (race && race->multiplayerReward) race->multiplayerReward->text = std::to_string(prize);
+}
+
+void LevelComplete::OnSceneUnloading() {
+    if (!finished_) return;
+    if (Profile::Stage() == stageOf(GameMode::Multiplayer)) {
+        payVersusPrize();
+        return;
+    }
+    showItemPopup();
+    payEnvironmentReward();
 }
 
 void LevelComplete::Update() {

@@ -37,12 +37,23 @@ public:
     void Awake() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider* other) override;
+    // Leaving the race before the result sequence has paid (Space at the finish, a panel's
+    // button, closing the game) pays it now: a finish always pays and unlocks.
+    void OnSceneUnloading() override;
 
     engine::Sequence WaitForUnlockItem();
     engine::Sequence showCompleteScreen();
     engine::Sequence ResultWait();
 
 private:
+    void showItemPopup();
+    void payEnvironmentReward();
+    void payVersusPrize();
+
     // Several colliders of one bike carry the tag "Player"; the finish counts the first.
     bool finished_ = false;
+    // Each step of the result that changes the profile happens once: at its time in the
+    // sequence, or when the race is left before then.
+    bool itemShown_ = false;
+    bool paid_ = false;
 };

@@ -165,17 +165,17 @@ int Motorcycle_Controller::detectFlip(float z) {
     return counted;
 }
 
+void Motorcycle_Controller::stepHipsToward(const Vector3& target, float dt) {
+    if (!hips) return;
+    const float t = Mathf::clamp(leanSpeed * dt, 0.0f, 1.0f);
+    const Vector3 cur = hips->targetPosition();
+    hips->setTargetPosition(cur + (target - cur) * t);
+}
+
 void Motorcycle_Controller::leanAndPitch(float dt) {
-    if (leftORright && hips) {
-        const float t = Mathf::clamp(leanSpeed * dt, 0.0f, 1.0f);
-        if (left) {
-            const Vector3 cur = hips->targetPosition();
-            hips->setTargetPosition(cur + (leanBackwardTargetPosition - cur) * t);
-        }
-        if (right) {
-            const Vector3 cur = hips->targetPosition();
-            hips->setTargetPosition(cur + (leanForwardTargetPosition - cur) * t);
-        }
+    if (leftORright) {
+        if (left) stepHipsToward(leanBackwardTargetPosition, dt);
+        if (right) stepHipsToward(leanForwardTargetPosition, dt);
     }
     if (accelerate && rearWheel) {
         const float p = rearWheel->angularVelocity().sqrMagnitude() / speed;

@@ -83,6 +83,10 @@ public:
     // -1 for a front flip, 0 otherwise. Public so the rule can be checked with tables.
     int detectFlip(float z);
 
+    // Moves the hips' drive target one lean step (leanSpeed·dt, at most all the way) toward
+    // `target`: leanBackwardTargetPosition or leanForwardTargetPosition. No hips, no step.
+    void stepHipsToward(const engine::Vector3& target, float dt);
+
 private:
     void readTouchControlInput();
     void readTouchScreenInput();

@@ -1,6 +1,5 @@
 #include "track/LeftLean.h"
 
-#include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "track/TrackTargets.h"
 
@@ -18,7 +17,5 @@ void LeftLean::Update() {
     Motorcycle_Controller* c = track::controller();
     if (!c || !c->hips) return;  // no bike, or the rider has come off it
     if (!leftLean && !c->left) return;
-    const float t = Mathf::clamp(c->leanSpeed * Time::deltaTime(), 0.0f, 1.0f);
-    const Vector3 cur = c->hips->targetPosition();
-    c->hips->setTargetPosition(cur + (c->leanBackwardTargetPosition - cur) * t);
+    c->stepHipsToward(c->leanBackwardTargetPosition, Time::deltaTime());
 }

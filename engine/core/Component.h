@@ -46,6 +46,9 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The active scene is about to be left (a scene load or the engine shutting down) and every
+    // one of its objects still exists: the last moment to settle what the scene owes.
+    virtual void OnSceneUnloading() {}
     // Another collider began to overlap a trigger on this object (or this object's trigger).
     virtual void OnTriggerEnter(Collider* other) { (void)other; }
     virtual void OnTriggerExit(Collider* other) { (void)other; }

@@ -20,6 +20,7 @@ Engine::Engine()
 Engine::~Engine() {
     // Tear down objects while this engine is still current, so OnDestroy can reach it.
     current_ = this;
+    announceSceneUnloading();
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o && !o->destroyed_ && !o->transform_->parent_) roots.push_back(o.get());
@@ -465,7 +466,14 @@ void Engine::processLoads() {
     for (auto& k : keep) loads_.push_back(k);
 }
 
+void Engine::announceSceneUnloading() {
+    forEachLive([this](Component* c) {
+        if (c->gameObject()->scene() == active_.get()) c->OnSceneUnloading();
+    });
+}
+
 void Engine::loadNow(int buildIndex) {
+    announceSceneUnloading();
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o && !o->destroyed_ && !o->transform_->parent_ && o->scene_ == active_.get()) roots.push_back(o.get());

@@ -146,6 +146,7 @@ private:
     void flushDestroyed();
     void processLoads();
     void loadNow(int buildIndex);
+    void announceSceneUnloading();
     void collectSubtree(GameObject* o, std::vector<GameObject*>& out);
     void stopOwnedBy(GameObject* o);
     static bool ownerRunnable(const Component* c, const std::weak_ptr<char>& alive);

@@ -7,33 +7,17 @@
 
 namespace engine {
 
-void CylinderCollider::setRadius(float r) {
-    radius_ = r;
-    shapeChanged();
-}
-
-void CylinderCollider::setHeight(float h) {
-    height_ = h;
-    shapeChanged();
-}
-
-void CylinderCollider::setDirection(int a) {
-    direction_ = shapes::axis(a);
-    shapeChanged();
-}
-
 void CylinderCollider::scaled(Vector3 s, float& r, float& halfHeight) const {
-    const int a = shapes::axis(direction_);
-    const float across = std::max(shapes::component(s.y, s.x, s.x, a), shapes::component(s.z, s.z, s.y, a));
-    r = shapes::extent(radius_ * across);
-    halfHeight = shapes::extent(height_ * shapes::component(s.x, s.y, s.z, a)) * 0.5f;
+    float full;
+    scaledRadiusAndHeight(s, r, full);
+    halfHeight = full * 0.5f;
 }
 
 std::unique_ptr<btCollisionShape> CylinderCollider::createShape(Vector3 s, bool) const {
     float r, hh;
     scaled(s, r, hh);
     std::unique_ptr<btCylinderShape> shape;
-    switch (shapes::axis(direction_)) {
+    switch (shapes::axis(direction())) {
         case 0:
             shape = std::make_unique<btCylinderShapeX>(btVector3(hh, r, r));
             break;
@@ -52,7 +36,7 @@ shapes::RayOutcome CylinderCollider::intersectLocal(Vector3 o, Vector3 d, float 
                                                     shapes::LocalHit& hit) const {
     float r, hh;
     scaled(builtScale(), r, hh);
-    return shapes::rayCylinder(o, d, shapes::axis(direction_), r, hh, maxDistance, hit);
+    return shapes::rayCylinder(o, d, shapes::axis(direction()), r, hh, maxDistance, hit);
 }
 
 float CylinderCollider::volume(Vector3 s) const {

@@ -59,171 +59,216 @@ HingeJoint* hinge(GameObject* o, Rigidbody* to, Vector3 worldAnchor) {
     return j;
 }
 
-GameObject* build(const AssetFile& f) {
-    const auto& root = f.root();
-    const auto& bodySpec = f.require(root, "body", "body");
-    const auto& wheelSpec = f.require(root, "wheels", "wheels");
-    const auto& rearSpec = f.require(root, "rearFork", "rearFork");
-    const auto& frontSpec = f.require(root, "frontFork", "frontFork");
-    const auto& riderSpec = f.require(root, "rider", "rider");
-    const auto& drive = f.require(root, "drive", "drive");
+using Json = nlohmann::json;
 
-    const int motorcycleLayer = Layers::nameToLayer("Motorcycle");
-    const int ragdollLayer = Layers::nameToLayer("Ragdoll");
+// The sections of a bike file (assets/bikes/README.md).
+struct BikeSections {
+    const Json& body;
+    const Json& wheels;
+    const Json& rearFork;
+    const Json& frontFork;
+    const Json& rider;
+    const Json& drive;
+};
 
-    GameObject* bike = GameObject::create("Bike");
-    bike->setTag("Player");
-    auto* controller = bike->addComponent<Motorcycle_Controller>();
-    Transform* bt = bike->transform();
+BikeSections requireSections(const AssetFile& f) {
+    const Json& root = f.root();
+    return {f.require(root, "body", "body"),         f.require(root, "wheels", "wheels"),
+            f.require(root, "rearFork", "rearFork"), f.require(root, "frontFork", "frontFork"),
+            f.require(root, "rider", "rider"),       f.require(root, "drive", "drive")};
+}
 
-    GameObject* rider = GameObject::create("rider", bt);  // child 0
+struct WheelValues {
+    float radius, width, mass, friction;
+    Color color;
+    Vector3 rearAxle, frontAxle;
+};
 
-    // ---- the frame (child 1)
-    const Vector3 bodySize = f.vec3(bodySpec, "size", "body.size");
-    GameObject* body = GameObject::create("body", bt);
-    body->transform()->setPosition(at(f.vec2(bodySpec, "position", "body.position")));
-    Rigidbody* bodyRb = addBody(body, f.number(bodySpec, "mass", "body.mass"));
-    body->addComponent<BoxCollider>()->setSize(bodySize);
-    addBikeFrameVisual(body, bodySize, f.color(bodySpec, "color", "body.color", Color::red()));
+WheelValues readWheels(const AssetFile& f, const Json& wheels) {
+    return {f.number(wheels, "radius", "wheels.radius"),
+            f.number(wheels, "width", "wheels.width"),
+            f.number(wheels, "mass", "wheels.mass"),
+            f.number(wheels, "friction", "wheels.friction"),
+            f.color(wheels, "color", "wheels.color", Color::black()),
+            at(f.vec2(wheels, "rear", "wheels.rear")),
+            at(f.vec2(wheels, "front", "wheels.front"))};
+}
+
+// A joint that holds every rotation and the z position; `x` and `y` say how the other two move.
+ConfigurableJoint* slideJoint(GameObject* o, Rigidbody* to, ConfigurableJointMotion x, ConfigurableJointMotion y) {
+    auto* j = o->addComponent<ConfigurableJoint>();
+    j->setConnectedBody(to);
+    j->setAnchor({0, 0, 0});
+    j->setAxis({1, 0, 0});
+    j->setSecondaryAxis({0, 1, 0});
+    j->setXMotion(x);
+    j->setYMotion(y);
+    j->setZMotion(ConfigurableJointMotion::Locked);
+    j->setAngularXMotion(ConfigurableJointMotion::Locked);
+    j->setAngularYMotion(ConfigurableJointMotion::Locked);
+    j->setAngularZMotion(ConfigurableJointMotion::Locked);
+    return j;
+}
+
+// A capsule along the limb's local y, covering a segment of `length` with round ends.
+CapsuleCollider* addLimbCapsule(GameObject* o, float radius, float length) {
+    auto* capsule = o->addComponent<CapsuleCollider>();
+    capsule->setRadius(radius);
+    capsule->setHeight(length + 2 * radius);
+    capsule->setDirection(1);
+    return capsule;
+}
+
+// Child 1: the frame, with the chase camera's target, the blob shadow and the engine sound.
+Rigidbody* buildFrame(const AssetFile& f, const Json& section, Transform* bike) {
+    const Vector3 size = f.vec3(section, "size", "body.size");
+    GameObject* body = GameObject::create("body", bike);
+    body->transform()->setPosition(at(f.vec2(section, "position", "body.position")));
+    Rigidbody* rb = addBody(body, f.number(section, "mass", "body.mass"));
+    body->addComponent<BoxCollider>()->setSize(size);
+    addBikeFrameVisual(body, size, f.color(section, "color", "body.color", Color::red()));
     body->addComponent<CameraPostion>();  // the level's "CamPos" triggers retarget the chase camera
     auto* shadow = body->addComponent<BlobShadow>();
     shadow->setRadius(0.9f);
     shadow->setOpacity(0.45f);
     // The shadow falls on the track, not on the bike or rider above it.
-    shadow->setLayerMask(~((1u << motorcycleLayer) | (1u << ragdollLayer) | (1u << Layers::nameToLayer("Ignore Raycast"))));
+    shadow->setLayerMask(~((1u << Layers::nameToLayer("Motorcycle")) | (1u << Layers::nameToLayer("Ragdoll")) |
+                           (1u << Layers::nameToLayer("Ignore Raycast"))));
     auto* engineSound = body->addComponent<AudioSource>();
     engineSound->setClip(SynthClips::engineLoop());
     engineSound->setLoop(true);
     engineSound->setPlayOnAwake(true);
     engineSound->setVolume(0.6f);
+    return rb;
+}
 
-    const float wheelRadius = f.number(wheelSpec, "radius", "wheels.radius");
-    const float wheelWidth = f.number(wheelSpec, "width", "wheels.width");
-    const float wheelMass = f.number(wheelSpec, "mass", "wheels.mass");
-    const float wheelFriction = f.number(wheelSpec, "friction", "wheels.friction");
-    const Color wheelColor = f.color(wheelSpec, "color", "wheels.color", Color::black());
-    const Vector3 rearAxle = at(f.vec2(wheelSpec, "rear", "wheels.rear"));
-    const Vector3 frontAxle = at(f.vec2(wheelSpec, "front", "wheels.front"));
+struct ForkPart {
+    GameObject* object;
+    Rigidbody* body;
+};
 
-    // ---- front fork (child 2): slides along its own length on a spring
-    const Vector3 forkTop = at(f.vec2(frontSpec, "top", "frontFork.top"));
-    GameObject* frontFork = segment("frontFork", bt, frontAxle, forkTop);
-    Rigidbody* frontForkRb = addBody(frontFork, f.number(frontSpec, "mass", "frontFork.mass"));
-    const float forkLength = (forkTop - frontAxle).magnitude();
-    const float forkWidth = f.number(frontSpec, "width", "frontFork.width");
-    frontFork->addComponent<BoxCollider>()->setSize({forkWidth, forkLength, forkWidth});
-    addBoxVisual(frontFork, {forkWidth, forkLength, 0.22f}, f.color(frontSpec, "color", "frontFork.color", Color::gray()));
-    {
-        auto* slider = frontFork->addComponent<ConfigurableJoint>();
-        slider->setConnectedBody(bodyRb);
-        slider->setAnchor({0, 0, 0});
-        slider->setAxis({1, 0, 0});
-        slider->setSecondaryAxis({0, 1, 0});
-        slider->setXMotion(ConfigurableJointMotion::Locked);
-        slider->setYMotion(ConfigurableJointMotion::Limited);
-        slider->setZMotion(ConfigurableJointMotion::Locked);
-        slider->setAngularXMotion(ConfigurableJointMotion::Locked);
-        slider->setAngularYMotion(ConfigurableJointMotion::Locked);
-        slider->setAngularZMotion(ConfigurableJointMotion::Locked);
-        slider->setLinearLimit(f.number(frontSpec, "travel", "frontFork.travel"));
-        slider->setYDrive({f.number(frontSpec, "spring", "frontFork.spring"),
-                           f.number(frontSpec, "damper", "frontFork.damper"), 1e6f});
-    }
+// A fork named after its section: a box from its axle to `end`, `depth` deep where it shows.
+ForkPart buildForkBox(const AssetFile& f, const Json& section, const std::string& name, Vector3 axle, Vector3 end,
+                      float depth, Transform* bike) {
+    GameObject* fork = segment(name, bike, axle, end);
+    Rigidbody* rb = addBody(fork, f.number(section, "mass", name + ".mass"));
+    const float length = (end - axle).magnitude();
+    const float width = f.number(section, "width", name + ".width");
+    fork->addComponent<BoxCollider>()->setSize({width, length, width});
+    addBoxVisual(fork, {width, length, depth}, f.color(section, "color", name + ".color", Color::gray()));
+    return {fork, rb};
+}
 
-    // ---- rear fork (child 3): a swingarm on a sprung pivot
-    const Vector3 pivot = at(f.vec2(rearSpec, "pivot", "rearFork.pivot"));
-    GameObject* rearFork = segment("rearFork", bt, rearAxle, pivot);
-    Rigidbody* rearForkRb = addBody(rearFork, f.number(rearSpec, "mass", "rearFork.mass"));
-    const float armLength = (pivot - rearAxle).magnitude();
-    const float armWidth = f.number(rearSpec, "width", "rearFork.width");
-    rearFork->addComponent<BoxCollider>()->setSize({armWidth, armLength, armWidth});
-    addBoxVisual(rearFork, {armWidth, armLength, 0.2f}, f.color(rearSpec, "color", "rearFork.color", Color::gray()));
-    {
-        HingeJoint* swing = hinge(rearFork, bodyRb, pivot);
-        const Vector2 limit = f.vec2(rearSpec, "limitDegrees", "rearFork.limitDegrees");
-        swing->setUseLimits(true);
-        swing->setLimits({limit.x, limit.y});
-        swing->setUseSpring(true);
-        swing->setSpring({f.number(rearSpec, "spring", "rearFork.spring"), f.number(rearSpec, "damper", "rearFork.damper"), 0});
-    }
+// Child 2: the front fork, sliding along its own length on a spring.
+Rigidbody* buildFrontFork(const AssetFile& f, const Json& section, Vector3 frontAxle, Transform* bike, Rigidbody* frame) {
+    const Vector3 top = at(f.vec2(section, "top", "frontFork.top"));
+    const ForkPart fork = buildForkBox(f, section, "frontFork", frontAxle, top, 0.22f, bike);
+    ConfigurableJoint* slider =
+        slideJoint(fork.object, frame, ConfigurableJointMotion::Locked, ConfigurableJointMotion::Limited);
+    slider->setLinearLimit(f.number(section, "travel", "frontFork.travel"));
+    slider->setYDrive({f.number(section, "spring", "frontFork.spring"), f.number(section, "damper", "frontFork.damper"), 1e6f});
+    return fork.body;
+}
 
-    // ---- wheels (children 4 and 5)
-    auto makeWheel = [&](const char* name, Vector3 axle, Rigidbody* fork) {
-        GameObject* w = GameObject::create(name, bt);
-        w->transform()->setPosition(axle);
-        Rigidbody* rb = addBody(w, wheelMass);
-        auto* shape = w->addComponent<SphereCollider>();
-        shape->setRadius(wheelRadius);
-        shape->setFriction(wheelFriction);
-        addWheelVisual(w, wheelRadius, wheelWidth, wheelColor);
-        hinge(w, fork, axle);
-        return rb;
-    };
-    Rigidbody* frontWheelRb = makeWheel("frontWheel", frontAxle, frontForkRb);
-    Rigidbody* rearWheelRb = makeWheel("rearWheel", rearAxle, rearForkRb);
+// Child 3: the rear fork, a swingarm on a sprung pivot.
+Rigidbody* buildRearFork(const AssetFile& f, const Json& section, Vector3 rearAxle, Transform* bike, Rigidbody* frame) {
+    const Vector3 pivot = at(f.vec2(section, "pivot", "rearFork.pivot"));
+    const ForkPart arm = buildForkBox(f, section, "rearFork", rearAxle, pivot, 0.2f, bike);
+    HingeJoint* swing = hinge(arm.object, frame, pivot);
+    const Vector2 limit = f.vec2(section, "limitDegrees", "rearFork.limitDegrees");
+    swing->setUseLimits(true);
+    swing->setLimits({limit.x, limit.y});
+    swing->setUseSpring(true);
+    swing->setSpring({f.number(section, "spring", "rearFork.spring"), f.number(section, "damper", "rearFork.damper"), 0});
+    return arm.body;
+}
 
-    for (GameObject* part : {body, frontFork, rearFork, frontWheelRb->gameObject(), rearWheelRb->gameObject()}) {
-        part->setLayer(motorcycleLayer);
-        part->setTag("Player");
-    }
+// Children 4 and 5: a wheel on its fork's axle.
+Rigidbody* buildWheel(const char* name, const WheelValues& wheels, Vector3 axle, Transform* bike, Rigidbody* fork) {
+    GameObject* w = GameObject::create(name, bike);
+    w->transform()->setPosition(axle);
+    Rigidbody* rb = addBody(w, wheels.mass);
+    auto* shape = w->addComponent<SphereCollider>();
+    shape->setRadius(wheels.radius);
+    shape->setFriction(wheels.friction);
+    addWheelVisual(w, wheels.radius, wheels.width, wheels.color);
+    hinge(w, fork, axle);
+    return rb;
+}
 
-    // ---- dirt spray (child 6)
-    GameObject* dirtObject = GameObject::create("dirt", bt);
+// Child 6: the dirt spray at the rear axle.
+ParticleSystem* buildDirt(Transform* bike, Vector3 rearAxle) {
+    GameObject* dirtObject = GameObject::create("dirt", bike);
     dirtObject->transform()->setPosition(rearAxle);
     auto* dirt = dirtObject->addComponent<ParticleSystem>();
     configureDirt(*dirt);
+    return dirt;
+}
 
-    // ---- the rider
-    const Color suit = f.color(riderSpec, "suitColor", "rider.suitColor", Color::blue());
-    const Color skin = f.color(riderSpec, "skinColor", "rider.skinColor", Color::white());
-    const Color helmet = f.color(riderSpec, "helmetColor", "rider.helmetColor", Color::white());
-    const float padding = f.number(riderSpec, "triggerPadding", "rider.triggerPadding", 0.01f);
-    std::map<std::string, Rigidbody*> limbs;
-    const auto& limbList = f.require(riderSpec, "limbs", "rider.limbs");
-    for (std::size_t i = 0; i < limbList.size(); ++i) {
-        const auto& l = limbList[i];
-        const std::string path = "rider.limbs[" + std::to_string(i) + "]";
-        const std::string name = f.text(l, "name", path + ".name", "");
-        if (name.empty()) f.fail(path + ".name", "is missing");
-        const float z = f.number(l, "z", path + ".z", 0);
-        const Vector3 from = at(f.vec2(l, "from", path + ".from"), z);
-        const Vector3 to = at(f.vec2(l, "to", path + ".to"), z);
-        const float radius = f.number(l, "radius", path + ".radius");
-        GameObject* limb = segment(name, rider->transform(), from, to);
-        limb->setLayer(ragdollLayer);
-        Rigidbody* rb = addBody(limb, f.number(l, "mass", path + ".mass"));
-        const float length = (to - from).magnitude();
-        auto* capsule = limb->addComponent<CapsuleCollider>();
-        capsule->setRadius(radius);
-        capsule->setHeight(length + 2 * radius);
-        capsule->setDirection(1);
-        const std::string colorName = f.text(l, "color", path + ".color", "suit");
-        addCapsuleVisual(limb, radius, length + 2 * radius, colorName == "skin" ? skin : colorName == "helmet" ? helmet : suit);
+struct RiderColors {
+    Color suit, skin, helmet;
+};
 
-        GameObject* sensor = GameObject::create(name + " trigger", limb->transform());
-        sensor->setLayer(ragdollLayer);
-        auto* trigger = sensor->addComponent<CapsuleCollider>();
-        trigger->setIsTrigger(true);
-        trigger->setRadius(radius + padding);
-        trigger->setHeight(length + 2 * (radius + padding));
-        trigger->setDirection(1);
-        auto* contact = sensor->addComponent<BodyTrigger>();
-        contact->oohCrowdSound = SynthClips::crowdOoh();
-        contact->hitSound = SynthClips::hit();
-        contact->bonesCrackSound = SynthClips::hit();
-        limbs[name] = rb;
-    }
-    auto limbNamed = [&](const std::string& name, const std::string& path) {
-        auto it = limbs.find(name);
-        if (it == limbs.end()) f.fail(path, "names no limb '" + name + "'");
-        return it->second;
-    };
-    const auto& joints = f.require(riderSpec, "joints", "rider.joints");
+using Limbs = std::map<std::string, Rigidbody*>;
+
+// One limb of `rider.limbs`: a solid capsule, and a child trigger capsule `padding` larger that
+// reports a crash through BodyTrigger.
+void buildLimb(const AssetFile& f, const Json& limbSection, const std::string& path, const RiderColors& colors,
+               float padding, Transform* rider, Limbs& limbs) {
+    const int ragdollLayer = Layers::nameToLayer("Ragdoll");
+    const std::string name = f.text(limbSection, "name", path + ".name", "");
+    if (name.empty()) f.fail(path + ".name", "is missing");
+    const float z = f.number(limbSection, "z", path + ".z", 0);
+    const Vector3 from = at(f.vec2(limbSection, "from", path + ".from"), z);
+    const Vector3 to = at(f.vec2(limbSection, "to", path + ".to"), z);
+    const float radius = f.number(limbSection, "radius", path + ".radius");
+    GameObject* limb = segment(name, rider, from, to);
+    limb->setLayer(ragdollLayer);
+    Rigidbody* rb = addBody(limb, f.number(limbSection, "mass", path + ".mass"));
+    const float length = (to - from).magnitude();
+    addLimbCapsule(limb, radius, length);
+    const std::string colorName = f.text(limbSection, "color", path + ".color", "suit");
+    const Color color = colorName == "skin" ? colors.skin : colorName == "helmet" ? colors.helmet : colors.suit;
+    addCapsuleVisual(limb, radius, length + 2 * radius, color);
+
+    GameObject* sensor = GameObject::create(name + " trigger", limb->transform());
+    sensor->setLayer(ragdollLayer);
+    addLimbCapsule(sensor, radius + padding, length)->setIsTrigger(true);
+    auto* contact = sensor->addComponent<BodyTrigger>();
+    contact->oohCrowdSound = SynthClips::crowdOoh();
+    contact->hitSound = SynthClips::hit();
+    contact->bonesCrackSound = SynthClips::hit();
+    limbs[name] = rb;
+}
+
+Limbs buildLimbs(const AssetFile& f, const Json& riderSection, Transform* rider) {
+    const RiderColors colors{f.color(riderSection, "suitColor", "rider.suitColor", Color::blue()),
+                             f.color(riderSection, "skinColor", "rider.skinColor", Color::white()),
+                             f.color(riderSection, "helmetColor", "rider.helmetColor", Color::white())};
+    const float padding = f.number(riderSection, "triggerPadding", "rider.triggerPadding", 0.01f);
+    Limbs limbs;
+    const Json& limbList = f.require(riderSection, "limbs", "rider.limbs");
+    for (std::size_t i = 0; i < limbList.size(); ++i)
+        buildLimb(f, limbList[i], "rider.limbs[" + std::to_string(i) + "]", colors, padding, rider, limbs);
+    return limbs;
+}
+
+// The limb that `section[key]` names; `path` names that field in messages.
+Rigidbody* limbNamed(const AssetFile& f, const Limbs& limbs, const Json& section, const char* key, const std::string& path) {
+    const std::string name = f.text(section, key, path, "");
+    auto it = limbs.find(name);
+    if (it == limbs.end()) f.fail(path, "names no limb '" + name + "'");
+    return it->second;
+}
+
+// `rider.joints`: hinges between limbs, limited and optionally sprung.
+void joinLimbs(const AssetFile& f, const Json& riderSection, const Limbs& limbs) {
+    const Json& joints = f.require(riderSection, "joints", "rider.joints");
     for (std::size_t i = 0; i < joints.size(); ++i) {
-        const auto& j = joints[i];
+        const Json& j = joints[i];
         const std::string path = "rider.joints[" + std::to_string(i) + "]";
-        Rigidbody* limb = limbNamed(f.text(j, "limb", path + ".limb", ""), path + ".limb");
-        Rigidbody* to = limbNamed(f.text(j, "to", path + ".to", ""), path + ".to");
+        Rigidbody* limb = limbNamed(f, limbs, j, "limb", path + ".limb");
+        Rigidbody* to = limbNamed(f, limbs, j, "to", path + ".to");
         HingeJoint* h = hinge(limb->gameObject(), to, at(f.vec2(j, "at", path + ".at"), limb->transform()->position().z));
         const Vector2 limit = f.vec2(j, "limitDegrees", path + ".limitDegrees");
         h->setUseLimits(true);
@@ -233,53 +278,82 @@ GameObject* build(const AssetFile& f) {
             h->setSpring({f.number(j, "spring", path + ".spring"), f.number(j, "damper", path + ".damper", 0), 0});
         }
     }
+}
 
-    // ---- the rider's hold on the bike
-    const auto& grips = f.require(riderSpec, "grips", "rider.grips");
+// `rider.grips`: the hands and feet hinged to the frame; a crash lets go of them.
+void gripBike(const AssetFile& f, const Json& riderSection, const Limbs& limbs, Rigidbody* frame,
+              Motorcycle_Controller& controller) {
+    const Json& grips = f.require(riderSection, "grips", "rider.grips");
     auto grip = [&](const char* key) {
         const std::string path = std::string("rider.grips.") + key;
-        const auto& g = f.require(grips, key, path);
-        Rigidbody* limb = limbNamed(f.text(g, "limb", path + ".limb", ""), path + ".limb");
-        return hinge(limb->gameObject(), bodyRb, at(f.vec2(g, "at", path + ".at"), limb->transform()->position().z));
+        const Json& g = f.require(grips, key, path);
+        Rigidbody* limb = limbNamed(f, limbs, g, "limb", path + ".limb");
+        return hinge(limb->gameObject(), frame, at(f.vec2(g, "at", path + ".at"), limb->transform()->position().z));
     };
-    controller->leftHand = grip("leftHand");
-    controller->rightHand = grip("rightHand");
-    controller->leftFoot = grip("leftFoot");
-    controller->rightFoot = grip("rightFoot");
+    controller.leftHand = grip("leftHand");
+    controller.rightHand = grip("rightHand");
+    controller.leftFoot = grip("leftFoot");
+    controller.rightFoot = grip("rightFoot");
+}
 
-    const auto& hipsSpec = f.require(riderSpec, "hips", "rider.hips");
-    Rigidbody* pelvis = limbNamed(f.text(hipsSpec, "limb", "rider.hips.limb", ""), "rider.hips.limb");
-    auto* hips = pelvis->gameObject()->addComponent<ConfigurableJoint>();
-    hips->setConnectedBody(bodyRb);
-    hips->setAnchor({0, 0, 0});
-    hips->setAxis({1, 0, 0});
-    hips->setSecondaryAxis({0, 1, 0});
-    hips->setXMotion(ConfigurableJointMotion::Limited);
-    hips->setYMotion(ConfigurableJointMotion::Limited);
-    hips->setZMotion(ConfigurableJointMotion::Locked);
-    hips->setAngularXMotion(ConfigurableJointMotion::Locked);
-    hips->setAngularYMotion(ConfigurableJointMotion::Locked);
-    hips->setAngularZMotion(ConfigurableJointMotion::Locked);
-    hips->setLinearLimit(f.number(hipsSpec, "limit", "rider.hips.limit"));
-    const JointDrive hipDrive{f.number(hipsSpec, "spring", "rider.hips.spring"),
-                              f.number(hipsSpec, "damper", "rider.hips.damper"), 1e6f};
-    hips->setXDrive(hipDrive);
-    hips->setYDrive(hipDrive);
-    controller->hips = hips;
-    controller->leanBackwardTargetPosition = f.vec3(hipsSpec, "leanBackward", "rider.hips.leanBackward");
-    controller->leanForwardTargetPosition = f.vec3(hipsSpec, "leanForward", "rider.hips.leanForward");
+// `rider.hips`: the pelvis on a sprung slide over the frame; leaning moves its target.
+void seatHips(const AssetFile& f, const Json& riderSection, const Limbs& limbs, Rigidbody* frame,
+              Motorcycle_Controller& controller) {
+    const Json& section = f.require(riderSection, "hips", "rider.hips");
+    Rigidbody* pelvis = limbNamed(f, limbs, section, "limb", "rider.hips.limb");
+    ConfigurableJoint* hips =
+        slideJoint(pelvis->gameObject(), frame, ConfigurableJointMotion::Limited, ConfigurableJointMotion::Limited);
+    hips->setLinearLimit(f.number(section, "limit", "rider.hips.limit"));
+    const JointDrive drive{f.number(section, "spring", "rider.hips.spring"), f.number(section, "damper", "rider.hips.damper"), 1e6f};
+    hips->setXDrive(drive);
+    hips->setYDrive(drive);
+    controller.hips = hips;
+    controller.leanBackwardTargetPosition = f.vec3(section, "leanBackward", "rider.hips.leanBackward");
+    controller.leanForwardTargetPosition = f.vec3(section, "leanForward", "rider.hips.leanForward");
+}
 
-    controller->body = bodyRb;
-    controller->frontFork = frontForkRb;
-    controller->rearFork = rearForkRb;
-    controller->frontWheel = frontWheelRb;
-    controller->rearWheel = rearWheelRb;
+void readDrive(const AssetFile& f, const Json& section, Motorcycle_Controller& controller) {
+    controller.speed = f.number(section, "speed", "drive.speed");
+    controller.groundedWeightFactor = f.number(section, "groundedWeightFactor", "drive.groundedWeightFactor");
+    controller.inAirRotationSpeed = f.number(section, "inAirRotationSpeed", "drive.inAirRotationSpeed");
+    controller.wheelieStrength = f.number(section, "wheelieStrength", "drive.wheelieStrength");
+    controller.leanSpeed = f.number(section, "leanSpeed", "drive.leanSpeed");
+}
+
+GameObject* build(const AssetFile& f) {
+    const BikeSections sections = requireSections(f);
+
+    GameObject* bike = GameObject::create("Bike");
+    bike->setTag("Player");
+    auto* controller = bike->addComponent<Motorcycle_Controller>();
+    Transform* bt = bike->transform();
+    GameObject* rider = GameObject::create("rider", bt);  // child 0
+
+    Rigidbody* frame = buildFrame(f, sections.body, bt);
+    const WheelValues wheels = readWheels(f, sections.wheels);
+    Rigidbody* frontFork = buildFrontFork(f, sections.frontFork, wheels.frontAxle, bt, frame);
+    Rigidbody* rearFork = buildRearFork(f, sections.rearFork, wheels.rearAxle, bt, frame);
+    Rigidbody* frontWheel = buildWheel("frontWheel", wheels, wheels.frontAxle, bt, frontFork);
+    Rigidbody* rearWheel = buildWheel("rearWheel", wheels, wheels.rearAxle, bt, rearFork);
+    const int motorcycleLayer = Layers::nameToLayer("Motorcycle");
+    for (Rigidbody* part : {frame, frontFork, rearFork, frontWheel, rearWheel}) {
+        part->gameObject()->setLayer(motorcycleLayer);
+        part->gameObject()->setTag("Player");
+    }
+    ParticleSystem* dirt = buildDirt(bt, wheels.rearAxle);
+
+    const Limbs limbs = buildLimbs(f, sections.rider, rider->transform());
+    joinLimbs(f, sections.rider, limbs);
+    gripBike(f, sections.rider, limbs, frame, *controller);
+    seatHips(f, sections.rider, limbs, frame, *controller);
+
+    controller->body = frame;
+    controller->frontFork = frontFork;
+    controller->rearFork = rearFork;
+    controller->frontWheel = frontWheel;
+    controller->rearWheel = rearWheel;
     controller->dirt = dirt;
-    controller->speed = f.number(drive, "speed", "drive.speed");
-    controller->groundedWeightFactor = f.number(drive, "groundedWeightFactor", "drive.groundedWeightFactor");
-    controller->inAirRotationSpeed = f.number(drive, "inAirRotationSpeed", "drive.inAirRotationSpeed");
-    controller->wheelieStrength = f.number(drive, "wheelieStrength", "drive.wheelieStrength");
-    controller->leanSpeed = f.number(drive, "leanSpeed", "drive.leanSpeed");
+    readDrive(f, sections.drive, *controller);
     return bike;
 }
 

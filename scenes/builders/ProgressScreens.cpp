@@ -7,7 +7,10 @@
 #include "menu/Multiplayer.h"
 #include "menu/PlayerStats.h"
 #include "menu/Verses.h"
+#include "race/GameController1.h"
 #include "scenes/art/ProgressIcons.h"
+#include "scenes/builders/GameplayScene.h"
+#include "scenes/builders/LevelBuilder.h"
 #include "scenes/builders/MenuWidgets.h"
 #include "scenes/builders/ProgressWidgets.h"
 #include "scenes/readers/ProgressAssets.h"
@@ -28,6 +31,14 @@ float cardX(std::size_t index, std::size_t count) {
     return -span / 2 + kCardWidth / 2 + index * (kCardWidth + kCardGap);
 }
 
+// Whether a versus level file lies in the tier's draw range.
+bool tierHasTrack(std::int32_t tier) {
+    const GameController1::DrawRange range = GameController1::versusDrawRange(tier);
+    for (int index = range.low; index >= 0 && index < range.high; ++index)
+        if (levelExists(std::string(kVersusFolder) + "/" + std::to_string(index + 1))) return true;
+    return false;
+}
+
 }  // namespace
 
 Multiplayer* buildVersusTiers(UiParent screen) {
@@ -40,11 +51,13 @@ Multiplayer* buildVersusTiers(UiParent screen) {
     auto* multiplayer = GameObject::create("Versus Tiers")->addComponent<Multiplayer>();
     const VersusSetup setup = loadVersusSetup();
     multiplayer->mData = setup.tiers;
+    for (std::size_t i = 0; i < multiplayer->mData.size(); ++i)
+        multiplayer->mData[i].hasTrack = tierHasTrack(static_cast<std::int32_t>(i));
 
     ui::label(root, "heading", "PICK YOUR STAKE", 64, {0, 330}, {1400, 100}, ui::kGold);
     const std::size_t count = setup.tiers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const auto& tier = setup.tiers[i];
+        const auto& tier = multiplayer->mData[i];
         const std::string n = std::to_string(i + 1);
         Image* card = createImage(root, "tier " + n, {cardX(i, count), -20}, {kCardWidth, 520}, ui::kCard);
         card->raycastTarget = false;
@@ -54,8 +67,9 @@ Multiplayer* buildVersusTiers(UiParent screen) {
         ui::label(card, "prize caption", "WINNER GETS", 30, {0, -40}, {360, 50}, ui::kPale);
         ui::label(card, "prize", std::to_string(2 * tier.fee), 56, {0, -95}, {360, 70}, ui::kGold);
         const auto index = static_cast<std::int32_t>(i);
-        ui::button(card, "VersusTier" + n, "RACE", {0, -195}, {300, 96}, ui::kAction,
-                   [multiplayer, index] { multiplayer->OnMultiPlayerClick(index); });
+        Button* race = ui::button(card, "VersusTier" + n, tier.hasTrack ? "RACE" : "NO TRACK YET", {0, -195},
+                                  {300, 96}, ui::kAction, [multiplayer, index] { multiplayer->OnMultiPlayerClick(index); });
+        race->interactable = tier.hasTrack;
     }
     return multiplayer;
 }

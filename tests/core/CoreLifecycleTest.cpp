@@ -28,6 +28,7 @@ public:
     void LateUpdate() override { note("LateUpdate"); }
     void OnDisable() override { note("OnDisable"); }
     void OnDestroy() override { note("OnDestroy"); }
+    void OnSceneUnloading() override { note("OnSceneUnloading"); }
 };
 
 class CoreTest : public ::testing::Test {
@@ -151,6 +152,40 @@ public:
 };
 Singleton* Singleton::Instance = nullptr;
 int Singleton::starts = 0;
+
+// The scene being left hears it first, while all of its objects still exist; objects kept alive
+// across loads do not hear it. Shutting the engine down counts as leaving.
+TEST_F(CoreTest, LeavingASceneIsAnnouncedBeforeItsObjectsGo) {
+    SceneManager::addToBuild("MainMenu", [] {});
+    SceneManager::addToBuild("Gameplay", [] {});
+    SceneManager::loadScene("Gameplay");
+    engine.tick(0.01f);
+    auto* first = GameObject::create("first")->addComponent<Recorder>();
+    first->id = "first";
+    auto* second = GameObject::create("second")->addComponent<Recorder>();
+    second->id = "second";
+    GameObject* keeper = GameObject::create("keeper");
+    keeper->addComponent<Recorder>()->id = "keeper";
+    dontDestroyOnLoad(keeper);
+    engine.tick(0.01f);
+    trace.clear();
+    SceneManager::loadScene("MainMenu");
+    engine.tick(0.001f);
+    const std::vector<std::string> expected{"first:Update", "second:Update", "keeper:Update", "first:LateUpdate",
+                                            "second:LateUpdate", "keeper:LateUpdate", "first:OnSceneUnloading",
+                                            "second:OnSceneUnloading", "first:OnDisable", "first:OnDestroy",
+                                            "second:OnDisable", "second:OnDestroy"};
+    EXPECT_EQ(trace, expected);
+
+    trace.clear();
+    {
+        Engine shortLived;
+        GameObject::create("last")->addComponent<Recorder>()->id = "last";
+        shortLived.tick(0.001f);
+        trace.clear();
+    }
+    EXPECT_EQ(trace, (std::vector<std::string>{"last:OnSceneUnloading", "last:OnDisable", "last:OnDestroy"}));
+}
 
 TEST_F(CoreTest, SecondCopyOfKeptAliveServiceRemovesItself) {
     Singleton::starts = 0;

@@ -81,6 +81,42 @@ TEST_F(SceneReplay, ARecordedRidePlaysBackToTheSameResult) {
     EXPECT_EQ(runRide(again).toJson(), first);
 }
 
+TEST_F(SceneReplay, APlaybackThatLeavesItsRecordingSaysWhereAndALevelEditIsNoticed) {
+    Replay recorded;
+    {
+        engine::Engine engine;
+        RideOptions options;
+        options.scene.level = "desert/1";
+        options.input = parseInputScript("throttle 3; throttle+back 0.3; throttle 6");
+        options.record = &recorded;
+        runRide(options);
+    }
+    EXPECT_EQ(recorded.levelVersion, levelVersionOf("desert/1"));
+    ASSERT_GE(recorded.checks.size(), 8u) << "a check a second";
+    EXPECT_EQ(recorded.checks[0].step, 50);
+    auto play = [](const Replay& replay) {
+        engine::Prefs::Scope fresh(engine::PrefStore::openInMemory());
+        engine::Engine engine;
+        RideOptions options;
+        options.replay = replay;
+        return runRide(options);
+    };
+    const Replay back = parseReplay("r.replay", formatReplay(recorded));
+    const RideReport same = play(back);
+    EXPECT_EQ(same.divergedAtStep, -1) << same.toJson();
+    EXPECT_FALSE(same.levelChanged);
+
+    // One step more of throttle before the lean (at step 150): the next check, at 200, differs.
+    Replay nudged = back;
+    ASSERT_EQ(controlsName(nudged.runs[0].controls), "throttle");
+    ASSERT_EQ(nudged.runs[0].steps, 150);
+    ++nudged.runs[0].steps;
+    nudged.levelVersion = "0123456789abcdef";
+    const RideReport other = play(nudged);
+    EXPECT_EQ(other.divergedAtStep, 200) << other.toJson();
+    EXPECT_TRUE(other.levelChanged);
+}
+
 TEST_F(SceneReplay, MalformedReplaysAreRefusedNamingTheLine) {
     struct Case {
         const char* what;
@@ -94,6 +130,10 @@ TEST_F(SceneReplay, MalformedReplaysAreRefusedNamingTheLine) {
         {"bad step", "flipside-replay 1\nlevel desert/1\nstep -1\n", "r.replay:3: step must be positive"},
         {"three words", "flipside-replay 1\nlevel desert/1\n10 throttle now\n", "r.replay:3: expected two words"},
         {"empty", "", "r.replay:0: empty file"},
+        {"short check", "flipside-replay 2\nlevel desert/1\ncheck 50 abc\n", "r.replay:3: expected a check"},
+        {"checks out of order", "flipside-replay 2\nlevel desert/1\ncheck 50 0123456789abcdef\ncheck 50 0123456789abcdef\n",
+         "r.replay:4: checks must come in step order"},
+        {"bad version", "flipside-replay 2\nlevel desert/1\nversion xyz\n", "r.replay:3: version must be 16 hex digits"},
     };
     for (const Case& c : cases) {
         std::string error;

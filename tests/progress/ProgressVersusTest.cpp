@@ -117,6 +117,32 @@ TEST_F(ProgressVersusTest, TierButtonsPayTheShippedFees) {
     EXPECT_TRUE(screenShown(kVersesScreen));
 }
 
+TEST_F(ProgressVersusTest, ATierWithNoTrackToDrawTakesNoFee) {
+    // The shipped tiers: versus 1-5 and 7 exist, so tiers 1 and 2 race; tiers 3 and 4 draw from
+    // versus 11-13 and 15-17, which have no track yet.
+    const bool hasTrack[] = {true, true, false, false};
+    ASSERT_GE(tiers->mData.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("tier " + std::to_string(i + 1));
+        EXPECT_EQ(tiers->mData[static_cast<std::size_t>(i)].hasTrack, hasTrack[i]);
+        engine::Button* race = button("VersusTier" + std::to_string(i + 1));
+        ASSERT_NE(race, nullptr);
+        EXPECT_EQ(race->interactable, hasTrack[i]) << "a tier without a track cannot be picked";
+        const engine::Text* caption = race->gameObject()->getComponentInChildren<engine::Text>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text, hasTrack[i] ? "RACE" : "NO TRACK YET");
+        if (hasTrack[i]) continue;
+        // Even a call that gets past the button (a script, a mis-built screen) charges nothing.
+        MainmenuController::Cash(100000);
+        tiers->OnMultiPlayerClick(i);
+        EXPECT_EQ(MainmenuController::Cash(), 100000);
+        EXPECT_FALSE(store->hasKey("Multiplayer"));
+        EXPECT_NE(MainmenuController{}.Stage(), 3);
+        EXPECT_TRUE(screenShown(kMultiplayerScreen));
+        EXPECT_FALSE(screenShown(kVersesScreen));
+    }
+}
+
 TEST_F(ProgressVersusTest, FeeTableOutlivesTheMenuScene) {
     Multiplayer* menuTiers = nullptr;
     engine::SceneManager::addToBuild("MainMenu", [&] {

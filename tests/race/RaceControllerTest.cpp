@@ -143,20 +143,28 @@ TEST_F(RaceController, VersusLevelDrawStaysInsideTheTierRange) {
         EXPECT_EQ(r.low, c.low) << "tier " << c.tier;
         EXPECT_EQ(r.high, c.high) << "tier " << c.tier;
     }
-    // Races of tier 1 play versus levels 7, 8 or 9 (indices 6 to 8), never index 9.
-    std::set<int> drawn;
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        Prefs::setInt(ProfileKeys::Stage, 3);
-        MainmenuController::MultiplayerLvl(1);
-        Random::seed(seed);
-        GameController1* race = startRace();
-        ASSERT_NE(race, nullptr);
-        EXPECT_GE(race->mylvl, 6);
-        EXPECT_LE(race->mylvl, 8);
-        EXPECT_TRUE(Debug::capturedContains("myLvl " + std::to_string(race->mylvl)));
-        drawn.insert(race->mylvl);
+    // A race draws among the tier's levels that exist: tier 0 has versus 1 to 5, tier 1 only
+    // versus 7 of 7 to 9 so far. Every draw has a track to ride.
+    struct Draw {
+        int tier;
+        std::set<int> levels;
+    } draws[] = {{0, {0, 1, 2, 3, 4}}, {1, {6}}};
+    for (const Draw& d : draws) {
+        std::set<int> drawn;
+        for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+            Prefs::setInt(ProfileKeys::Stage, 3);
+            MainmenuController::MultiplayerLvl(d.tier);
+            Random::seed(seed);
+            GameController1* race = startRace();
+            ASSERT_NE(race, nullptr);
+            EXPECT_TRUE(d.levels.count(race->mylvl)) << "tier " << d.tier << " drew " << race->mylvl;
+            ASSERT_TRUE(race->currentLevelobj) << "tier " << d.tier << " drew a level that does not exist";
+            EXPECT_TRUE(race->currentLevelobj->activeSelf());
+            EXPECT_TRUE(Debug::capturedContains("myLvl " + std::to_string(race->mylvl)));
+            drawn.insert(race->mylvl);
+        }
+        EXPECT_EQ(drawn.size() > 1, d.levels.size() > 1) << "tier " << d.tier << ": the draw is random";
     }
-    EXPECT_GT(drawn.size(), 1u) << "the draw is random";
     // A tier without a range draws nothing: the scene's value stays.
     MainmenuController::MultiplayerLvl(7);
     GameController1* race = startRace();

@@ -6,6 +6,7 @@
 #include "harness/RideInputScript.h"
 #include "race/GameEnd.h"
 #include "race/LevelComplete.h"
+#include "ride/BodyTrigger.h"
 #include "ride/SmoothFollow.h"
 #include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
@@ -157,3 +158,63 @@ TEST_F(RaceFinish, VersusWinPaysTwiceTheFeeAfterFiveAndAHalfSeconds) {
 }
 
 }  // namespace
+
+// However fast the player leaves after the finish, and by whichever way, the finish pays the
+// reward, unlocks the next level and takes the item step exactly once.
+TEST_F(RaceFinish, LeavingRightAfterTheFinishStillPaysAndUnlocks) {
+    struct Case {
+        const char* what;
+        float leaveAfter;  // seconds after the bike crossed the line
+        bool space;        // Space ("PRESS SPACE FOR NEXT LEVEL"), else the pause panel's HOME
+    } cases[] = {
+        {"Space in the first frame after the finish", 0.0f, true},
+        {"Space after the item pop-up, before the reward", 3.0f, true},
+        {"Space after the reward was paid", 5.0f, true},
+        {"HOME on the pause panel during the fireworks", 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        Prefs::Scope fresh(PrefStore::openInMemory());
+        sdk::Analytics::clearSentEvents();
+        GameController1* race = startEnvironmentRace(0, 0);
+        ASSERT_TRUE(race) << c.what;
+        // The real bike rides Desert 1 over the line.
+        harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 15"), Time::time());
+        Input::system().addSource(&throttle);
+        for (int frame = 0; frame < 900 && !BodyTrigger::finish; ++frame) run(kFrame);
+        Input::system().removeSource(&throttle);
+        ASSERT_TRUE(BodyTrigger::finish) << c.what << ": the bike reaches the finish";
+        run(c.leaveAfter);
+        if (c.space) {
+            Input::system().keyDown(KeyCode::Space);
+            run(kFrame);
+            Input::system().keyUp(KeyCode::Space);
+        } else {
+            race->PauseButton();
+            run(0.5f);  // paused: the result sequence stands still
+            race->HomeButton();
+        }
+        for (int frame = 0; frame < 20 && activeScene() != "MainMenu"; ++frame) run(kFrame);
+        ASSERT_EQ(activeScene(), "MainMenu") << c.what;
+        EXPECT_EQ(MainmenuController::Cash(), 1000) << c.what << ": the reward of Desert 1 is paid once";
+        EXPECT_EQ(Prefs::getInt(ProfileKeys::Desert_Unlock), 1) << c.what << ": Desert 2 is open";
+        EXPECT_EQ(Prefs::getInt(ProfileKeys::Times), 1) << c.what << ": one step towards the next item";
+        EXPECT_EQ(GameController1::TotalXp(), 60) << c.what;
+        int completions = 0;
+        for (const auto& e : sdk::Analytics::sentEvents()) completions += e.name == "DT_lvl_1CM";
+        EXPECT_EQ(completions, 1) << c.what;
+    }
+}
+
+TEST_F(RaceFinish, ClosingTheGameRightAfterTheFinishStillPays) {
+    Prefs::setInt(ProfileKeys::Stage, 0);
+    Prefs::setInt(ProfileKeys::Desert_No, 0);
+    {
+        Engine game;  // the window is closed with the game still in the race
+        startRace();
+        ASSERT_TRUE(LevelComplete::instance);
+        LevelComplete::instance->OnTriggerEnter(thing("Player"));
+        game.runSeconds(0.5f, kFrame);
+    }
+    EXPECT_EQ(MainmenuController::Cash(), 1000);
+    EXPECT_EQ(Prefs::getInt(ProfileKeys::Desert_Unlock), 1);
+}

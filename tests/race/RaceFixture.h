@@ -39,9 +39,10 @@ protected:
             scenes::buildGameplayScene(options);
         });
         engine::SceneManager::loadScene("Gameplay");
-        engine_.tick(kFrame);
+        engine::Engine& current = engine::Engine::current();  // a test may run a race in an engine of its own
+        current.tick(kFrame);
         if (beforeStart) beforeStart();
-        engine_.tick(0);
+        current.tick(0);
         return GameController1::instance.get();
     }
 

@@ -1,0 +1,97 @@
+#include "engine/physics/PhysicsWorld.h"
+// Joints: building a joint's Bullet constraint between its bodies, and dropping it.
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsConstants.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+
+using namespace bullet;
+namespace PC = PhysicsConstants;
+
+// ---------------------------------------------------------------- joints
+
+namespace {
+Quaternion frameRotation(Vector3 primary, Vector3 secondary) {
+    Vector3 x = primary.normalized();
+    if (x.sqrMagnitude() < 0.5f) x = {1, 0, 0};
+    Vector3 y = secondary - x * dot(x, secondary);
+    if (y.sqrMagnitude() < 1e-8f) {
+        // Any perpendicular will do: take the world axis least aligned with x.
+        const Vector3 pick = std::fabs(x.x) < 0.6f ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+        y = pick - x * dot(x, pick);
+    }
+    y = y.normalized();
+    const Vector3 z = cross(x, y);
+    const btMatrix3x3 m(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    btQuaternion q;
+    m.getRotation(q);
+    return fromBt(q).normalized();
+}
+}  // namespace
+
+void PhysicsWorld::buildJoint(Joint* j) {
+    if (j->constraint_ || !j->isActiveAndEnabled()) return;
+    Rigidbody* own = nullptr;
+    for (Rigidbody* r : j->gameObject()->getComponents<Rigidbody>())
+        if (r->world_ == this && r->inWorld_) own = r;
+    if (!own) return;
+    Rigidbody* conn = j->connected_.get();
+    if (!conn && !j->connectedToWorld_) return;  // the connected body is gone: the joint holds nothing
+    if (conn && (conn->world_ != this || !conn->inWorld_)) return;
+    if (conn == own) {
+        Debug::logWarning("joint on '" + j->gameObject()->name() + "' is connected to its own body");
+        return;
+    }
+
+    const Transform* ot = own->transform();
+    const Vector3 anchor = scale(ot->lossyScale(), j->anchor_);
+    const Quaternion frameRot = frameRotation(j->axis_, j->secondaryAxisLocal());
+    if (!j->framesKnown_) {
+        const Vector3 worldPos = own->position() + own->rotation() * anchor;
+        const Quaternion worldRot = (own->rotation() * frameRot).normalized();
+        if (conn) {
+            const Quaternion inv = conn->rotation().inverse();
+            j->connectedFramePos_ = inv * (worldPos - conn->position());
+            j->connectedFrameRot_ = (inv * worldRot).normalized();
+        } else {
+            j->connectedFramePos_ = worldPos;
+            j->connectedFrameRot_ = worldRot;
+        }
+        j->framesKnown_ = true;
+    }
+    const btTransform inOwn = pose(anchor - own->comOffset_, frameRot);
+    const btTransform inConn = conn ? pose(j->connectedFramePos_ - conn->comOffset_, j->connectedFrameRot_)
+                                    : pose(j->connectedFramePos_, j->connectedFrameRot_);
+    btRigidBody& a = conn ? *conn->body_ : btTypedConstraint::getFixedBody();
+    j->constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(a, *own->body_, inConn, inOwn, RO_XYZ);
+    for (int axis = 0; axis < 6; ++axis) j->constraint_->setParam(BT_CONSTRAINT_STOP_ERP, PC::JointStopErp, axis);
+    j->configure(*j->constraint_);
+    world_->addConstraint(j->constraint_.get(), !j->enableCollision_);
+    j->own_ = own;
+    j->builtConnected_ = conn;
+    own->body_->activate(true);
+    if (conn) conn->body_->activate(true);
+}
+
+void PhysicsWorld::dropJoint(Joint* j) {
+    if (j->constraint_) {
+        world_->removeConstraint(j->constraint_.get());
+        j->constraint_.reset();
+        if (Rigidbody* own = j->own_.get(); own && own->inWorld_) own->body_->activate(true);
+        if (j->builtConnected_ && j->builtConnected_->inWorld_) j->builtConnected_->body_->activate(true);
+    }
+    j->builtConnected_ = nullptr;
+    dirty_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,345 @@
+#include "tools/ReplaySearch.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <tuple>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/Prefs.h"
+#include "harness/RideRunner.h"
+#include "ride/Motorcycle_Controller.h"
+
+namespace tools {
+
+namespace {
+
+using harness::InputSegment;
+
+constexpr float kFrame = 0.02f;  // the headless ride's fixed frame
+constexpr int kMaxStretches = 1000;
+
+enum class Kind : std::int32_t { Riding, Finished, Crashed, Ended };
+
+// What a ride process tells the coordinator; small enough for one atomic pipe write.
+struct Report {
+    Kind kind = Kind::Riding;
+    std::int32_t pid = 0;
+    float x = 0, y = 0, vx = 0, angle = 0;
+    float seconds = 0;
+    std::int32_t stretches = 0;
+    std::array<std::uint8_t, kMaxStretches> choices{};
+};
+static_assert(sizeof(Report) <= PIPE_BUF);
+
+std::string fifoPath(const std::string& dir, int pid) { return dir + "/" + std::to_string(pid); }
+
+void writeAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) _exit(3);
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+// Steers one ride process. At the start of every stretch it reports where the bike is and waits
+// for the coordinator: either this ride ends here, or it forks once per choice and each child
+// rides the stretch with its choice while this process leaves.
+class SearchSteering : public harness::ScriptedRideInput {
+public:
+    SearchSteering(const SearchSettings& settings, int resultFd, std::string fifoDir)
+        : ScriptedRideInput({}), settings_(settings), resultFd_(resultFd), fifoDir_(std::move(fifoDir)),
+          framesPerStretch_(std::max(1, static_cast<int>(std::lround(settings.segmentSeconds / kFrame)))) {}
+
+    void poll(engine::InputSystem& input) override {
+        if (frame_ % framesPerStretch_ == 0) atStretchStart();
+        ++frame_;
+        hold(input, settings_.choices[report_.choices[report_.stretches - 1]]);
+    }
+
+    void sendOutcome(const harness::RideReport& ride) {
+        report_.kind = ride.outcome == "finished" ? Kind::Finished
+                       : ride.outcome == "crashed" ? Kind::Crashed
+                                                   : Kind::Ended;
+        report_.seconds = ride.seconds;
+        fillPose();
+        writeAll(resultFd_, &report_, sizeof report_);
+    }
+
+private:
+    void fillPose() {
+        report_.pid = ::getpid();
+        Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+        if (!bike || !bike->body) return;
+        const engine::Vector3 p = bike->body->position();
+        report_.x = p.x;
+        report_.y = p.y;
+        report_.vx = bike->body->velocity().x;
+        report_.angle = bike->body->rotation().eulerAngles().z;
+    }
+
+    void atStretchStart() {
+        report_.kind = Kind::Riding;
+        report_.seconds = static_cast<float>(frame_) * kFrame;
+        fillPose();
+        const std::string fifo = fifoPath(fifoDir_, report_.pid);
+        if (::mkfifo(fifo.c_str(), 0600) != 0) _exit(4);
+        writeAll(resultFd_, &report_, sizeof report_);
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        if (fd < 0) _exit(4);
+        std::uint8_t command[2 + 256];
+        ssize_t got = 0;
+        while (true) {
+            const ssize_t n = ::read(fd, command + got, sizeof command - static_cast<std::size_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+        ::close(fd);
+        ::unlink(fifo.c_str());
+        if (got < 2 || command[0] != 'F' || report_.stretches >= kMaxStretches) _exit(0);
+        const int count = std::min<int>(command[1], static_cast<int>(got) - 2);
+        for (int i = 0; i < count; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                report_.choices[report_.stretches++] = command[2 + i];
+                return;
+            }
+        }
+        _exit(0);
+    }
+
+    const SearchSettings& settings_;
+    int resultFd_;
+    std::string fifoDir_;
+    int framesPerStretch_;
+    long frame_ = 0;
+    Report report_;
+};
+
+[[noreturn]] void rideProcess(const SearchSettings& settings, int resultFd, const std::string& fifoDir) {
+    engine::Debug::setEcho(false);
+    ::setenv("FLIPSIDE_AUDIO", "null", 1);
+    engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
+    engine::Engine engine;
+    SearchSteering steering(settings, resultFd, fifoDir);
+    harness::RideOptions options;
+    options.scene.level = settings.level;
+    options.scene.bike = settings.bike;
+    options.input = {InputSegment{.seconds = settings.maxSeconds + settings.segmentSeconds * 2}};
+    options.steering = &steering;
+    options.afterCrashSeconds = 0;
+    options.afterFinishSeconds = 0;
+    try {
+        steering.sendOutcome(harness::runRide(options));
+    } catch (...) {
+        _exit(5);
+    }
+    _exit(0);
+}
+
+// Tells a waiting ride what to do: fork with `choices`, or (empty) end.
+void command(const std::string& fifoDir, int pid, const std::vector<std::uint8_t>& choices) {
+    std::vector<std::uint8_t> message;
+    message.push_back(choices.empty() ? 'X' : 'F');
+    message.push_back(static_cast<std::uint8_t>(choices.size()));
+    message.insert(message.end(), choices.begin(), choices.end());
+    const std::string fifo = fifoPath(fifoDir, pid);
+    // The ride opens its end right after reporting; a ride that died never will.
+    for (int attempt = 0; attempt < 5000; ++attempt) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::write(fd, message.data(), message.size());
+            ::close(fd);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void reapFinished() {
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+// Reads `count` reports; fewer when rides die or nothing arrives for a minute.
+std::vector<Report> collect(int fd, long count) {
+    std::vector<Report> reports;
+    while (static_cast<long>(reports.size()) < count) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 60000);
+        reapFinished();
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        Report r;
+        const ssize_t n = ::read(fd, &r, sizeof r);
+        if (n == static_cast<ssize_t>(sizeof r)) reports.push_back(r);
+        else if (n <= 0) break;
+    }
+    return reports;
+}
+
+int changesIn(const Report& r) {
+    int changes = 0;
+    for (int i = 1; i < r.stretches; ++i) changes += r.choices[i] != r.choices[i - 1];
+    return changes;
+}
+
+// Keeps the best ride of each rough state (place, speed and attitude), then the best `beam`.
+std::vector<const Report*> choose(const std::vector<Report>& riding, const SearchSettings& settings) {
+    auto score = [&](const Report& r) { return r.x - settings.changePenalty * static_cast<float>(changesIn(r)); };
+    std::map<std::tuple<int, int, int, int>, const Report*> best;
+    for (const Report& r : riding) {
+        const auto key = std::make_tuple(static_cast<int>(std::floor(r.x / 0.5f)), static_cast<int>(std::floor(r.y / 0.5f)),
+                                         static_cast<int>(std::floor(r.vx / 2.0f)), static_cast<int>(r.angle / 30.0f));
+        auto [it, added] = best.emplace(key, &r);
+        if (!added && score(r) > score(*it->second)) it->second = &r;
+    }
+    std::vector<const Report*> kept;
+    for (const auto& [key, r] : best) kept.push_back(r);
+    std::sort(kept.begin(), kept.end(), [&](const Report* a, const Report* b) { return score(*a) > score(*b); });
+    if (static_cast<int>(kept.size()) > settings.beam) kept.resize(static_cast<std::size_t>(settings.beam));
+    return kept;
+}
+
+harness::Replay replayOf(const Report& r, const SearchSettings& settings) {
+    harness::Replay replay;
+    replay.level = settings.level;
+    replay.bike = settings.bike;
+    replay.step = kFrame;
+    const int frames = std::max(1, static_cast<int>(std::lround(settings.segmentSeconds / kFrame)));
+    for (int i = 0; i < r.stretches; ++i) {
+        const InputSegment& c = settings.choices[r.choices[i]];
+        for (int f = 0; f < frames; ++f) replay.append(c);
+    }
+    return replay;
+}
+
+// Rides the replay from the start in this process, as a fresh one would, and gives it the
+// level's version and the bike-state checks of that ride.
+harness::RideReport ride(harness::Replay& replay) {
+    engine::Debug::setEcho(false);
+    engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
+    engine::Engine engine;
+    harness::RideOptions options;
+    options.replay = replay;
+    options.afterFinishSeconds = 0;
+    options.afterCrashSeconds = 0;
+    harness::Replay recorded;
+    options.record = &recorded;
+    const harness::RideReport report = harness::runRide(options);
+    replay.levelVersion = recorded.levelVersion;
+    replay.checks = std::move(recorded.checks);
+    return report;
+}
+
+}  // namespace
+
+std::vector<InputSegment> SearchSettings::defaultChoices() {
+    return {
+        {.throttle = true},
+        {.throttle = true, .back = true},
+        {.throttle = true, .forward = true},
+        {},
+        {.brake = true},
+        {.back = true},
+        {.forward = true},
+    };
+}
+
+SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) {
+    SearchResult result;
+    if (settings.choices.empty() || settings.choices.size() > 255 || settings.beam < 1) {
+        result.failure = "a search needs 1 to 255 choices and a beam of at least 1";
+        return result;
+    }
+    char dirTemplate[] = "/tmp/flipside-search-XXXXXX";
+    if (!::mkdtemp(dirTemplate)) {
+        result.failure = std::string("cannot make a folder for the search: ") + std::strerror(errno);
+        return result;
+    }
+    const std::string fifoDir = dirTemplate;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        result.failure = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return result;
+    }
+    // Rides whose parents have left are handed to this process, which reaps them.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    log.flush();
+    const pid_t first = ::fork();
+    if (first == 0) {
+        ::close(pipeFds[0]);
+        rideProcess(settings, pipeFds[1], fifoDir);
+    }
+    ::close(pipeFds[1]);
+
+    std::vector<std::uint8_t> everyChoice(settings.choices.size());
+    for (std::size_t i = 0; i < everyChoice.size(); ++i) everyChoice[i] = static_cast<std::uint8_t>(i);
+    long expected = 1;
+    std::optional<Report> winner;
+    while (true) {
+        const std::vector<Report> reports = collect(pipeFds[0], expected);
+        result.ridesSimulated += static_cast<long>(reports.size());
+        std::vector<Report> riding;
+        for (const Report& r : reports) {
+            result.bestDistance = std::max(result.bestDistance, r.x);
+            if (r.kind == Kind::Riding) riding.push_back(r);
+            if (r.kind == Kind::Finished && (!winner || r.seconds < winner->seconds)) winner = r;
+        }
+        const bool outOfTime = static_cast<float>(result.stretches + 1) * settings.segmentSeconds > settings.maxSeconds;
+        std::vector<const Report*> kept;
+        if (!winner && !outOfTime) kept = choose(riding, settings);
+        expected = 0;
+        for (const Report& r : riding) {
+            const bool goesOn = std::find(kept.begin(), kept.end(), &r) != kept.end();
+            command(fifoDir, r.pid, goesOn ? everyChoice : std::vector<std::uint8_t>{});
+            if (goesOn) expected += static_cast<long>(everyChoice.size());
+        }
+        if (winner || kept.empty()) break;
+        ++result.stretches;
+        if (result.stretches % 10 == 0)
+            log << settings.level << ": " << static_cast<float>(result.stretches) * settings.segmentSeconds << " s, best "
+                << kept.front()->x << " m, " << riding.size() << " rides\n" << std::flush;
+    }
+    reapFinished();
+    ::close(pipeFds[0]);
+    std::filesystem::remove_all(fifoDir);
+
+    if (!winner) {
+        result.failure = result.stretches * settings.segmentSeconds >= settings.maxSeconds
+                             ? "no ride finished within the time allowed"
+                             : "every ride crashed or stopped";
+        return result;
+    }
+    harness::Replay replay = replayOf(*winner, settings);
+    const harness::RideReport check = ride(replay);
+    if (check.outcome != "finished") {
+        result.failure = "the found ride finished in the search but " + check.outcome + " when ridden again";
+        return result;
+    }
+    result.finishSeconds = check.seconds;
+    result.replay = std::move(replay);
+    return result;
+}
+
+}  // namespace tools
