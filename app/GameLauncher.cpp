@@ -17,6 +17,7 @@
 #include "engine/prefs/Prefs.h"
 #include "harness/RideInputScript.h"
 #include "menu/MainmenuController.h"
+#include "profile/PictureQualitySetting.h"
 #include "scenes/builders/GameScenes.h"
 #include "scenes/readers/AssetFile.h"
 #include "sdk/SdkDataDir.h"
@@ -45,6 +46,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             else if (a == "--screenshot") window.screenshotPath = value();
             else if (a == "--frames") window.frames = std::stoi(value());
             else if (a == "--fullscreen") window.fullscreen = true;
+            else if (a == "--frame-stats") window.frameStats = true;
             else if (a == "--input") script = value();
             else if (a == "--script") uiScriptPath = value();
             else if (a == "--feed-url") scenesOptions.feedUrl = value();
@@ -96,6 +98,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     sdk::useDataDir(dataDir);  // analytics and the device id live beside the profile
     sdk::useTestAdverts();     // after the data folder: its ad-settings.json is read
     engine::Engine engine;
+    PictureQualitySetting::apply();
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
     scenes::registerGameScenes(scenesOptions);

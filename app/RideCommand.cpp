@@ -37,11 +37,16 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
             else if (a == "--replay") replayPath = value();
             else if (a == "--record") recordPath = value();
             else if (a == "--verbose") verbose = true;
+            else if (a == "--fps") {
+                const float fps = std::stof(value());
+                if (!(fps >= 1 && fps <= 1000)) throw std::invalid_argument("--fps must be 1 to 1000 frames a second");
+                options.frameSeconds = 1.0f / fps;
+            }
             else throw std::invalid_argument("unknown option " + a);
         } catch (const std::exception& e) {
             err << "flipside ride: " << e.what() << "\n"
                 << "usage: flipside ride --level NAME (--input \"throttle 2; throttle+back 1.5; none 1\" | --replay FILE)"
-                   " [--record FILE] [--bike NAME] [--data-dir DIR]\n";
+                   " [--record FILE] [--bike NAME] [--fps N] [--data-dir DIR]\n";
             return 2;
         }
     }

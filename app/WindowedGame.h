@@ -12,11 +12,12 @@ struct WindowedOptions {
     int height = 720;
     bool fullscreen = false;  // F11 toggles it while running
     bool vsync = true;
-    int msaaSamples = 4;  // 0 turns multisampling off; falls back to 0 when unsupported
     // Screenshot mode: render `frames` frames at a fixed 1/60 s step, write the last one to
     // this PNG and return 0 (no vsync wait, no real-time pacing).
     std::string screenshotPath;
     int frames = 120;
+    // Print frame-time percentiles and where the time went (engine::FrameStats) on exit.
+    bool frameStats = false;
     // Called after every frame is drawn, before it is shown; an exit code ends the game.
     // With it the game runs at a fixed 1/60 s step without vsync (scripted runs replay alike).
     std::function<std::optional<int>()> afterFrame;

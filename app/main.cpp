@@ -32,6 +32,8 @@ const char* kHelp =
     "                      play a recorded ride back, or also save this ride's controls to FILE\n"
     "  flipside profile list | get KEY | set KEY VALUE [--int|--float|--text] [--data-dir DIR]\n"
     "                      read and edit the player's profile\n"
+    "  --frame-stats       on exit, print frame-time percentiles (p50, p99, max) and the split\n"
+    "                      into game, physics, render submit and swap\n"
     "  flipside --version | --help\n"
     "\n"
     "The profile lives in $FLIPSIDE_DATA_DIR, else $XDG_DATA_HOME/flipside, else\n"

@@ -181,15 +181,20 @@ void saveReplay(const std::string& path, const Replay& replay) {
 
 ReplayInput::ReplayInput(const Replay& replay) {
     for (const ReplayRun& run : replay.runs)
-        for (int i = 0; i < run.steps; ++i) frames_.push_back(run.controls);
+        for (int i = 0; i < run.steps; ++i) steps_.push_back(run.controls);
 }
 
 void ReplayInput::poll(engine::InputSystem& input) {
-    if (frame_ < frames_.size()) {
-        held_.hold(input, frames_[frame_++]);
+    if (step_ < steps_.size()) {
+        held_.hold(input, steps_[step_]);
     } else {
         held_.release(input);
     }
+}
+
+void ReplayInput::pollFixedStep(engine::InputSystem& input) {
+    poll(input);
+    if (step_ < steps_.size()) ++step_;
 }
 
 }  // namespace harness

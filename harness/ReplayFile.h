@@ -63,17 +63,19 @@ std::string levelVersionOf(const std::string& level);
 // "throttle+back", "none": the controls' words as the input scripts write them.
 std::string controlsName(const InputSegment& controls);
 
-// Feeds a replay one step per frame (the frame time must be the replay's step).
+// Feeds a replay one line's controls per fixed step, from the first step after it was added,
+// at any frame rate (the replay's step must be the engine's fixed step).
 class ReplayInput : public engine::InputSource {
 public:
     explicit ReplayInput(const Replay& replay);
     void poll(engine::InputSystem& input) override;
+    void pollFixedStep(engine::InputSystem& input) override;
     void release(engine::InputSystem& input) { held_.release(input); }
-    bool finished() const { return frame_ >= frames_.size(); }
+    bool finished() const { return step_ >= steps_.size(); }
 
 private:
-    std::vector<InputSegment> frames_;
-    std::size_t frame_ = 0;
+    std::vector<InputSegment> steps_;
+    std::size_t step_ = 0;
     ScriptedRideInput held_{{}};
 };
 

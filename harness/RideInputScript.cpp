@@ -60,19 +60,29 @@ void ScriptedRideInput::release(engine::InputSystem& input) {
     released_ = true;
 }
 
-void ScriptedRideInput::poll(engine::InputSystem& input) {
-    if (released_) return;
-    // Game time of the frame about to run its updates.
-    const double t = engine::Time::time() - start_;
-    double acc = 0;
+long long stepsOf(double seconds, double step) { return step > 0 ? std::llround(seconds / step) : 0; }
+
+void ScriptedRideInput::holdStep(engine::InputSystem& input, long long step) {
+    const double dt = engine::Time::fixedDeltaTime();
+    long long end = 0;
     for (const InputSegment& s : script_) {
-        if (t < acc + s.seconds) {
+        end += stepsOf(s.seconds, dt);
+        if (step < end) {
             hold(input, s);
             return;
         }
-        acc += s.seconds;
     }
     release(input);
+}
+
+void ScriptedRideInput::poll(engine::InputSystem& input) {
+    if (!released_) holdStep(input, steps_);
+}
+
+void ScriptedRideInput::pollFixedStep(engine::InputSystem& input) {
+    if (released_) return;
+    holdStep(input, steps_);
+    ++steps_;
 }
 
 }  // namespace harness

@@ -1,6 +1,7 @@
 #pragma once
-// RideRecorder: records the controls the player's bike acts on, once per frame after every
-// update, so a headless ride (whose frame is one fixed step) can be saved as a replay.
+// RideRecorder: records the controls the player's bike is given at every fixed step, from the
+// first step of the ride, so any ride (headless or in a window at any frame rate) can be saved
+// as a replay and played back step for step.
 #include "engine/core/Component.h"
 #include "harness/ReplayFile.h"
 
@@ -12,7 +13,7 @@ public:
     Replay recording;
 
     void Awake() override { instance = this; }
-    void LateUpdate() override;
+    void FixedUpdate() override;
 };
 
 }  // namespace harness

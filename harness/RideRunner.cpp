@@ -85,7 +85,10 @@ RideReport runRide(const RideOptions& options) {
     Engine& engine = Engine::current();
     // A headless ride is silent; the null output still keeps clip time.
     Audio::system().open(AudioBackendKind::Null);
-    const float frame = options.replay ? options.replay->step : options.frameSeconds;
+    // A replay's steps are the engine's fixed steps.
+    if (options.replay) Time::setFixedDeltaTime(options.replay->step);
+    const double step = Time::fixedDeltaTime();
+    const float frame = options.frameSeconds > 0 ? options.frameSeconds : static_cast<float>(step);
     RideSceneOptions scene = options.scene;
     if (options.replay) {
         scene.level = options.replay->level;
@@ -103,25 +106,25 @@ RideReport runRide(const RideOptions& options) {
     // the bike is fully set up before its first physics step.
     engine.tick(0);
 
+    GameController1* race = GameController1::instance.get();
+    Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+    if (!race || !bike) throw std::runtime_error("the race did not start (no level or bike)");
+    if (options.afterBuild) options.afterBuild();
+
+    // The input's clock is the fixed steps from here: the first step it feeds is the ride's first.
     InputSystem& input = Input::system();
-    ScriptedRideInput script(options.input, Time::time());
+    ScriptedRideInput script(options.input);
     std::optional<ReplayInput> replay;
     if (options.replay) replay.emplace(*options.replay);
     ScriptedRideInput* scripted = options.steering ? options.steering : &script;
     InputSource* source = replay ? static_cast<InputSource*>(&*replay) : scripted;
     auto releaseInput = [&] { replay ? replay->release(input) : scripted->release(input); };
     input.addSource(source);
-    float t = 0;
+    if (RideRecorder* recorder = RideRecorder::instance.get()) recorder->recording.runs.clear();
 
-    GameController1* race = GameController1::instance.get();
-    Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
-    if (!race || !bike) {
-        input.removeSource(source);
-        throw std::runtime_error("the race did not start (no level or bike)");
-    }
-    // The script's clock starts with the first ridden frame.
-    script = ScriptedRideInput(options.input, Time::time());
-    if (options.afterBuild) options.afterBuild();
+    const double start = Time::fixedTime();
+    auto stepsRun = [&] { return std::llround((Time::fixedTime() - start) / step); };
+    auto stepsAt = [&](double fixedTime) { return std::llround((fixedTime - start) / step); };
 
     const Ref<Rigidbody> body = bike->body;
     const float startX = body ? body->position().x : 0;
@@ -134,33 +137,35 @@ RideReport runRide(const RideOptions& options) {
     RideReport report;
     report.versus = versus;
     report.opponent.outcome = versus ? "riding" : "absent";
-    const float endAt = replay ? options.replay->stepCount() * frame : totalSeconds(options.input);
-    float crashAt = -1, finishAt = -1;
+    long long endStep = replay ? options.replay->stepCount() : stepsOf(totalSeconds(options.input), step);
+    long long crashStep = -1, finishStep = -1;
     const Ref<Rigidbody> wheels[] = {bike->frontWheel, bike->rearWheel};
     const Ref<Rigidbody> forks[] = {bike->frontFork, bike->rearFork};
     Vector3 restGap[2];
     for (int i = 0; i < 2; ++i)
         restGap[i] = forks[i] && wheels[i] ? forks[i]->transform()->inverseTransformPoint(wheels[i]->position()) : Vector3{};
 
-    // One bike-state check a second, recorded with the controls and compared on playback.
-    const int checkEvery = std::max(1, static_cast<int>(std::lround(1.0f / frame)));
+    // One bike-state check a second, recorded with the controls and compared on playback. A frame
+    // never runs past a check's step, so the check sees the state of that step at any frame rate.
+    const long long checkEvery = std::max(1LL, stepsOf(1.0, step));
     std::vector<ReplayCheck> checks;
     std::size_t nextCheck = 0;
-    int steps = 0;
     if (options.replay && !options.replay->levelVersion.empty())
         report.levelChanged = options.replay->levelVersion != levelVersionOf(options.replay->level);
 
     auto finished = [] {
         return BodyTrigger::finish || (LevelComplete::instance && LevelComplete::instance->player);
     };
-    while (true) {
-        engine.tick(frame);
-        t += frame;
-        ++steps;
-        if (steps % checkEvery == 0) checks.push_back({steps, bikeStateHash()});
+    while (stepsRun() < endStep) {
+        // Frames of any length, cut short at the next check and at the ride's last step.
+        const long long nextStop = std::min(endStep, (stepsRun() / checkEvery + 1) * checkEvery);
+        const double toStop = static_cast<double>(nextStop - stepsRun()) * step - engine.clock().fixedAccumulator;
+        engine.tick(static_cast<float>(std::min<double>(frame, toStop + 1e-6)));
+        const long long steps = stepsRun();
+        if (steps % checkEvery == 0 && (checks.empty() || checks.back().step != steps)) checks.push_back({static_cast<int>(steps), bikeStateHash()});
         if (options.replay && report.divergedAtStep < 0 && nextCheck < options.replay->checks.size() &&
             options.replay->checks[nextCheck].step == steps) {
-            if (options.replay->checks[nextCheck].hash != bikeStateHash()) report.divergedAtStep = steps;
+            if (options.replay->checks[nextCheck].hash != bikeStateHash()) report.divergedAtStep = static_cast<int>(steps);
             ++nextCheck;
         }
 
@@ -174,33 +179,32 @@ RideReport runRide(const RideOptions& options) {
         // The opponent's stop volume takes its throttle away.
         if (versus && report.opponent.outcome == "riding" && AIController::instance && !AIController::instance->accelerate) {
             report.opponent.outcome = "finished";
-            report.opponent.seconds = t;
+            report.opponent.seconds = static_cast<float>(stepsRun() * step);
         }
 
-        if (crashAt < 0 && finishAt < 0 && Motorcycle_Controller::crash) {
-            crashAt = t;
+        const bool ended = crashStep >= 0 || finishStep >= 0;
+        if (!ended && Motorcycle_Controller::crash) {
+            crashStep = stepsAt(BodyTrigger::lastEndTime);
+            endStep = crashStep + stepsOf(options.afterCrashSeconds, step);
+            releaseInput();
+        } else if (!ended && finished()) {
+            finishStep = BodyTrigger::finish ? stepsAt(BodyTrigger::lastEndTime) : stepsRun();
+            endStep = finishStep + stepsOf(options.afterFinishSeconds, step);
             releaseInput();
         }
-        if (crashAt < 0 && finishAt < 0 && finished()) {
-            finishAt = t;
-            releaseInput();
-        }
-        if (crashAt >= 0 && t >= crashAt + options.afterCrashSeconds - 1e-4f) break;
-        if (finishAt >= 0 && t >= finishAt + options.afterFinishSeconds - 1e-4f) break;
-        if (crashAt < 0 && finishAt < 0 && t >= endAt - 1e-4f) break;
         if (report.sawNaN) break;
     }
     releaseInput();
     input.removeSource(source);
-    report.simulated = t;
+    report.simulated = static_cast<float>(stepsRun() * step);
 
-    if (crashAt >= 0) {
+    if (crashStep >= 0) {
         report.outcome = "crashed";
-        report.seconds = crashAt;
+        report.seconds = static_cast<float>(crashStep * step);
         report.crashCause = BodyTrigger::lastCrashCause;
     } else {
-        report.outcome = finishAt >= 0 ? "finished" : "timeout";
-        report.seconds = finishAt >= 0 ? finishAt : t;
+        report.outcome = finishStep >= 0 ? "finished" : "timeout";
+        report.seconds = static_cast<float>((finishStep >= 0 ? finishStep : stepsRun()) * step);
     }
     report.distance = body ? body->position().x - startX : 0;
     report.frontFlips = GameController1::FrontFlips() - front0;
@@ -211,14 +215,11 @@ RideReport runRide(const RideOptions& options) {
     if (options.record) {
         if (RideRecorder* recorder = RideRecorder::instance.get()) {
             *options.record = recorder->recording;
-            // Input fed in one frame moves the bike's controls in the next, so the controls
-            // seen at frame k+1 are the ones to feed at frame k.
-            options.record->dropFirstStep();
             options.record->level = options.replay ? options.replay->level : options.scene.level;
             options.record->levelVersion = levelVersionOf(options.record->level);
             options.record->checks = std::move(checks);
             options.record->bike = scene.bike;
-            options.record->step = frame;
+            options.record->step = static_cast<float>(step);
         }
     }
     return report;

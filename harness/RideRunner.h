@@ -52,7 +52,9 @@ struct RideOptions {
     float afterCrashSeconds = 2.0f;
     // After the finish the ride goes on this long, so the result sequence pays out.
     float afterFinishSeconds = 6.0f;
-    float frameSeconds = 0.02f;
+    // Frame time; 0 runs one fixed step per frame. Any frame rate rides the same: the input is
+    // fed per fixed step and the ride ends on its own step.
+    float frameSeconds = 0;
     // Called once the race has started, before the first ridden frame (tests set up state here).
     std::function<void()> afterBuild;
     // Receives the controls of every ridden frame.

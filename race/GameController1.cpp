@@ -13,6 +13,7 @@
 #include "profile/LevelEvents.h"
 #include "profile/Profile.h"
 #include "profile/VersusFees.h"
+#include "ride/CheckPoints.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"
 #include "services/AdsManager.h"
@@ -212,6 +213,11 @@ void GameController1::resetBike() {
     body = playerBike && playerBike->transform()->childCount() > 1 ? playerBike->transform()->getChild(1)->gameObject()
                                                                   : nullptr;
     forreset = false;
+}
+
+bool GameController1::canRespawnAtCheckpoint() const {
+    return isReset && !forreset && !(levelFail && levelFail->activeSelf()) && CheckPoints::instance &&
+           CheckPoints::instance->bikePos;
 }
 
 void GameController1::NoReset() {

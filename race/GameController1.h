@@ -58,6 +58,8 @@ public:
     std::int32_t mylvl = 0;
     bool isReset = false;
     bool forreset = false;
+    // After a crash past a gate, while the reset offer stands (not once the fail panel shows).
+    bool canRespawnAtCheckpoint() const;
     engine::Ref<engine::AudioSource> checkpointSound;
     engine::Ref<engine::AudioSource> crowd, gameWin, gameLose;
     engine::Color snowFog{0.87f, 0.90f, 0.94f, 1};

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -15,6 +16,7 @@ using namespace engine;
 
 bool BodyTrigger::finish = false;
 std::string BodyTrigger::lastCrashCause;
+double BodyTrigger::lastEndTime = 0;
 
 namespace {
 AudioSource* addSource(GameObject* owner, const std::shared_ptr<AudioClip>& clip) {
@@ -53,6 +55,7 @@ void BodyTrigger::OnTriggerEnter(Collider* other) {
 
     if (tag == "Finish" && !Motorcycle_Controller::crash) {
         finish = true;
+        lastEndTime = Time::fixedTime();
         Motorcycle_Controller::isControllable = false;
         if (controller && controller->rearWheel) controller->rearWheel->setFreezeRotation(true);
         const bool mobile = controller && controller->forMobile;
@@ -74,6 +77,7 @@ void BodyTrigger::OnTriggerEnter(Collider* other) {
     if (Motorcycle_Controller::crash) return;
 
     Motorcycle_Controller::crash = true;
+    if (!finish) lastEndTime = Time::fixedTime();
     lastCrashCause = name() + " hit " + other->gameObject()->name();
     Debug::log("crash: " + lastCrashCause);
     if (oohCrowdSC) oohCrowdSC->play();

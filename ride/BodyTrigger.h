@@ -19,6 +19,8 @@ public:
 
     // What the ride's crash touched ("<part> hit <object>"), for the ride report and the log.
     static std::string lastCrashCause;
+    // Game time of the fixed step whose contact won or crashed the ride last (ride reports).
+    static double lastEndTime;
 
     void Start() override;
     void Update() override;

@@ -103,13 +103,8 @@ void Motorcycle_Controller::setFollowerTarget(Transform* target) {
 void Motorcycle_Controller::Update() {
     const float dt = Time::deltaTime();
     if (isControllable) {
-        if (!forMobile) {
-            readTouchControlInput();
-        } else {
-            readTouchScreenInput();
-        }
-        detectFlip(bodyAngleZ(body));
-        leanAndPitch(dt);
+        readControls();
+        enginePitch(dt);
     }
     if (crash && !crashed) crashTransition();
 
@@ -119,32 +114,48 @@ void Motorcycle_Controller::Update() {
     restartAndCheckpointRequests();
 }
 
-void Motorcycle_Controller::readTouchControlInput() {
-    const float h = CrossPlatformInput::getAxisRaw("Horizontal");
-    const float v = CrossPlatformInput::getAxisRaw("Vertical");
-    leftORright = h != 0;
-    right = h > 0;
-    left = h < 0;
-    accelerate = v > 0 || Input::getJoystickButton(1, 2);
-    brake = v < 0 || Input::getJoystickButton(1, 1);
+Motorcycle_Controller::Controls Motorcycle_Controller::controlsFromInput() const {
+    return forMobile ? touchScreenControls() : touchControlControls();
 }
 
-void Motorcycle_Controller::readTouchScreenInput() {
-    accelerate = brake = left = right = leftORright = false;
+void Motorcycle_Controller::readControls() {
+    const Controls c = controlsFromInput();
+    accelerate = c.accelerate;
+    brake = c.brake;
+    left = c.left;
+    right = c.right;
+    leftORright = c.leftORright;
+}
+
+Motorcycle_Controller::Controls Motorcycle_Controller::touchControlControls() const {
+    const float h = CrossPlatformInput::getAxisRaw("Horizontal");
+    const float v = CrossPlatformInput::getAxisRaw("Vertical");
+    Controls c;
+    c.leftORright = h != 0;
+    c.right = h > 0;
+    c.left = h < 0;
+    c.accelerate = v > 0 || Input::getJoystickButton(1, 2);
+    c.brake = v < 0 || Input::getJoystickButton(1, 1);
+    return c;
+}
+
+Motorcycle_Controller::Controls Motorcycle_Controller::touchScreenControls() const {
+    Controls c;
     const DeviceOrientation o = Input::deviceOrientation();
     if (usingAccelerometer && (o == DeviceOrientation::LandscapeLeft || o == DeviceOrientation::LandscapeRight)) {
         const float ax = Input::acceleration().x;
         if (ax > kTiltThreshold) {
-            left = true;
+            c.left = true;
         } else if (ax < -kTiltThreshold) {
-            right = true;
+            c.right = true;
         }
-        if (left || right) leftORright = true;
+        if (c.left || c.right) c.leftORright = true;
     }
     for (const Touch& t : CrossPlatformInput::touches()) {
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
-        if (left || right) leftORright = true;
+        if (c.left || c.right) c.leftORright = true;
     }
+    return c;
 }
 
 int Motorcycle_Controller::detectFlip(float z) {
@@ -172,11 +183,14 @@ void Motorcycle_Controller::stepHipsToward(const Vector3& target, float dt) {
     hips->setTargetPosition(cur + (target - cur) * t);
 }
 
-void Motorcycle_Controller::leanAndPitch(float dt) {
+void Motorcycle_Controller::leanPose(float dt) {
     if (leftORright) {
         if (left) stepHipsToward(leanBackwardTargetPosition, dt);
         if (right) stepHipsToward(leanForwardTargetPosition, dt);
     }
+}
+
+void Motorcycle_Controller::enginePitch(float dt) {
     if (accelerate && rearWheel) {
         const float p = rearWheel->angularVelocity().sqrMagnitude() / speed;
         pitch = Mathf::clamp(1 + 2 * dt * p, kPitchMin, kPitchMax);
@@ -215,7 +229,11 @@ void Motorcycle_Controller::restartAndCheckpointRequests() {
         score = 0;
         SceneManager::loadScene(SceneManager::getActiveScene().buildIndex());
     }
-    if (Checkpoint::lastPoint && (Input::getKeyDown(KeyCode::C) || tap) && crashed) destroy(gameObject());
+    // A respawn asked for after a crash past a checkpoint brings the bike back at the marker, as
+    // the reset panel's answer does; destroying the bike alone would leave the race with none.
+    GameController1* race = GameController1::instance.get();
+    if (Checkpoint::lastPoint && (Input::getKeyDown(KeyCode::C) || tap) && crashed && race && race->canRespawnAtCheckpoint())
+        race->forreset = true;
 }
 
 // ---------------------------------------------------------------- physics step
@@ -228,6 +246,16 @@ void Motorcycle_Controller::playDirt() {
 
 void Motorcycle_Controller::FixedUpdate() {
     const float dt = Time::deltaTime();
+    // Everything that changes the ride happens per fixed step, so the same controls in game time
+    // ride the same at any frame rate: the controls are read for this step, the body's pose of the
+    // last step is checked for flips, the hips lean, and a crash signalled in the last step's
+    // contacts takes the rider off before this step runs.
+    if (isControllable) {
+        readControls();
+        detectFlip(bodyAngleZ(body));
+        leanPose(dt);
+    }
+    if (crash && !crashed) crashTransition();
     if (onGround) {
         playDirt();
     } else if (dirt) {

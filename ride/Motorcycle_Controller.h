@@ -83,14 +83,22 @@ public:
     // -1 for a front flip, 0 otherwise. Public so the rule can be checked with tables.
     int detectFlip(float z);
 
+    // What the input asks of the bike now: the touch-control package's axes and the pad, or in
+    // touch-screen mode the device's tilt. Read every frame and again before every fixed step.
+    struct Controls {
+        bool accelerate = false, brake = false, left = false, right = false, leftORright = false;
+    };
+    Controls controlsFromInput() const;
     // Moves the hips' drive target one lean step (leanSpeed·dt, at most all the way) toward
     // `target`: leanBackwardTargetPosition or leanForwardTargetPosition. No hips, no step.
     void stepHipsToward(const engine::Vector3& target, float dt);
 
 private:
-    void readTouchControlInput();
-    void readTouchScreenInput();
-    void leanAndPitch(float dt);
+    void readControls();
+    Controls touchControlControls() const;
+    Controls touchScreenControls() const;
+    void leanPose(float dt);
+    void enginePitch(float dt);
     void crashTransition();
     void restartAndCheckpointRequests();
     void setFollowerTarget(engine::Transform* target);

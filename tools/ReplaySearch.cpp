@@ -70,7 +70,9 @@ public:
         : ScriptedRideInput({}), settings_(settings), resultFd_(resultFd), fifoDir_(std::move(fifoDir)),
           framesPerStretch_(std::max(1, static_cast<int>(std::lround(settings.segmentSeconds / kFrame)))) {}
 
-    void poll(engine::InputSystem& input) override {
+    // The controls are chosen per fixed step; between steps the frame keeps what the last step held.
+    void poll(engine::InputSystem&) override {}
+    void pollFixedStep(engine::InputSystem& input) override {
         if (frame_ % framesPerStretch_ == 0) atStretchStart();
         ++frame_;
         hold(input, settings_.choices[report_.choices[report_.stretches - 1]]);

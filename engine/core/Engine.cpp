@@ -401,6 +401,7 @@ void Engine::tick(float realDt) {
         clock_.fixedAccumulator -= step;
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
+        for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->beginFixedStep(static_cast<float>(step));
         forEachLive([](Component* c) { c->FixedUpdate(); });
         for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(static_cast<float>(step));
         clock_.inFixedStep = false;

@@ -4,7 +4,7 @@
 // tests make a fresh one per case.
 //
 // Frame order (tick):
-//   pending Start → 0..n fixed steps (FixedUpdate, then each subsystem's fixedStep,
+//   pending Start → 0..n fixed steps (each subsystem's beginFixedStep, FixedUpdate, then each subsystem's fixedStep,
 //   where physics steps and reports trigger enters) → subsystems' pollInput →
 //   pending Start → Update → delayed calls → timed sequences → LateUpdate →
 //   subsystems' render → deferred destruction → pending scene load.
@@ -23,6 +23,8 @@ namespace engine {
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
+    // Before the components' FixedUpdate of each fixed step (the input of that step).
+    virtual void beginFixedStep(float dt) { (void)dt; }
     virtual void fixedStep(float dt) { (void)dt; }
     virtual void pollInput() {}
     virtual void render() {}

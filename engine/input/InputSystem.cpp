@@ -129,6 +129,20 @@ void InputSystem::pollInput() {
     for (const Event& e : events) apply(e);
 }
 
+void InputSystem::beginFixedStep(float) {
+    for (InputSource* s : sources_) s->pollFixedStep(*this);
+    // Pad buttons are held states: they apply now. Everything else keeps its place in the queue.
+    std::deque<Event> rest;
+    for (const Event& e : queue_) {
+        if (e.kind == Event::JoyDown || e.kind == Event::JoyUp) {
+            apply(e);
+        } else {
+            rest.push_back(e);
+        }
+    }
+    queue_ = std::move(rest);
+}
+
 namespace Input {
 InputSystem& system() { return Engine::current().subsystem<InputSystem>(); }
 bool getKey(KeyCode key) { return system().getKey(key); }

@@ -34,6 +34,10 @@ class InputSource {
 public:
     virtual ~InputSource() = default;
     virtual void poll(InputSystem& input) = 0;
+    // Before each fixed step: a source whose controls follow game time (a script, a replay)
+    // holds that step's here, so a ride does not depend on how many steps a frame has. Only
+    // held states (pad buttons, axes) take effect at once; keys and touches wait for the frame.
+    virtual void pollFixedStep(InputSystem& input) { (void)input; }
 };
 
 class InputSystem : public Subsystem {
@@ -82,6 +86,8 @@ public:
 
     // Engine hook: starts a new input frame and applies the queued events.
     void pollInput() override;
+    // Engine hook: the sources' controls of the fixed step about to run.
+    void beginFixedStep(float dt) override;
 
 private:
     struct Event {

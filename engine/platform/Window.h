@@ -15,7 +15,10 @@ struct WindowSettings {
     bool fullscreen = false;  // borderless, at the desktop's resolution
     bool resizable = true;
     bool vsync = true;
-    int msaaSamples = 4;  // 0: none; falls back to none when the display cannot
+    // Multisampling of the window's own framebuffer; 0: none (the GL backend multisamples the
+    // 3D scene itself, at the picture quality's sample count). Falls back to none when the
+    // display cannot.
+    int msaaSamples = 0;
     bool hidden = false;
 };
 

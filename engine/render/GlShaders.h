@@ -206,6 +206,17 @@ void main() {
 }
 )";
 
+// Plain-colour overlay quads skip the texture fetch: on a software renderer that is most of
+// the cost of a pixel.
+inline constexpr const char* kOverlayPlainFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 inline constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;

@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Mathf.h"
@@ -22,6 +21,7 @@
 #include "ride/BodyTrigger.h"
 #include "ride/CameraPostion.h"
 #include "ride/Motorcycle_Controller.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/art/Visuals.h"
 #include "scenes/readers/AssetFile.h"
 

@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
@@ -21,6 +20,7 @@
 #include "ride/CameraFollow2D.h"
 #include "ride/Checkpoint.h"
 #include "ride/SmoothFollow.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/art/Visuals.h"
 #include "scenes/builders/BikeTemplate.h"
 #include "scenes/builders/OpponentBike.h"
@@ -93,6 +93,8 @@ LevelName parseLevelName(const std::string& name) {
     return out;
 }
 
+constexpr engine::Vector3 kStandardGravity{0, -9.81f, 0};
+
 int stageOfFolder(const std::string& folder) {
     for (int i = 0; i < 3; ++i)
         if (folder == kEnvironmentFolders[i]) return i;
@@ -101,6 +103,9 @@ int stageOfFolder(const std::string& folder) {
 
 GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     GameplayObjects out;
+    // Speed and control zones change gravity for the rest of a ride; every ride (a restart too)
+    // starts at the standard gravity, so a level rides the same whatever was played before.
+    Physics::setGravity(kStandardGravity);
     // The rider's limbs never collide with each other; their joints hold them together.
     const int ragdoll = Layers::nameToLayer("Ragdoll");
     Physics::ignoreLayerCollision(ragdoll, ragdoll, true);
@@ -156,7 +161,8 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
         race->currentLevelobj = out.level;
     } else {
         if (chosenStage >= 0 && !levelExists(options.level))
-            throw AssetError("level " + options.level + " does not exist (assets/levels/" + options.level + ".json)");
+            throw AssetError("level " + options.level + " does not exist (" + assetsDir() + "/levels/" + options.level +
+                             ".json)");
         for (int stage = 0; stage < 3; ++stage) {
             for (int n = 1;; ++n) {
                 const std::string name = std::string(kEnvironmentFolders[stage]) + "/" + std::to_string(n);

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -17,6 +16,7 @@
 #include "ride/CheckPoints.h"
 #include "race/LevelComplete.h"
 #include "ride/Checkpoint.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/art/Visuals.h"
 #include "scenes/builders/LevelLook.h"
 #include "scenes/builders/SeesawReset.h"

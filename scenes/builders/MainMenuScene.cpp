@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -21,6 +20,7 @@
 #include "promo/FeedAddress.h"
 #include "promo/MoreGamesWidgets.h"
 #include "scenes/art/MenuArt.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/builders/MenuPlaceholderScreens.h"
 #include "scenes/builders/MenuWidgets.h"
 #include "scenes/builders/ProgressScreens.h"

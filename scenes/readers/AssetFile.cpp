@@ -5,12 +5,11 @@
 #include <sstream>
 #include <vector>
 
+#include "scenes/readers/AssetsDir.h"
+
 namespace scenes {
 
-std::string assetsDir() {
-    if (const char* env = std::getenv("FLIPSIDE_ASSETS"); env && *env) return env;
-    return FLIPSIDE_ASSETS_DIR;
-}
+std::string assetsDir() { return resolveAssetsDir(AssetsDirSources::fromProcess()); }
 
 AssetFile AssetFile::load(const std::string& relativePath) {
     const std::string path = assetsDir() + "/" + relativePath;

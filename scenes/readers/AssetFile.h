@@ -14,7 +14,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The assets folder: $FLIPSIDE_ASSETS, else the source tree's assets/ folder.
+// The assets folder (see AssetsDir.h for the order it is looked for in).
 std::string assetsDir();
 
 class AssetFile {

@@ -113,7 +113,7 @@ TEST_F(RaceFinish, TheRealBikeFinishesDesertOneAndTheCameraGlides) {
     GameController1* race = startEnvironmentRace(0, 0);
     ASSERT_TRUE(SmoothFollow::instace);
     // Full throttle to the line: the bike's own colliders enter the finish volume.
-    harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 12"), Time::time());
+    harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 12"));
     Input::system().addSource(&throttle);
     for (int frame = 0; frame < 600 && !LevelComplete::instance->player; ++frame) run(kFrame);
     Input::system().removeSource(&throttle);
@@ -178,7 +178,7 @@ TEST_F(RaceFinish, LeavingRightAfterTheFinishStillPaysAndUnlocks) {
         GameController1* race = startEnvironmentRace(0, 0);
         ASSERT_TRUE(race) << c.what;
         // The real bike rides Desert 1 over the line.
-        harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 15"), Time::time());
+        harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 15"));
         Input::system().addSource(&throttle);
         for (int frame = 0; frame < 900 && !BodyTrigger::finish; ++frame) run(kFrame);
         Input::system().removeSource(&throttle);

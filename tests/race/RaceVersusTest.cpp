@@ -93,7 +93,8 @@ TEST_F(RaceVersus, VersusLevelNamedOnTheCommandLineIsPinnedWithItsTier) {
     EXPECT_TRUE(r.versus);
 }
 
-TEST_F(RaceVersus, GravityOfAVolumeSurvivesARestart) {
+// A zone's gravity holds for the rest of the ride; the restarted ride starts at the standard one.
+TEST_F(RaceVersus, GravityOfAVolumeLastsTheRideButNotARestart) {
     GameController1* race = startEnvironmentRace(1, 0);  // snow/1 lightens gravity
     const Vector3 before = Physics::gravity();
     auto* zone = race->currentLevelobj->getComponentInChildren<IncreaseSpeed>();
@@ -105,7 +106,7 @@ TEST_F(RaceVersus, GravityOfAVolumeSurvivesARestart) {
     run(0.06f);
     ASSERT_TRUE(GameController1::instance);
     EXPECT_NE(GameController1::instance.get()->currentLevelobj.get(), nullptr);
-    EXPECT_FLOAT_EQ(Physics::gravity().y, IncreaseSpeed::kGravityY) << "the restarted race keeps the gravity";
+    EXPECT_FLOAT_EQ(Physics::gravity().y, -9.81f) << "the restarted race starts at the standard gravity";
 }
 
 }  // namespace
