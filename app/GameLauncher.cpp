@@ -46,6 +46,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             else if (a == "--screenshot") window.screenshotPath = value();
             else if (a == "--frames") window.frames = std::stoi(value());
             else if (a == "--fullscreen") window.fullscreen = true;
+            else if (a == "--gles") window.gles = true;
             else if (a == "--frame-stats") window.frameStats = true;
             else if (a == "--input") script = value();
             else if (a == "--script") uiScriptPath = value();

@@ -11,11 +11,11 @@ Multiplayer* Multiplayer::instance = nullptr;
 
 void Multiplayer::Awake() {
     instance = this;
-    VersusFees::attach(&mData);
+    VersusTiers::attach(&mData);
 }
 
 void Multiplayer::OnDestroy() {
-    VersusFees::release(&mData);
+    VersusTiers::release(&mData);
     if (instance == this) instance = nullptr;
 }
 

@@ -4,13 +4,13 @@
 // a tier with no track to draw charges nothing either.
 //
 // The race scene reads the fee of the chosen tier (rematch, prize) after the menu scene has
-// gone: the table is lent to profile/VersusFees while this component lives, and a copy stays
+// gone: the table is lent to profile/VersusTiers while this component lives, and a copy stays
 // there when it goes.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "profile/VersusFees.h"
+#include "profile/VersusTiers.h"
 
 class Multiplayer : public engine::Component {
 public:

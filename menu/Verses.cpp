@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "profile/Profile.h"
-#include "profile/VersusFees.h"
+#include "profile/VersusTiers.h"
 
 namespace {
 // The waiting bar fills in 5 s; the play button shows once it is 90 % full.
@@ -31,7 +31,7 @@ void Verses::OnEnable() {
     if (yourName) yourName->text = Profile::Name();
 
     const std::int32_t tier = Profile::Multiplayer();
-    if (const std::optional<std::int32_t> fee = VersusFees::fee(tier)) {
+    if (const std::optional<std::int32_t> fee = VersusTiers::fee(tier)) {
         if (reward) reward->text = std::to_string(2 * *fee);
     } else {
         engine::Debug::logError("Verses: no fee for tier " + std::to_string(tier));

@@ -12,7 +12,7 @@
 #include "menu/MainmenuController.h"
 #include "profile/LevelEvents.h"
 #include "profile/Profile.h"
-#include "profile/VersusFees.h"
+#include "profile/VersusTiers.h"
 #include "ride/CheckPoints.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"
@@ -54,7 +54,7 @@ void setFog(bool on, Color color) {
 
 std::int32_t tierFee() {
     const int tier = Profile::Multiplayer();
-    const std::optional<std::int32_t> fee = VersusFees::fee(tier);
+    const std::optional<std::int32_t> fee = VersusTiers::fee(tier);
     if (!fee) Debug::logWarning("no fee for versus tier " + std::to_string(tier));
     return fee.value_or(0);
 }
@@ -69,6 +69,12 @@ GameController1::DrawRange GameController1::versusDrawRange(std::int32_t tier) {
         case 3: return {14, 17};
         default: return {-1, -1};
     }
+}
+
+std::int32_t GameController1::versusTierOf(int index) {
+    for (std::int32_t tier = 0; versusDrawRange(tier).low >= 0; ++tier)
+        if (index >= versusDrawRange(tier).low && index < versusDrawRange(tier).high) return tier;
+    return -1;
 }
 
 GameObject* GameController1::levelAt(const std::vector<Ref<GameObject>>& levels, int index) const {
@@ -102,6 +108,7 @@ void GameController1::Start() {
         show(bikeAI, true);
         if (index >= 0 && index < static_cast<int>(aiBikepos.size())) placeAt(bikeAI, aiBikepos[index].get());
         if (aiProgress) aiProgress->gameObject()->setActive(true);
+        if (startCountdown) startCountdown->Begin();
     };
 
     if (Test) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "profile/Stage.h"
+#include "race/RaceCountdown.h"
 
 class GameController1 : public engine::Component {
 public:
@@ -66,6 +67,8 @@ public:
     engine::Ref<engine::GameObject> canvas;
     engine::Ref<engine::Button> nextButton;
     engine::Ref<engine::Text> Title, Message;
+    // Scene-set: the 3-2-1 start of a versus race, which both riders wait for.
+    engine::Ref<RaceCountdown> startCountdown;
 
     void Awake() override { instance = this; }
     void Start() override;
@@ -109,6 +112,8 @@ public:
         int low, high;
     };
     static DrawRange versusDrawRange(std::int32_t tier);
+    // The tier whose draw range holds versus level index `index`, or -1.
+    static std::int32_t versusTierOf(int index);
 
     // Experience needed for one rank.
     static constexpr std::int32_t kXpPerRank = 100;

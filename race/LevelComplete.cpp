@@ -9,7 +9,7 @@
 #include "profile/LevelEvents.h"
 #include "profile/Profile.h"
 #include "profile/Stage.h"
-#include "profile/VersusFees.h"
+#include "profile/VersusTiers.h"
 #include "race/GameController1.h"
 #include "ride/Motorcycle_Controller.h"
 #include "ride/SmoothFollow.h"
@@ -129,7 +129,7 @@ Sequence LevelComplete::ResultWait() {
 void LevelComplete::payVersusPrize() {
     if (paid_ || (StopAI::opponentStoppedFirst() && player)) return;
     paid_ = true;
-    const std::int32_t prize = 2 * VersusFees::fee(Profile::Multiplayer()).value_or(0);
+    const std::int32_t prize = 2 * VersusTiers::fee(Profile::Multiplayer()).value_or(0);
     Profile::Cash(Profile::Cash() + prize);
     GameController1* race = GameController1::instance.get();
     if (race && race->multiplayerReward) race->multiplayerReward->text = std::to_string(prize);

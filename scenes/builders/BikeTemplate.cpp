@@ -418,6 +418,9 @@ std::shared_ptr<const AssetFile> checkedBikeFile(const std::string& bikeName) {
     // Each bike file is read and checked once per process: a restart rebuilds the scene, and
     // the check (a trial build in a scratch engine) need not run again.
     static std::map<std::string, std::shared_ptr<const AssetFile>> checked;
+    // Names come from the command line and from replay files: they stay inside the bikes folder.
+    if (!validAssetName(bikeName, false))
+        throw AssetError("bike name '" + bikeName + "' is not a bike (letters, digits, - and _, like trial)");
     const std::string relative = "bikes/" + bikeName + ".json";
     const std::string key = assetsDir() + "/" + relative;
     auto it = checked.find(key);

@@ -13,7 +13,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "garage/BikeUI.h"
-#include "profile/VersusFees.h"
+#include "profile/Profile.h"
+#include "profile/VersusTiers.h"
 #include "menu/SoundController.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
@@ -37,6 +38,8 @@ namespace scenes {
 namespace {
 
 constexpr Color kSnowFog{0.87f, 0.90f, 0.94f, 1};
+// The chase camera's height above the bike in a versus race (other races: buildCameraRig's).
+constexpr float kVersusCameraHeight = 3.4f;
 
 AudioSource* sound(GameObject* owner, const char* name, std::shared_ptr<AudioClip> clip) {
     GameObject* o = GameObject::create(name, owner->transform());
@@ -75,7 +78,7 @@ GameObject* contentLevel(const std::string& name, LevelInfo* info) {
         GameObject* level = buildLevel(name, info);
         level->setActive(false);
         return level;
-    } catch (const AssetError& e) {
+    } catch (const std::exception& e) {  // AssetError, or anything else a hostile file provokes
         Debug::logError(std::string("level not loaded: ") + e.what());
         return nullptr;
     }
@@ -117,7 +120,7 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
 
     createAdsManagerObject();  // a copy made by a restart removes itself
     // A race started without the menu (from the command line) still has the versus fee table.
-    if (!VersusFees::known()) VersusFees::keep(loadVersusSetup().tiers);
+    if (!VersusTiers::known()) VersusTiers::keep(loadVersusSetup().tiers);
 
     buildCameraRig();
 
@@ -133,7 +136,6 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     } else {
         bikes->motorcycleTemplate.assign(std::max<std::size_t>(1, store.bikes.size()), bikeTemplate(options.bike));
     }
-    const std::string opponentBike = options.bike.empty() ? bikeFileOf(store, BikeUI::selectedBike) : options.bike;
     buildRaceScreen(*race);
     race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
     race->crowd = sound(raceObject, "crowd", SynthClips::crowdCheer());
@@ -207,13 +209,22 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     for (GameObject* o : GameObject::allLoaded(true))
         if (auto* cp = o->getComponent<Checkpoint>(); cp && cp != bikes) cp->motorcycleTemplate = bikes->motorcycleTemplate;
 
-    // The opponent's bike waits inactive in a versus race; other races go without one.
+    // The opponent's bike waits inactive in a versus race; other races go without one. It is
+    // the bike of the tier (the one that draws a level named here), whatever the player rides.
     if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3)) {
-        try {
-            race->bikeAI = buildOpponentBike(opponentBike);
-        } catch (const AssetError& e) {
-            Debug::logWarning(std::string("no opponent bike: ") + e.what());
+        const int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1)
+                                          : Profile::Multiplayer();
+        if (const VersusTier* t = VersusTiers::at(tier)) {
+            try {
+                race->bikeAI = buildOpponentBike(t->opponentBike, t->opponentSpeed);
+            } catch (const AssetError& e) {
+                Debug::logWarning(std::string("no opponent bike: ") + e.what());
+            }
+        } else {
+            Debug::logWarning("no opponent bike: versus tier " + std::to_string(tier) + " is not in the table");
         }
+        // Higher, the chase camera shows the opponent's lane above the player's.
+        if (auto* chase = GameObject::find("Main Camera")->getComponent<SmoothFollow>()) chase->height = kVersusCameraHeight;
     }
     return out;
 }

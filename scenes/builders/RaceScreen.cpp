@@ -11,6 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "race/GameController1.h"
 #include "race/GameEnd.h"
+#include "race/RaceCountdown.h"
 #include "race/UnlockCompleteItem.h"
 #include "race/WorldRank.h"
 #include "scenes/builders/ProgressPopups.h"
@@ -124,6 +125,14 @@ void buildHud(GameController1& c, GameObject* canvas) {
     button(top, "pause", "II", {820, 0}, [race] { race->PauseButton(); }, {110, 90});
     c.replay = button(top, "replay", "RESTART", {620, 0}, [race] { race->Replay(); }, {220, 90});
     c.replay->gameObject()->setActive(false);
+
+    // The start of a versus race: 3, 2, 1, GO! in the middle of the screen, hidden until it runs.
+    GameObject* count = uiObject("start countdown", canvas);
+    count->getComponent<RectTransform>()->stretch(300, 690, 300, 160);
+    auto* countdown = c.gameObject()->addComponent<RaceCountdown>();
+    countdown->display = addText(count, "", 190, Color::fromHex(0xffe14a));
+    count->setActive(false);
+    c.startCountdown = countdown;
 
     GameObject* win = uiObject("win text", canvas);
     win->getComponent<RectTransform>()->stretch(100, 200, 100, 200);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
-#include "profile/VersusFees.h"
+#include "profile/VersusTiers.h"
 
 namespace scenes {
 

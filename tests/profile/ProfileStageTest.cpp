@@ -8,7 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "profile/LevelEvents.h"
 #include "profile/Stage.h"
-#include "profile/VersusFees.h"
+#include "profile/VersusTiers.h"
 
 namespace {
 
@@ -76,27 +76,27 @@ TEST(ProfileStageTest, LevelEventNamesJoinPrefixLevelNumberAndSuffix) {
     for (const Case& c : cases) EXPECT_EQ(c.built, c.expected);
 }
 
-TEST(ProfileStageTest, VersusFeesReadTheLiveTableThenTheCopyItLeaves) {
+TEST(ProfileStageTest, VersusTiersReadTheLiveTableThenTheCopyItLeaves) {
     std::vector<VersusTier> screen = {{"Rookie", 100}, {"Pro", 400}};
-    VersusFees::attach(&screen);
-    EXPECT_TRUE(VersusFees::known());
-    EXPECT_EQ(VersusFees::fee(1), 400);
+    VersusTiers::attach(&screen);
+    EXPECT_TRUE(VersusTiers::known());
+    EXPECT_EQ(VersusTiers::fee(1), 400);
     screen[1].fee = 450;
-    EXPECT_EQ(VersusFees::fee(1), 450) << "the live table as it is now";
-    EXPECT_EQ(VersusFees::fee(2), std::nullopt);
-    EXPECT_EQ(VersusFees::fee(-1), std::nullopt);
+    EXPECT_EQ(VersusTiers::fee(1), 450) << "the live table as it is now";
+    EXPECT_EQ(VersusTiers::fee(2), std::nullopt);
+    EXPECT_EQ(VersusTiers::fee(-1), std::nullopt);
 
     std::vector<VersusTier> other = {{"Other", 5}};
-    VersusFees::release(&other);
-    EXPECT_EQ(VersusFees::fee(0), 100) << "another table going leaves this one alone";
+    VersusTiers::release(&other);
+    EXPECT_EQ(VersusTiers::fee(0), 100) << "another table going leaves this one alone";
 
-    VersusFees::release(&screen);
+    VersusTiers::release(&screen);
     screen.clear();
-    EXPECT_EQ(VersusFees::fee(1), 450) << "the copy outlives the screen";
+    EXPECT_EQ(VersusTiers::fee(1), 450) << "the copy outlives the screen";
 
-    VersusFees::keep({{"Solo", 30}});
-    EXPECT_EQ(VersusFees::fee(0), 30);
-    EXPECT_EQ(VersusFees::fee(1), std::nullopt);
+    VersusTiers::keep({{"Solo", 30}});
+    EXPECT_EQ(VersusTiers::fee(0), 30);
+    EXPECT_EQ(VersusTiers::fee(1), std::nullopt);
 }
 
 }  // namespace
