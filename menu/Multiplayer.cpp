@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "menu/MainmenuController.h"
 #include "profile/Profile.h"
 #include "profile/Stage.h"
 
 Multiplayer* Multiplayer::instance = nullptr;
+static const engine::ClassSlot instanceSlot("Multiplayer::instance", Multiplayer::instance);
 
 void Multiplayer::Awake() {
     instance = this;

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "profile/Profile.h"
+
+static const engine::ClassSlot totalFailSlot("PlayerStats::totalFail", PlayerStats::totalFail);
 
 namespace {
 std::string outOfTen(std::int32_t done) { return std::to_string(done) + "/" + std::to_string(PlayerStats::kLevelsPerEnvironment); }

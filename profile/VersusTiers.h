@@ -38,8 +38,4 @@ public:
     static const VersusTier* at(std::int32_t tier);
     // The fee of `tier`, or nothing when there is no table or no such tier.
     static std::optional<std::int32_t> fee(std::int32_t tier);
-
-private:
-    static const std::vector<VersusTier>* live_;
-    static std::optional<std::vector<VersusTier>> kept_;
 };
