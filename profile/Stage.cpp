@@ -29,5 +29,6 @@ std::int32_t chosenLevel(std::int32_t stage) { return read(kChosenLevel, stage);
 void chosenLevel(std::int32_t stage, std::int32_t value) { write(kChosenLevel, stage, value); }
 std::int32_t unlockedLevels(std::int32_t stage) { return read(kUnlocked, stage); }
 void unlockedLevels(std::int32_t stage, std::int32_t value) { write(kUnlocked, stage, value); }
+std::string_view unlockedLevelsKey(std::int32_t stage) { return isEnvironment(stage) ? kUnlocked[stage] : ""; }
 
 }  // namespace Profile

@@ -4,6 +4,7 @@
 // "Snow_Unlock", "Ship_Unlock"). A versus race (and any other number) has no level keys: the
 // readers answer 0 and the writers write nothing.
 #include <cstdint>
+#include <string_view>
 
 enum class GameMode : std::int32_t { Desert = 0, Snow = 1, Ship = 2, Multiplayer = 3 };
 
@@ -19,5 +20,7 @@ std::int32_t chosenLevel(std::int32_t stage);
 void chosenLevel(std::int32_t stage, std::int32_t value);
 std::int32_t unlockedLevels(std::int32_t stage);
 void unlockedLevels(std::int32_t stage, std::int32_t value);
+// The key unlockedLevels reads for `stage` (for a write that joins others), or "" without one.
+std::string_view unlockedLevelsKey(std::int32_t stage);
 
 }  // namespace Profile

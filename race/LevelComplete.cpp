@@ -7,14 +7,16 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/prefs/Prefs.h"
 #include "profile/LevelEvents.h"
 #include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 #include "profile/Stage.h"
 #include "profile/VersusTiers.h"
 #include "race/GameController1.h"
+#include "ride/StopAI.h"
 #include "ride/Motorcycle_Controller.h"
 #include "ride/SmoothFollow.h"
-#include "ride/StopAI.h"
 #include "services/AdsManager.h"
 
 using namespace engine;
@@ -24,6 +26,8 @@ static const engine::ClassSlot instanceSlot("LevelComplete::instance", LevelComp
 
 namespace {
 
+
+
 void show(const Ref<GameObject>& o) {
     if (o) o->setActive(true);
 }
@@ -31,6 +35,7 @@ void show(const Ref<GameObject>& o) {
 void interstitialIfPresent() {
     if (AdsManager::Instance) AdsManager::Instance->Intersitial();
 }
+
 
 }  // namespace
 
@@ -54,11 +59,13 @@ void LevelComplete::OnTriggerEnter(Collider* other) {
     const GameController1* race = GameController1::instance.get();
     const int level = race ? race->currentLevel : 0;
     alreadyPlayed = isEnvironment(stage) && level < Profile::unlockedLevels(stage);
-    if (stage == stageOf(GameMode::Multiplayer)) {
+    versus_ = stage == stageOf(GameMode::Multiplayer);
+    if (versus_) {
         startSequence("ResultWait", ResultWait());
     } else {
         startSequence("WaitForUnlockItem", WaitForUnlockItem());
-        Profile::XP(Profile::XP() + kXpPerFinish);
+        // The whole reward is saved now, in one write; the panels show it as they come.
+        payEnvironmentReward();
         startSequence("showCompleteScreen", showCompleteScreen());
     }
 }
@@ -87,22 +94,36 @@ Sequence LevelComplete::showCompleteScreen() {
     interstitialIfPresent();
     show(race->inappPop);
     show(race->levelComplete);
-    payEnvironmentReward();
+    showEnvironmentReward();
 }
 
+// The finish's cash, experience and next-level unlock land in the profile together or not at
+// all: a game killed between them would otherwise keep the experience and lose the cash.
 void LevelComplete::payEnvironmentReward() {
     if (paid_) return;
     paid_ = true;
-    GameController1* race = GameController1::instance.get();
+    const GameController1* race = GameController1::instance.get();
     const int level = race ? race->currentLevel : 0;
     myreward = (level + 1) * kRewardPerLevel;
+    std::vector<PrefEntry> reward = {
+        {std::string(ProfileKeys::XP), Profile::XP() + kXpPerFinish},
+        {std::string(ProfileKeys::Cash), Profile::Cash() + myreward},
+    };
+    const int stage = Profile::Stage();
+    if (isEnvironment(stage) && Profile::unlockedLevels(stage) <= level)
+        reward.push_back({std::string(Profile::unlockedLevelsKey(stage)), Profile::chosenLevel(stage) + 1});
+    if (!Prefs::setAll(reward)) Debug::logError("the reward of this finish could not be saved");
+}
+
+void LevelComplete::showEnvironmentReward() {
+    if (rewardShown_) return;
+    rewardShown_ = true;
+    GameController1* race = GameController1::instance.get();
+    const int level = race ? race->currentLevel : 0;
     if (race && race->levelReward) race->levelReward->text = std::to_string(myreward);
     Debug::log("Level Reward " + std::to_string(myreward));
-    Profile::Cash(Profile::Cash() + myreward);
-    const int stage = Profile::Stage();
-    if (!isEnvironment(stage)) return;
-    if (Profile::unlockedLevels(stage) <= level) Profile::unlockedLevels(stage, Profile::chosenLevel(stage) + 1);
-    if (AdsManager::Instance) AdsManager::Instance->CustomEvent(LevelEvents::complete(stage, level));
+    const std::string event = LevelEvents::complete(Profile::Stage(), level);
+    if (!event.empty() && AdsManager::Instance) AdsManager::Instance->CustomEvent(event);
 }
 
 Sequence LevelComplete::ResultWait() {
@@ -139,12 +160,13 @@ void LevelComplete::payVersusPrize() {
 
 void LevelComplete::OnSceneUnloading() {
     if (!finished_) return;
-    if (Profile::Stage() == stageOf(GameMode::Multiplayer)) {
+    if (versus_) {  // the race that finished, whatever the profile holds by now
         payVersusPrize();
         return;
     }
     showItemPopup();
     payEnvironmentReward();
+    showEnvironmentReward();  // the completion event goes out even when the panel never showed
 }
 
 void LevelComplete::Update() {
