@@ -164,6 +164,7 @@ RideReport runRide(const RideOptions& options) {
         const double toStop = static_cast<double>(nextStop - stepsRun()) * step - engine.clock().fixedAccumulator;
         engine.tick(static_cast<float>(std::min<double>(frame, toStop + 1e-6)));
         const long long steps = stepsRun();
+        if (options.afterFrame) options.afterFrame(steps);
         if (steps % checkEvery == 0 && (checks.empty() || checks.back().step != steps)) checks.push_back({static_cast<int>(steps), bikeStateHash()});
         if (options.replay && report.divergedAtStep < 0 && nextCheck < options.replay->checks.size() &&
             options.replay->checks[nextCheck].step == steps) {
