@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/SdlInputSource.h"
 #include "engine/platform/Window.h"
@@ -42,7 +43,7 @@ public:
         engine::Window* w = window_.get();
         auto backend = std::make_unique<engine::GlBackend>([w](int& width, int& height) { w->drawableSize(width, height); });
         engine::Debug::log("window " + std::to_string(w->drawableWidth()) + "x" + std::to_string(w->drawableHeight()) +
-                           ", " + std::to_string(w->msaaSamples()) + "x multisampling, " + backend->description());
+                           ", " + backend->description() + (w->egl() ? ", through EGL" : ""));
         rs.setBackend(std::move(backend));
         input_ = std::make_unique<engine::SdlInputSource>(w);
         engine_.subsystem<engine::InputSystem>().addSource(input_.get());
@@ -54,15 +55,63 @@ private:
     std::unique_ptr<engine::SdlInputSource> input_;
 };
 
-int takeScreenshot(engine::Engine& engine, Session& s, const WindowedOptions& o) {
+// Runs the frames of every loop below: ticks the engine, presents, and keeps the frame times.
+class FrameRunner {
+public:
+    FrameRunner(engine::Engine& engine, Session& session) : engine_(engine), session_(session) {}
+
+    void tick(float dt) {
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        if (started_) current_.interval = seconds(frameStart_, start);
+        if (started_ && recording_) stats_.record(current_);
+        started_ = true;
+        frameStart_ = start;
+        engine_.tick(dt);
+        current_ = {};
+        current_.tick = seconds(start, Clock::now());
+        const auto parts = engine::FrameStats::takeFrame();
+        current_.physics = parts[static_cast<int>(engine::FramePart::Physics)];
+        current_.render = parts[static_cast<int>(engine::FramePart::Render)];
+    }
+    void swap() {
+        const auto start = std::chrono::steady_clock::now();
+        session_.window().swap();
+        current_.swap = seconds(start, std::chrono::steady_clock::now());
+    }
+    void record(bool on) { recording_ = on; }
+    // Counts the frame still open, up to now.
+    void finish() {
+        if (!started_ || !recording_) return;
+        current_.interval = seconds(frameStart_, std::chrono::steady_clock::now());
+        stats_.record(current_);
+        started_ = false;
+    }
+    const engine::FrameStats& stats() const { return stats_; }
+
+private:
+    static double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    }
+
+    engine::Engine& engine_;
+    Session& session_;
+    engine::FrameStats stats_;
+    engine::FrameStats::Frame current_;
+    std::chrono::steady_clock::time_point frameStart_;
+    bool started_ = false;
+    bool recording_ = false;
+};
+
+int takeScreenshot(engine::Engine& engine, FrameRunner& run, Session& s, const WindowedOptions& o) {
     const int frames = std::max(1, o.frames);
     for (int i = 0; i < frames; ++i) {
-        engine.tick(kFixedFrame);
+        run.tick(kFixedFrame);
         if (s.input().quitRequested()) {
             std::fprintf(stderr, "flipside: window closed before the screenshot was taken\n");
             return 1;
         }
-        if (i + 1 < frames) s.window().swap();
+        if (i + 1 < frames) run.swap();
     }
     // The last frame is still in the back buffer: read it before presenting it.
     std::string error;
@@ -70,27 +119,27 @@ int takeScreenshot(engine::Engine& engine, Session& s, const WindowedOptions& o)
         std::fprintf(stderr, "flipside: screenshot not written: %s\n", error.c_str());
         return 1;
     }
-    s.window().swap();
+    run.swap();
     std::printf("screenshot written: %s (%d frames)\n", o.screenshotPath.c_str(), frames);
     return 0;
 }
 
-int playScripted(engine::Engine& engine, Session& s, const WindowedOptions& o) {
+int playScripted(FrameRunner& run, Session& s, const WindowedOptions& o) {
     while (!s.input().quitRequested()) {
-        engine.tick(kFixedFrame);
+        run.tick(kFixedFrame);
         if (std::optional<int> code = o.afterFrame()) return *code;
-        s.window().swap();
+        run.swap();
     }
     return 0;
 }
 
-int play(engine::Engine& engine, Session& s) {
+int play(FrameRunner& run, Session& s) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     float dt = kFixedFrame;
     while (!s.input().quitRequested()) {
-        engine.tick(dt);
-        s.window().swap();
+        run.tick(dt);
+        run.swap();
         if (SDL_GetWindowFlags(s.window().sdlWindow()) & SDL_WINDOW_MINIMIZED) SDL_Delay(kMinimisedNapMs);
         auto now = Clock::now();
         double elapsed = std::chrono::duration<double>(now - last).count();
@@ -121,7 +170,7 @@ int runWindowed(const WindowedOptions& o) {
     ws.height = o.height;
     ws.fullscreen = o.fullscreen;
     ws.vsync = o.vsync && !screenshot && !o.afterFrame;  // screenshots and scripts render as fast as they can
-    ws.msaaSamples = o.msaaSamples;
+    ws.gles = o.gles;
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::open(ws, &error);
     if (!window) {
@@ -135,6 +184,18 @@ int runWindowed(const WindowedOptions& o) {
         std::fprintf(stderr, "flipside: cannot draw in this window: %s\n", e.what());
         return 1;
     }
-    if (screenshot) return takeScreenshot(engine, session, o);
-    return o.afterFrame ? playScripted(engine, session, o) : play(engine, session);
+    FrameRunner run(engine, session);
+    run.record(o.frameStats);
+    // Whatever a frame throws (a level or bike file the loaders could not read, say) ends the
+    // game with the reason, not with an abort.
+    int code = 1;
+    try {
+        code = screenshot ? takeScreenshot(engine, run, session, o)
+                          : (o.afterFrame ? playScripted(run, session, o) : play(run, session));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "flipside: %s\n", e.what());
+    }
+    run.finish();
+    if (o.frameStats) std::fputs(run.stats().report().c_str(), stdout);
+    return code;
 }

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/SynthClips.h"
+#include "scenes/art/SynthClips.h"
 
 using namespace engine;
+namespace SynthClips = scenes::SynthClips;
 
 static void BM_AudioMixDeviceBuffer(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));

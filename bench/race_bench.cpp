@@ -5,13 +5,13 @@
 #include <ctime>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "harness/RideRunner.h"
 #include "profile/ProfileKeys.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/builders/GameplayScene.h"
 
 namespace {
@@ -20,7 +20,7 @@ double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 
 void BM_VersusRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     engine::Debug::setEcho(false);
-    engine::SynthClips::all();
+    scenes::SynthClips::all();
     harness::Replay replay;
     replay.level = "versus/1";
     for (int i = 0; i < 500; ++i) replay.append({true, false, false, false, 0});

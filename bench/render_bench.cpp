@@ -224,7 +224,6 @@ void BM_RenderFrameWindowed(benchmark::State& state) {
     WindowSettings ws;
     ws.title = "Flipside Moto render bench";
     ws.vsync = false;
-    ws.msaaSamples = static_cast<int>(state.range(0));
     std::string error;
     std::unique_ptr<Window> window = Window::open(ws, &error);
     if (!window) {
@@ -235,8 +234,10 @@ void BM_RenderFrameWindowed(benchmark::State& state) {
     auto& rs = engine.subsystem<RenderSystem>();
     Window* w = window.get();
     rs.setBackend(std::make_unique<GlBackend>([w](int& x, int& y) { w->drawableSize(x, y); }));
-    state.SetLabel(std::to_string(w->drawableWidth()) + "x" + std::to_string(w->drawableHeight()) + " msaa " +
-                   std::to_string(w->msaaSamples()));
+    const auto quality = static_cast<engine::PictureQuality>(state.range(0));
+    rs.setPictureQuality(quality);
+    state.SetLabel(std::to_string(w->drawableWidth()) + "x" + std::to_string(w->drawableHeight()) + " quality " +
+                   engine::pictureQualityName(quality) + ", msaa " + std::to_string(rs.backend().multisampling()));
     FrameTimes warmup;
     for (int i = 0; i < 30; ++i) runFrame(engine, rs, w, warmup);
     FrameTimes t;
@@ -244,7 +245,8 @@ void BM_RenderFrameWindowed(benchmark::State& state) {
     report(state, t, rs);
     rs.setBackend(nullptr);
 }
-BENCHMARK(BM_RenderFrameWindowed)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// The picture quality levels Low, Medium and High.
+BENCHMARK(BM_RenderFrameWindowed)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_RenderGatherHeadless(benchmark::State& state) {
     Debug::setEcho(false);

@@ -4,12 +4,12 @@
 
 #include <ctime>
 
-#include "engine/audio/SynthClips.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "harness/RideRunner.h"
+#include "scenes/art/SynthClips.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 void BM_RideRampSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
-    engine::SynthClips::all();  // clips are synthesised once per process, not per ride
+    scenes::SynthClips::all();  // clips are synthesised once per process, not per ride
     double simulated = 0, cpu = 0;
     int substeps = 0;
     for (auto _ : state) {

@@ -43,7 +43,7 @@ void BM_TrackRaceFrame(benchmark::State& state) {
     race->playerBike = bike;
     race->body = bike->transform()->getChild(1)->gameObject();
     if (opponent) {
-        GameObject* ai = scenes::buildOpponentBike("trial");
+        GameObject* ai = scenes::buildOpponentBike("trial", 60);
         ai->transform()->setPosition({0, 0.05f, 0});
         race->bikeAI = ai;
         race->aiBody = ai->transform()->getChild(1)->gameObject();

@@ -1,14 +1,14 @@
 #include "harness/ReplayFile.h"
 
-#include "engine/core/FileSave.h"
-#include "scenes/builders/LevelBuilder.h"
-#include "scenes/readers/AssetFile.h"
-
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/core/FileSave.h"
+#include "scenes/builders/LevelBuilder.h"
+#include "scenes/readers/AssetFile.h"
 
 namespace harness {
 namespace {
@@ -72,6 +72,8 @@ void Replay::dropFirstStep() {
 }
 
 Replay parseReplay(const std::string& name, const std::string& text) {
+    if (text.size() > kMaxReplayBytes)
+        throw std::invalid_argument(name + ": larger than " + std::to_string(kMaxReplayBytes / 1024) + " KB, not a replay");
     Replay out;
     std::stringstream lines(text);
     std::string line;
@@ -79,7 +81,8 @@ Replay parseReplay(const std::string& name, const std::string& text) {
     auto fail = [&](const std::string& problem) -> void {
         throw std::invalid_argument(name + ":" + std::to_string(number) + ": " + problem);
     };
-    bool headerSeen = false, levelSeen = false;
+    bool headerSeen = false, levelSeen = false, bikeSeen = false, stepSeen = false, versionSeen = false;
+    long long steps = 0;  // in all, checked against the longest ride as the runs come
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -106,23 +109,35 @@ Replay parseReplay(const std::string& name, const std::string& text) {
             continue;
         }
         if (second.empty() || (words >> extra)) fail("expected two words, like \"120 throttle\"");
+        auto once = [&](bool& seen) {
+            if (seen) fail("a second " + first + " line (a replay names one)");
+            seen = true;
+        };
         if (first == "level") {
+            once(levelSeen);
+            if (!scenes::validLevelName(second)) fail("level '" + second + "' is not a level name (like desert/2)");
             out.level = second;
-            levelSeen = true;
         } else if (first == "version") {
+            once(versionSeen);
             std::uint64_t ignored = 0;
             if (!parseHash(second, ignored)) fail("version must be 16 hex digits");
             out.levelVersion = second;
         } else if (first == "bike") {
+            once(bikeSeen);
+            if (!scenes::validAssetName(second, false)) fail("bike '" + second + "' is not a bike name (like trial)");
             out.bike = second;
         } else if (first == "step") {
+            once(stepSeen);
             std::size_t used = 0;
             try {
                 out.step = std::stof(second, &used);
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used != second.size() || !(out.step > 0) || !std::isfinite(out.step)) fail("step must be positive seconds");
+            if (used != second.size() || !std::isfinite(out.step) || out.step <= 0)
+                fail("step must be positive seconds");
+            if (out.step < kMinReplayStep || out.step > kMaxReplayStep)
+                fail("step must lie between 0.005 and 0.05 seconds (one fixed step of the ride)");
         } else {
             if (first.find_first_not_of("0123456789") != std::string::npos || first.size() > 7)
                 fail("a run starts with its number of steps");
@@ -134,6 +149,9 @@ Replay parseReplay(const std::string& name, const std::string& text) {
             } catch (const std::exception& e) {
                 fail(e.what());
             }
+            steps += run.steps;
+            if (steps * static_cast<double>(out.step) > kMaxRideSeconds)
+                fail("the ride runs past " + std::to_string(static_cast<int>(kMaxRideSeconds)) + " seconds");
             if (run.steps > 0) out.runs.push_back(run);
         }
     }
@@ -167,11 +185,12 @@ std::string levelVersionOf(const std::string& level) {
 }
 
 Replay loadReplay(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw std::invalid_argument(path + ": cannot be opened");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseReplay(path, buffer.str());
+    std::string text(kMaxReplayBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return parseReplay(path, text);
 }
 
 void saveReplay(const std::string& path, const Replay& replay) {
@@ -179,14 +198,18 @@ void saveReplay(const std::string& path, const Replay& replay) {
     if (!engine::saveFileAtomically(path, formatReplay(replay), error)) throw std::runtime_error(error);
 }
 
-ReplayInput::ReplayInput(const Replay& replay) {
-    for (const ReplayRun& run : replay.runs)
-        for (int i = 0; i < run.steps; ++i) steps_.push_back(run.controls);
+ReplayInput::ReplayInput(const Replay& replay) : runs_(replay.runs) { skipEmptyRuns(); }
+
+void ReplayInput::skipEmptyRuns() {
+    while (run_ < runs_.size() && stepInRun_ >= runs_[run_].steps) {
+        ++run_;
+        stepInRun_ = 0;
+    }
 }
 
 void ReplayInput::poll(engine::InputSystem& input) {
-    if (step_ < steps_.size()) {
-        held_.hold(input, steps_[step_]);
+    if (run_ < runs_.size()) {
+        held_.hold(input, runs_[run_].controls);
     } else {
         held_.release(input);
     }
@@ -194,7 +217,10 @@ void ReplayInput::poll(engine::InputSystem& input) {
 
 void ReplayInput::pollFixedStep(engine::InputSystem& input) {
     poll(input);
-    if (step_ < steps_.size()) ++step_;
+    if (run_ < runs_.size()) {
+        ++stepInRun_;
+        skipEmptyRuns();
+    }
 }
 
 }  // namespace harness

@@ -24,6 +24,12 @@
 
 namespace harness {
 
+// What a replay file may hold (assets/replays/README.md): a few bytes must not buy hours of
+// riding or gigabytes of memory.
+inline constexpr std::size_t kMaxReplayBytes = 1 << 20;  // 1 MiB
+inline constexpr float kMinReplayStep = 0.005f;          // seconds per step
+inline constexpr float kMaxReplayStep = 0.05f;
+
 struct ReplayRun {
     InputSegment controls;  // its seconds are unused
     int steps = 0;
@@ -50,7 +56,8 @@ struct Replay {
     void dropFirstStep();
 };
 
-// Throws std::invalid_argument naming `name`, the line and the problem.
+// Throws std::invalid_argument naming `name`, the line and the problem: also for a second level,
+// bike or step line, a name that leaves its folder, and a ride longer than kMaxRideSeconds.
 Replay parseReplay(const std::string& name, const std::string& text);
 std::string formatReplay(const Replay& replay);
 Replay loadReplay(const std::string& path);
@@ -64,18 +71,21 @@ std::string levelVersionOf(const std::string& level);
 std::string controlsName(const InputSegment& controls);
 
 // Feeds a replay one line's controls per fixed step, from the first step after it was added,
-// at any frame rate (the replay's step must be the engine's fixed step).
+// at any frame rate (the replay's step must be the engine's fixed step). It walks the runs as
+// they are, so a long replay costs no memory per step.
 class ReplayInput : public engine::InputSource {
 public:
     explicit ReplayInput(const Replay& replay);
     void poll(engine::InputSystem& input) override;
     void pollFixedStep(engine::InputSystem& input) override;
     void release(engine::InputSystem& input) { held_.release(input); }
-    bool finished() const { return step_ >= steps_.size(); }
+    bool finished() const { return run_ >= runs_.size(); }
 
 private:
-    std::vector<InputSegment> steps_;
-    std::size_t step_ = 0;
+    void skipEmptyRuns();
+    std::vector<ReplayRun> runs_;
+    std::size_t run_ = 0;
+    int stepInRun_ = 0;  // steps of runs_[run_] already fed
     ScriptedRideInput held_{{}};
 };
 

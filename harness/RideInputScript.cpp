@@ -10,6 +10,7 @@ namespace harness {
 
 std::vector<InputSegment> parseInputScript(const std::string& script) {
     std::vector<InputSegment> out;
+    double total = 0;
     std::stringstream all(script);
     std::string part;
     while (std::getline(all, part, ';')) {
@@ -37,6 +38,10 @@ std::vector<InputSegment> parseInputScript(const std::string& script) {
         }
         if (used != seconds.size() || !(seg.seconds >= 0) || !std::isfinite(seg.seconds))
             throw std::invalid_argument("input segment '" + part + "' needs a duration in seconds");
+        total += seg.seconds;
+        if (total > kMaxRideSeconds)
+            throw std::invalid_argument("the input runs past " + std::to_string(static_cast<int>(kMaxRideSeconds)) +
+                                        " seconds (the longest ride)");
         out.push_back(seg);
     }
     return out;

@@ -9,13 +9,18 @@
 
 namespace harness {
 
+// The longest ride a script or a replay may ask for, in game seconds (ten minutes: the
+// longest level takes well under one).
+inline constexpr float kMaxRideSeconds = 600;
+
 // One stretch of input: the controls held and for how long.
 struct InputSegment {
     bool throttle = false, brake = false, back = false, forward = false;
     float seconds = 0;
 };
 
-// Parses "throttle 2; throttle+back 1.5; none 1". Throws std::invalid_argument with a message.
+// Parses "throttle 2; throttle+back 1.5; none 1". Throws std::invalid_argument with a message,
+// also when the segments add up to more than kMaxRideSeconds.
 std::vector<InputSegment> parseInputScript(const std::string& script);
 
 float totalSeconds(const std::vector<InputSegment>& script);

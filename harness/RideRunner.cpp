@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "harness/BikeState.h"
 #include "harness/RideRecorder.h"
@@ -40,7 +41,7 @@ std::string chooseThroughProfile(const std::string& level) {
     const int stage = name.number > 0 ? scenes::stageOfFolder(name.folder) : -1;
     if (stage < 0) return level;
     if (stage == 3) {
-        if (const int tier = tierOfVersusLevel(name.number); tier >= 0) MainmenuController::MultiplayerLvl(tier);
+        if (const int tier = GameController1::versusTierOf(name.number - 1); tier >= 0) MainmenuController::MultiplayerLvl(tier);
         return level;  // the race scene pins it; the menu's draw is random
     }
     if (!scenes::levelExists(level)) return level;  // the scene reports the missing level
@@ -51,14 +52,6 @@ std::string chooseThroughProfile(const std::string& level) {
 }
 
 }  // namespace
-
-int tierOfVersusLevel(int number) {
-    for (int tier = 0; tier < 4; ++tier) {
-        const GameController1::DrawRange r = GameController1::versusDrawRange(tier);
-        if (number - 1 >= r.low && number - 1 < r.high) return tier;
-    }
-    return -1;
-}
 
 std::string RideReport::toJson() const {
     nlohmann::json j;
@@ -87,6 +80,8 @@ RideReport runRide(const RideOptions& options) {
     Engine& engine = Engine::current();
     // A headless ride is silent; the null output still keeps clip time.
     Audio::system().open(AudioBackendKind::Null);
+    // Nobody watches it either: no render lists, no UI text laid out.
+    engine.subsystem<RenderSystem>().setDrawing(false);
     // A replay's steps are the engine's fixed steps.
     if (options.replay) Time::setFixedDeltaTime(options.replay->step);
     const double step = Time::fixedDeltaTime();
@@ -179,8 +174,10 @@ RideReport runRide(const RideOptions& options) {
         }
         for (const auto* rbRef : {&bike->body, &bike->frontWheel, &bike->rearWheel})
             if (*rbRef && !finite((*rbRef)->position())) report.sawNaN = true;
-        // The opponent's stop volume takes its throttle away.
-        if (versus && report.opponent.outcome == "riding" && AIController::instance && !AIController::instance->accelerate) {
+        // The opponent's stop volume takes its throttle away and sets its brake (the start's
+        // countdown only holds the throttle).
+        const AIController* ai = AIController::instance.get();
+        if (versus && report.opponent.outcome == "riding" && ai && !ai->accelerate && ai->brake) {
             report.opponent.outcome = "finished";
             report.opponent.seconds = static_cast<float>(stepsRun() * step);
         }

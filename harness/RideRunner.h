@@ -70,7 +70,4 @@ struct RideOptions {
 // Needs a current Engine; builds the scene into it and runs the ride to its end.
 RideReport runRide(const RideOptions& options);
 
-// The versus tier whose draw range holds versus level `number` (1-based), or -1.
-int tierOfVersusLevel(int number);
-
 }  // namespace harness

@@ -8,7 +8,6 @@
 // destroyed, the slot moves to a detached copy of its fee table that lives until the next one
 // is created.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,10 @@ public:
         std::int32_t fee = 0;
         // Whether the tier's draw has a track to race on; a tier without one takes no fee.
         bool hasTrack = true;
+        // The opponent of the tier: its bike file and its drive strength, which is also its
+        // wheels' spin cap (so its top speed).
+        std::string opponentBike = "cub";
+        float opponentSpeed = 60;
     };
 
     // Scene-set: the tiers, by tier number.
@@ -34,7 +37,4 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static std::unique_ptr<Multiplayer> kept_;
 };

@@ -46,6 +46,9 @@ inline constexpr std::string_view OpponentName = "OpponentName";
 inline constexpr std::string_view RemoveAds = "RemoveAds";
 inline constexpr std::string_view RateUsClicked = "RateUsClicked";
 
+// Settings: the picture quality, 0 auto, 1 low, 2 medium, 3 high (engine::PictureQuality).
+inline constexpr std::string_view PictureQuality = "PictureQuality";
+
 // Ownership: "Bike" + b + "Purchased".
 std::string bikePurchased(int bike);
 // Part level ownership: b + part + u + "Purchased".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -13,6 +14,7 @@
 #include "menu/MainmenuController.h"
 #include "menu/Multiplayer.h"
 #include "profile/ProfileKeys.h"
+#include "race/CheckPoints.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"
 #include "services/AdsManager.h"
@@ -20,6 +22,7 @@
 using namespace engine;
 
 Ref<GameController1> GameController1::instance;
+static const engine::ClassSlot instanceSlot("GameController1::instance", GameController1::instance);
 
 std::int32_t GameController1::FrontFlips() { return Prefs::getInt(ProfileKeys::FrontFlips); }
 void GameController1::FrontFlips(std::int32_t value) { Prefs::setInt(ProfileKeys::FrontFlips, value); }
@@ -88,6 +91,12 @@ GameController1::DrawRange GameController1::versusDrawRange(std::int32_t tier) {
     }
 }
 
+std::int32_t GameController1::versusTierOf(int index) {
+    for (std::int32_t tier = 0; versusDrawRange(tier).low >= 0; ++tier)
+        if (index >= versusDrawRange(tier).low && index < versusDrawRange(tier).high) return tier;
+    return -1;
+}
+
 GameObject* GameController1::levelAt(const std::vector<Ref<GameObject>>& levels, int index) const {
     if (index < 0 || index >= static_cast<int>(levels.size()) || !levels[index]) {
         Debug::logWarning("GameController1: no level object number " + std::to_string(index + 1));
@@ -119,6 +128,7 @@ void GameController1::Start() {
         show(bikeAI, true);
         if (index >= 0 && index < static_cast<int>(aiBikepos.size())) placeAt(bikeAI, aiBikepos[index].get());
         if (aiProgress) aiProgress->gameObject()->setActive(true);
+        if (startCountdown) startCountdown->Begin();
     };
 
     if (Test) {
@@ -232,6 +242,11 @@ void GameController1::resetBike() {
     body = playerBike && playerBike->transform()->childCount() > 1 ? playerBike->transform()->getChild(1)->gameObject()
                                                                   : nullptr;
     forreset = false;
+}
+
+bool GameController1::canRespawnAtCheckpoint() const {
+    return isReset && !forreset && !(levelFail && levelFail->activeSelf()) && CheckPoints::instance &&
+           CheckPoints::instance->bikePos;
 }
 
 void GameController1::NoReset() {

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "race/RaceCountdown.h"
 
 class GameController1 : public engine::Component {
 public:
@@ -56,12 +57,16 @@ public:
     std::int32_t mylvl = 0;
     bool isReset = false;
     bool forreset = false;
+    // After a crash past a gate, while the reset offer stands (not once the fail panel shows).
+    bool canRespawnAtCheckpoint() const;
     engine::Ref<engine::AudioSource> checkpointSound;
     engine::Ref<engine::AudioSource> crowd, gameWin, gameLose;
     engine::Color snowFog{0.87f, 0.90f, 0.94f, 1};
     engine::Ref<engine::GameObject> canvas;
     engine::Ref<engine::Button> nextButton;
     engine::Ref<engine::Text> Title, Message;
+    // Scene-set: the 3-2-1 start of a versus race, which both riders wait for.
+    engine::Ref<RaceCountdown> startCountdown;
 
     void Awake() override { instance = this; }
     void Start() override;
@@ -105,6 +110,8 @@ public:
         int low, high;
     };
     static DrawRange versusDrawRange(std::int32_t tier);
+    // The tier whose draw range holds versus level index `index`, or -1.
+    static std::int32_t versusTierOf(int index);
 
     // Experience needed for one rank.
     static constexpr std::int32_t kXpPerRank = 100;

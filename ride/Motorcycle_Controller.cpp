@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -26,6 +27,11 @@ bool Motorcycle_Controller::crashed = false;
 bool Motorcycle_Controller::isControllable = true;
 int Motorcycle_Controller::score = 0;
 Ref<Motorcycle_Controller> Motorcycle_Controller::instance;
+static const engine::ClassSlot crashSlot("Motorcycle_Controller::crash", Motorcycle_Controller::crash);
+static const engine::ClassSlot crashedSlot("Motorcycle_Controller::crashed", Motorcycle_Controller::crashed);
+static const engine::ClassSlot isControllableSlot("Motorcycle_Controller::isControllable", Motorcycle_Controller::isControllable);
+static const engine::ClassSlot scoreSlot("Motorcycle_Controller::score", Motorcycle_Controller::score);
+static const engine::ClassSlot instanceSlot("Motorcycle_Controller::instance", Motorcycle_Controller::instance);
 
 namespace {
 
@@ -234,7 +240,11 @@ void Motorcycle_Controller::restartAndCheckpointRequests() {
         score = 0;
         SceneManager::loadScene(SceneManager::getActiveScene().buildIndex());
     }
-    if (Checkpoint::lastPoint && (Input::getKeyDown(KeyCode::C) || tap) && crashed) destroy(gameObject());
+    // A respawn asked for after a crash past a checkpoint brings the bike back at the marker, as
+    // the reset panel's answer does; destroying the bike alone would leave the race with none.
+    GameController1* race = GameController1::instance.get();
+    if (Checkpoint::lastPoint && (Input::getKeyDown(KeyCode::C) || tap) && crashed && race && race->canRespawnAtCheckpoint())
+        race->forreset = true;
 }
 
 // ---------------------------------------------------------------- physics step

@@ -137,9 +137,12 @@ std::vector<std::string> checkLevel(const std::string& levelName) {
         engine::Physics::syncTransforms();
         Checker c{f, problems};
         const bool versus = levelName.rfind("versus/", 0) == 0;
+        const bool gameLevel = levelName.rfind("test/", 0) != 0;
+        if (gameLevel && f.text(f.root(), "idea", "idea", "").empty())
+            c.add("idea", "is missing: every level states its idea in one line, shown on the loading screen");
         if (const auto start = c.point(f.root(), "start")) {
             c.checkStart(*start);
-            if (levelName.rfind("test/", 0) != 0) c.checkFinish(*start, c.point(f.root(), "finish"), versus);
+            if (gameLevel) c.checkFinish(*start, c.point(f.root(), "finish"), versus);
         }
         c.checkZonesClosed();
     } catch (const std::exception& e) {

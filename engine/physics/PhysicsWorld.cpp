@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameStats.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsConstants.h"
@@ -211,6 +212,7 @@ void PhysicsWorld::pushBack() {
 
 void PhysicsWorld::fixedStep(float dt) {
     if (!(dt > 0)) return;
+    const FrameStats::Section timed(FramePart::Physics);
     flush();
     pullTransforms(true);
     flush();

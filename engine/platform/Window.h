@@ -1,12 +1,19 @@
 #pragma once
-// Window: the game's SDL window with its OpenGL 3.3 core context (OpenGL ES 3 when built
-// for phones). Opening fails cleanly, with a reason, when there is no display.
+// Window: the game's SDL window with its OpenGL 3.3 core context, or an OpenGL ES 3.0 one (the
+// phones' API; the default when built with FLIPSIDE_GLES). Opening fails cleanly, with a
+// reason, when there is no display or no such context.
 #include <memory>
 #include <string>
 
 struct SDL_Window;
 
 namespace engine {
+
+#if defined(FLIPSIDE_GLES)
+inline constexpr bool kGlesByDefault = true;
+#else
+inline constexpr bool kGlesByDefault = false;
+#endif
 
 struct WindowSettings {
     std::string title = "Flipside Moto";
@@ -15,8 +22,12 @@ struct WindowSettings {
     bool fullscreen = false;  // borderless, at the desktop's resolution
     bool resizable = true;
     bool vsync = true;
-    int msaaSamples = 4;  // 0: none; falls back to none when the display cannot
+    // Multisampling of the window's own framebuffer; 0: none (the GL backend multisamples the
+    // 3D scene itself, at the picture quality's sample count). Falls back to none when the
+    // display cannot.
+    int msaaSamples = 0;
     bool hidden = false;
+    bool gles = kGlesByDefault;  // ask for OpenGL ES 3.0 instead of desktop OpenGL 3.3
 };
 
 class Window {
@@ -44,6 +55,8 @@ public:
     int drawableHeight() const;
     void drawableSize(int& width, int& height) const;
     int msaaSamples() const { return msaaSamples_; }
+    bool gles() const { return gles_; }
+    bool egl() const { return egl_; }  // the context came through EGL (always on phones)
     unsigned id() const;
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -55,6 +68,8 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     int msaaSamples_ = 0;
+    bool gles_ = false;
+    bool egl_ = false;
     bool video_ = false;
     bool controllers_ = false;
 };

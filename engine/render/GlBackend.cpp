@@ -10,6 +10,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/render/GlMatrices.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/PictureQuality.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ constexpr int kDotTextureSize = 64;
 
 unsigned compile(GLenum type, const char* body, const char* what) {
     const GLuint s = glCreateShader(type);
-    const char* parts[2] = {glsl::kHeader, body};
+    const char* parts[2] = {epoxy_is_desktop_gl() ? glsl::kDesktopHeader : glsl::kEsHeader, body};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -145,6 +146,7 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     particle_ = build(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
     line_ = build(glsl::kLineVertex, glsl::kLineFragment, "line");
     overlay_ = build(glsl::kOverlayVertex, glsl::kOverlayFragment, "overlay");
+    overlayPlain_ = build(glsl::kOverlayVertex, glsl::kOverlayPlainFragment, "plain overlay");
 
     makeStream(shadowStream_, {3, 3});
     makeStream(particleStream_, {3, 2, 4});
@@ -176,6 +178,7 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
         glUniform1i(p->at("uTexture"), 0);
     }
     glUseProgram(0);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     gpu::setOwner(this);
 }
 
@@ -198,10 +201,11 @@ GlBackend::~GlBackend() {
         glDeleteVertexArrays(1, &s->vertexArray);
         glDeleteBuffers(1, &s->buffer);
     }
+    releaseSceneTarget();
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &dotTexture_);
-    for (Program* p : {&mesh_, &sky_, &shadow_, &particle_, &line_, &overlay_}) glDeleteProgram(p->id);
+    for (Program* p : {&mesh_, &sky_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_}) glDeleteProgram(p->id);
 }
 
 int GlBackend::width() const {
@@ -222,9 +226,84 @@ std::string GlBackend::description() const {
     return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
 }
 
+bool GlBackend::softwareRenderer() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer && isSoftwareRenderer(renderer);
+}
+
+// ---------------------------------------------------------------- multisampling
+
+namespace {
+
+// OpenGL ES resolves a multisampled buffer only into a window buffer of the very same format
+// (desktop GL converts), so there the scene's buffer takes the window's format.
+GLenum sceneColorFormat() {
+    if (epoxy_is_desktop_gl()) return GL_RGBA8;
+    GLint red = 8, green = 8, blue = 8, alpha = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &green);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &blue);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    if (red == 5 && green == 6 && blue == 5) return GL_RGB565;
+    return alpha > 0 ? GL_RGBA8 : GL_RGB8;
+}
+
+}  // namespace
+
+void GlBackend::setMultisampling(int samples) { samples_ = std::clamp(samples, 0, std::max(0, maxSamples_)); }
+
+void GlBackend::releaseSceneTarget() {
+    if (target_.framebuffer) glDeleteFramebuffers(1, &target_.framebuffer);
+    if (target_.color) glDeleteRenderbuffers(1, &target_.color);
+    if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
+    target_ = {};
+}
+
+void GlBackend::bindSceneTarget(int width, int height) {
+    if (samples_ == 0 || width <= 0 || height <= 0) {
+        if (target_.framebuffer) releaseSceneTarget();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    if (!target_.framebuffer || target_.width != width || target_.height != height || target_.samples != samples_) {
+        releaseSceneTarget();
+        glGenFramebuffers(1, &target_.framebuffer);
+        glGenRenderbuffers(1, &target_.color);
+        glGenRenderbuffers(1, &target_.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, sceneColorFormat(), width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+        target_.width = width;
+        target_.height = height;
+        target_.samples = samples_;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Draw plainly rather than into nothing.
+            releaseSceneTarget();
+            samples_ = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+}
+
+void GlBackend::resolveSceneTarget(int width, int height) {
+    if (!target_.framebuffer) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 // ---------------------------------------------------------------- resources
 
 void GlBackend::releaseTexture(const Texture& texture) {
+    opacity_.erase(&texture);
     deadTextures_.push_back(texture.gpuHandle);
     uploaded_.erase(std::remove(uploaded_.begin(), uploaded_.end(), &texture), uploaded_.end());
     texture.gpuHandle = 0;
@@ -447,22 +526,42 @@ void GlBackend::drawLines(const RenderFrame& f, const Matrix4x4& viewProj) {
     ++drawCalls_;
 }
 
-void GlBackend::drawOverlay(const RenderFrame& f) {
+bool GlBackend::opaque(const Texture& texture) {
+    auto& [version, opaque] = opacity_[&texture];
+    if (version != texture.version()) {
+        version = texture.version();
+        opaque = textureIsOpaque(texture);
+    }
+    return opaque;
+}
+
+void GlBackend::drawOverlay(const RenderFrame& f, const std::optional<OverlayCover>& cover) {
     if (!f.overlay || f.overlay->batches.empty()) return;
     const UiDrawList& list = *f.overlay;
     static_assert(sizeof(UiVertex) == 8 * sizeof(float), "UiVertex is uploaded as 8 floats");
     fill(overlayStream_, list.vertices.data(), list.vertices.size() * sizeof(UiVertex));
-    glUseProgram(overlay_.id);
-    glUniform2f(overlay_.at("uScreen"), static_cast<float>(std::max(1, f.width)),
-                static_cast<float>(std::max(1, f.height)));
+    const Texture* const white = Texture::white().get();
+    for (Program* p : {&overlay_, &overlayPlain_}) {
+        glUseProgram(p->id);
+        glUniform2f(p->at("uScreen"), static_cast<float>(std::max(1, f.width)), static_cast<float>(std::max(1, f.height)));
+    }
+    const Program* current = &overlayPlain_;
     glBindVertexArray(overlayStream_.vertexArray);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const UiDrawList::Batch& b : list.batches) {
-        if (b.vertexCount <= 0) continue;
+    const std::size_t firstBatch = cover ? static_cast<std::size_t>(cover->batch) : 0;
+    for (std::size_t i = firstBatch; i < list.batches.size(); ++i) {
+        const UiDrawList::Batch& b = list.batches[i];
+        const int skipped = cover && i == firstBatch ? cover->firstVertex - b.firstVertex : 0;
+        if (b.vertexCount - skipped <= 0) continue;
+        const Program* wanted = b.texture == white ? &overlayPlain_ : &overlay_;
+        if (wanted != current) {
+            glUseProgram(wanted->id);
+            current = wanted;
+        }
         if (b.clip.width > 0) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
@@ -471,8 +570,8 @@ void GlBackend::drawOverlay(const RenderFrame& f) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
-        glDrawArrays(GL_TRIANGLES, b.firstVertex, b.vertexCount);
+        if (b.texture != white) glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
+        glDrawArrays(GL_TRIANGLES, b.firstVertex + skipped, b.vertexCount - skipped);
         ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -484,6 +583,7 @@ void GlBackend::drawOverlay(const RenderFrame& f) {
 void GlBackend::draw(const RenderFrame& f) {
     flushReleased();
     drawCalls_ = 0;
+    bindSceneTarget(f.width, f.height);
     glViewport(0, 0, f.width, f.height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -499,7 +599,11 @@ void GlBackend::draw(const RenderFrame& f) {
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (f.hasCamera && f.width > 0 && f.height > 0) {
+    // An opaque overlay layer over the whole screen hides the scene and the layers before it.
+    const std::optional<OverlayCover> cover =
+        f.overlay ? findOverlayCover(*f.overlay, f.width, f.height, [this](const Texture& t) { return opaque(t); })
+                  : std::nullopt;
+    if (f.hasCamera && f.width > 0 && f.height > 0 && !cover) {
         const float aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
         const Matrix4x4 viewProj = gl::projectionMatrix(f.camera, aspect) * gl::viewMatrix(f.camera);
         drawMeshes(f, viewProj, false);
@@ -514,7 +618,8 @@ void GlBackend::draw(const RenderFrame& f) {
         drawParticles(f, viewProj);
         drawLines(f, viewProj);
     }
-    drawOverlay(f);
+    resolveSceneTarget(f.width, f.height);
+    drawOverlay(f, cover);
     glBindVertexArray(0);
     glUseProgram(0);
 }

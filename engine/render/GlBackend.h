@@ -5,12 +5,19 @@
 //
 // Per frame: clear, opaque meshes (flat-shaded, sun + hemisphere ambient, fog), the sky
 // gradient behind them, blob shadows, see-through meshes, particles, then the 2D overlay.
+// With multisampling on, the 3D part goes into a multisampled framebuffer of the window's size
+// that is resolved into the window before the overlay is drawn, so the sample count can change
+// between frames (the picture quality) without a new window or context.
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/GpuResources.h"
+#include "engine/render/OverlayCover.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -29,6 +36,9 @@ public:
     int height() const override;
     void draw(const RenderFrame& frame) override;
     bool readPixels(PixelImage& out) override;
+    void setMultisampling(int samples) override;
+    int multisampling() const override { return samples_; }
+    bool softwareRenderer() const override;
 
     void releaseTexture(const Texture& texture) override;
     void releaseMesh(const Mesh& mesh) override;
@@ -61,11 +71,16 @@ private:
     void drawShadows(const RenderFrame& f, const Matrix4x4& viewProj);
     void drawParticles(const RenderFrame& f, const Matrix4x4& viewProj);
     void drawLines(const RenderFrame& f, const Matrix4x4& viewProj);
-    void drawOverlay(const RenderFrame& f);
+    void drawOverlay(const RenderFrame& f, const std::optional<OverlayCover>& cover);
+    bool opaque(const Texture& texture);
     void flushReleased();
+    // Binds the framebuffer the 3D scene is drawn into this frame (made or resized as needed).
+    void bindSceneTarget(int width, int height);
+    void resolveSceneTarget(int width, int height);
+    void releaseSceneTarget();
 
     std::function<void(int&, int&)> drawableSize_;
-    Program mesh_, sky_, shadow_, particle_, line_, overlay_;
+    Program mesh_, sky_, shadow_, particle_, line_, overlay_, overlayPlain_;
     Stream shadowStream_, particleStream_, lineStream_, overlayStream_;
     unsigned emptyVertexArray_ = 0;
     unsigned whiteTexture_ = 0;
@@ -76,7 +91,19 @@ private:
     std::vector<unsigned> deadBuffers_;
     std::vector<unsigned> deadVertexArrays_;
     std::vector<float> scratch_;
+    std::unordered_map<const Texture*, std::pair<std::uint64_t, bool>> opacity_;  // by texture version
     int drawCalls_ = 0;
+
+    int samples_ = 0;     // asked for, clamped to the context's maximum
+    int maxSamples_ = 0;
+    struct SceneTarget {  // the multisampled framebuffer, while multisampling is on
+        unsigned framebuffer = 0;
+        unsigned color = 0;
+        unsigned depth = 0;
+        int width = 0;
+        int height = 0;
+        int samples = 0;
+    } target_;
 };
 
 }  // namespace engine

@@ -45,7 +45,8 @@ std::vector<int> triangulate(const std::vector<Vector2>& poly) {
     std::vector<int> out;
     std::vector<int> idx(poly.size());
     for (std::size_t i = 0; i < poly.size(); ++i) idx[i] = static_cast<int>(i);
-    int guard = static_cast<int>(poly.size()) * static_cast<int>(poly.size()) + 8;
+    // Each pass removes one corner, so n passes always end it (a 64-bit count: n*n overflows int).
+    std::size_t guard = poly.size() + 8;
     while (idx.size() > 3 && guard-- > 0) {
         bool clipped = false;
         const int n = static_cast<int>(idx.size());
@@ -311,6 +312,21 @@ std::shared_ptr<Mesh> Mesh::ramp(Vector3 size) {
     return mesh;
 }
 
+namespace {
+
+// The side walls of a counter-clockwise outline extruded from z0 to z1: the outside of edge
+// a->b is to its right.
+void addWalls(Mesh& mesh, const std::vector<Vector2>& poly, float z0, float z1) {
+    const std::size_t n = poly.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector2 a = poly[i], b = poly[(i + 1) % n];
+        const Vector3 outward{b.y - a.y, a.x - b.x, 0};
+        mesh.addPolygon({{a.x, a.y, z0}, {a.x, a.y, z1}, {b.x, b.y, z1}, {b.x, b.y, z0}}, outward);
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::extrude(const std::vector<Vector2>& outline, float depth) {
     auto mesh = std::make_shared<Mesh>();
     // Drop repeated points, including a closing point equal to the first.
@@ -321,13 +337,7 @@ std::shared_ptr<Mesh> Mesh::extrude(const std::vector<Vector2>& outline, float d
     if (poly.size() < 3) return mesh;
     if (signedArea(poly) < 0) std::reverse(poly.begin(), poly.end());  // counter-clockwise from -z
     const float z0 = -depth * 0.5f, z1 = depth * 0.5f;
-    const std::size_t n = poly.size();
-    // Walls: for a counter-clockwise outline the outside of edge a->b is to its right.
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vector2 a = poly[i], b = poly[(i + 1) % n];
-        const Vector3 outward{b.y - a.y, a.x - b.x, 0};
-        mesh->addPolygon({{a.x, a.y, z0}, {a.x, a.y, z1}, {b.x, b.y, z1}, {b.x, b.y, z0}}, outward);
-    }
+    addWalls(*mesh, poly, z0, z1);
     // Caps by ear clipping (the outline may be concave, like a hill profile).
     const std::vector<int> idx = triangulate(poly);
     for (int t = 0; t < 2; ++t) {
@@ -347,7 +357,25 @@ std::shared_ptr<Mesh> Mesh::extrudeProfile(const std::vector<Vector2>& profile, 
     // Close the solid below the riding surface: down at the far end, back along the base.
     outline.push_back({profile.back().x, baseY});
     outline.push_back({profile.front().x, baseY});
-    return extrude(outline, depth);
+    bool strip = true;  // x increasing and the base below every point: one slice per segment
+    for (std::size_t i = 0; i < profile.size() && strip; ++i)
+        strip = profile[i].y > baseY && (i == 0 || profile[i].x > profile[i - 1].x);
+    if (!strip) return extrude(outline, depth);
+    // The caps are the slices under each segment, so a long curve takes time in proportion to
+    // its points (ear clipping would take the square).
+    auto mesh = std::make_shared<Mesh>();
+    std::reverse(outline.begin(), outline.end());  // counter-clockwise seen from -z
+    const float z0 = -depth * 0.5f, z1 = depth * 0.5f;
+    addWalls(*mesh, outline, z0, z1);
+    for (int t = 0; t < 2; ++t) {
+        const float z = t == 0 ? z0 : z1;
+        const Vector3 outward{0, 0, t == 0 ? -1.0f : 1.0f};
+        for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
+            const Vector2 a = profile[i], b = profile[i + 1];
+            mesh->addPolygon({{a.x, baseY, z}, {b.x, baseY, z}, {b.x, b.y, z}, {a.x, a.y, z}}, outward);
+        }
+    }
+    return mesh;
 }
 
 }  // namespace engine

@@ -92,6 +92,12 @@ public:
         (void)out;
         return false;
     }
+    // Draws the 3D scene with this many samples per pixel from the next frame on (0: none);
+    // a backend clamps it to what it can do and may ignore it.
+    virtual void setMultisampling(int samples) { (void)samples; }
+    virtual int multisampling() const { return 0; }
+    // True when every pixel is drawn on the CPU (the picture quality's Auto starts low there).
+    virtual bool softwareRenderer() const { return false; }
 };
 
 // Draws nothing; reports a fixed screen size (1280 x 720 unless told otherwise).

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Transform.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -69,6 +70,22 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+    setPictureQuality(governor_.setting());
+}
+
+void RenderSystem::setPictureQuality(PictureQuality setting) {
+    governor_.configure(setting, backend_->softwareRenderer());
+    lastRender_ = {};
+    applyPictureLevel();
+}
+
+void RenderSystem::applyPictureLevel() {
+    const PictureQuality level = governor_.level();
+    backend_->setMultisampling(effectsOf(level).msaaSamples);
+    if (!headless())
+        Debug::log(std::string("picture quality ") + pictureQualityName(level) + " (setting " +
+                   pictureQualityName(governor_.setting()) + "), " + std::to_string(backend_->multisampling()) +
+                   "x multisampling");
 }
 
 bool RenderSystem::headless() const { return dynamic_cast<const NullBackend*>(backend_.get()) != nullptr; }
@@ -196,7 +213,16 @@ void RenderSystem::gatherParticles(Vector3 eye, Vector3 forward) {
 }
 
 void RenderSystem::render() {
+    if (!drawing_) {
+        Debug::takeRays();  // keeps the queue short, as a drawn frame does
+        return;
+    }
+    const FrameStats::Section timed(FramePart::Render);
     const auto t0 = std::chrono::steady_clock::now();
+    if (lastRender_ != std::chrono::steady_clock::time_point{} &&
+        governor_.frame(std::chrono::duration<double>(t0 - lastRender_).count()))
+        applyPictureLevel();
+    lastRender_ = t0;
     stats_.frames++;
     stats_.meshesCulled = 0;
     stats_.triangles = 0;

@@ -8,12 +8,14 @@
 //
 // The default backend is the null backend (no window, 1280 x 720); the windowed game
 // installs the GL backend. Components register themselves when enabled.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/PictureQuality.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiDrawList.h"
@@ -40,6 +42,19 @@ public:
     // The drawable size in pixels (the null backend reports 1280 x 720).
     int screenWidth() const { return backend_->width(); }
     int screenHeight() const { return backend_->height(); }
+
+    // Off: render() gathers and draws nothing, overlay providers (the UI's text layout) are
+    // not called, and lastFrame()/overlay() keep the last frame made. For headless rides that
+    // nobody watches. On by default.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+
+    // ---- picture quality ----
+    // The player's setting (see PictureQuality.h); Auto by default. Applied at once.
+    void setPictureQuality(PictureQuality setting);
+    PictureQuality pictureQuality() const { return governor_.setting(); }
+    // The level in effect: the setting, or what Auto chose for this renderer and its frames.
+    PictureQuality pictureLevel() const { return governor_.level(); }
 
     // ---- 2D overlay ----
     // Providers fill the overlay list every frame, lowest order first, in window pixels with
@@ -107,6 +122,7 @@ private:
         OverlayProvider provider;
     };
     void gather(Camera* camera);
+    void applyPictureLevel();
     void gatherParticles(Vector3 eye, Vector3 forward);
 
     std::unique_ptr<RenderBackend> backend_;
@@ -117,6 +133,9 @@ private:
     UiDrawList overlay_;
     RenderFrame frame_;
     Stats stats_;
+    QualityGovernor governor_;
+    bool drawing_ = true;
+    std::chrono::steady_clock::time_point lastRender_{};
 
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;

@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
@@ -13,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
-#include "garage/BikeUI.h"
+#include "menu/MainmenuController.h"
 #include "menu/Multiplayer.h"
 #include "menu/SoundController.h"
 #include "profile/ProfileKeys.h"
@@ -21,6 +20,7 @@
 #include "ride/CameraFollow2D.h"
 #include "ride/Checkpoint.h"
 #include "ride/SmoothFollow.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/art/Visuals.h"
 #include "scenes/builders/BikeTemplate.h"
 #include "scenes/builders/OpponentBike.h"
@@ -37,6 +37,8 @@ namespace scenes {
 namespace {
 
 constexpr Color kSnowFog{0.87f, 0.90f, 0.94f, 1};
+// The chase camera's height above the bike in a versus race (other races: buildCameraRig's).
+constexpr float kVersusCameraHeight = 3.4f;
 
 AudioSource* sound(GameObject* owner, const char* name, std::shared_ptr<AudioClip> clip) {
     GameObject* o = GameObject::create(name, owner->transform());
@@ -75,7 +77,7 @@ GameObject* contentLevel(const std::string& name, LevelInfo* info) {
         GameObject* level = buildLevel(name, info);
         level->setActive(false);
         return level;
-    } catch (const AssetError& e) {
+    } catch (const std::exception& e) {  // AssetError, or anything else a hostile file provokes
         Debug::logError(std::string("level not loaded: ") + e.what());
         return nullptr;
     }
@@ -93,6 +95,8 @@ LevelName parseLevelName(const std::string& name) {
     return out;
 }
 
+constexpr engine::Vector3 kStandardGravity{0, -9.81f, 0};
+
 int stageOfFolder(const std::string& folder) {
     for (int i = 0; i < 3; ++i)
         if (folder == kEnvironmentFolders[i]) return i;
@@ -101,6 +105,9 @@ int stageOfFolder(const std::string& folder) {
 
 GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     GameplayObjects out;
+    // Speed and control zones change gravity for the rest of a ride; every ride (a restart too)
+    // starts at the standard gravity, so a level rides the same whatever was played before.
+    Physics::setGravity(kStandardGravity);
     // The rider's limbs never collide with each other; their joints hold them together.
     const int ragdoll = Layers::nameToLayer("Ragdoll");
     Physics::ignoreLayerCollision(ragdoll, ragdoll, true);
@@ -112,8 +119,11 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
 
     createAdsManagerObject();  // a copy made by a restart removes itself
     // A race started without the menu (from the command line) still has the versus fee table.
-    if (!Multiplayer::instance)
-        GameObject::create("versus tiers")->addComponent<Multiplayer>()->mData = loadVersusSetup().tiers;
+    Multiplayer* versusTiers = Multiplayer::instance;
+    if (!versusTiers) {
+        versusTiers = GameObject::create("versus tiers")->addComponent<Multiplayer>();
+        versusTiers->mData = loadVersusSetup().tiers;
+    }
 
     buildCameraRig();
 
@@ -129,7 +139,6 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     } else {
         bikes->motorcycleTemplate.assign(std::max<std::size_t>(1, store.bikes.size()), bikeTemplate(options.bike));
     }
-    const std::string opponentBike = options.bike.empty() ? bikeFileOf(store, BikeUI::selectedBike) : options.bike;
     buildRaceScreen(*race);
     race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
     race->crowd = sound(raceObject, "crowd", SynthClips::crowdCheer());
@@ -157,7 +166,8 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
         race->currentLevelobj = out.level;
     } else {
         if (chosenStage >= 0 && !levelExists(options.level))
-            throw AssetError("level " + options.level + " does not exist (assets/levels/" + options.level + ".json)");
+            throw AssetError("level " + options.level + " does not exist (" + assetsDir() + "/levels/" + options.level +
+                             ".json)");
         for (int stage = 0; stage < 3; ++stage) {
             for (int n = 1;; ++n) {
                 const std::string name = std::string(kEnvironmentFolders[stage]) + "/" + std::to_string(n);
@@ -202,13 +212,24 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     for (GameObject* o : GameObject::allLoaded(true))
         if (auto* cp = o->getComponent<Checkpoint>(); cp && cp != bikes) cp->motorcycleTemplate = bikes->motorcycleTemplate;
 
-    // The opponent's bike waits inactive in a versus race; other races go without one.
+    // The opponent's bike waits inactive in a versus race; other races go without one. It is
+    // the bike of the tier (the one that draws a level named here), whatever the player rides.
     if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3)) {
-        try {
-            race->bikeAI = buildOpponentBike(opponentBike);
-        } catch (const AssetError& e) {
-            Debug::logWarning(std::string("no opponent bike: ") + e.what());
+        const int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1)
+                                          : MainmenuController::MultiplayerLvl();
+        const auto& tiers = versusTiers->mData;
+        if (tier >= 0 && tier < static_cast<int>(tiers.size())) {
+            const Multiplayer::MultiPlayerData& t = tiers[static_cast<std::size_t>(tier)];
+            try {
+                race->bikeAI = buildOpponentBike(t.opponentBike, t.opponentSpeed);
+            } catch (const AssetError& e) {
+                Debug::logWarning(std::string("no opponent bike: ") + e.what());
+            }
+        } else {
+            Debug::logWarning("no opponent bike: versus tier " + std::to_string(tier) + " is not in the table");
         }
+        // Higher, the chase camera shows the opponent's lane above the player's.
+        if (auto* chase = GameObject::find("Main Camera")->getComponent<SmoothFollow>()) chase->height = kVersusCameraHeight;
     }
     return out;
 }

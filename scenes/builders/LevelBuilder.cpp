@@ -1,11 +1,9 @@
 #include "scenes/builders/LevelBuilder.h"
 
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -17,6 +15,7 @@
 #include "race/CheckPoints.h"
 #include "race/LevelComplete.h"
 #include "ride/Checkpoint.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/art/Visuals.h"
 #include "scenes/builders/LevelLook.h"
 #include "scenes/builders/SeesawReset.h"
@@ -29,6 +28,16 @@ namespace scenes {
 namespace {
 
 constexpr float kDefaultDepth = 6.0f;
+// What one level file may ask for (assets/levels/README.md lists them): the work of building
+// and riding a level stays bounded whatever the file says.
+constexpr std::size_t kMaxPieces = 500;
+constexpr std::size_t kMaxVolumes = 500;
+constexpr std::size_t kMaxGates = 100;
+constexpr int kMaxCurvePoints = 5000;       // points of one curve
+constexpr int kMaxBumps = 500;              // humps of one bumps piece
+constexpr int kMaxLevelPoints = 20000;      // surface points of all curves and bumps together
+constexpr Range kDepth = Range::positive(100);
+constexpr Range kSize = kLength;
 constexpr float kGateWidth = 1.0f;    // metres along the track
 constexpr float kGateHeight = 6.0f;
 constexpr Vector2 kContainerSize{6.1f, 2.6f};  // a shipping container, side on
@@ -42,30 +51,63 @@ Environment environmentNamed(const AssetFile& f, const std::string& name) {
     f.fail("environment", "must be Desert, Snow or Ship");
 }
 
+// A piece's solid outline in the x/y plane, to tell whether the bike would start inside it.
+using Outline = std::vector<Vector2>;
+
 struct Build {
     const AssetFile& f;
     float depth;
     Environment env;
+    std::vector<std::pair<std::string, Outline>>* solids;  // path of the piece, outline
+    int* surfacePoints;                                    // curve and bump points so far
 };
+
+Outline turnedBox(Vector2 center, Vector2 size, float degrees) {
+    const float a = degrees * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
+    Outline out;
+    for (Vector2 q : {Vector2{-1, -1}, Vector2{1, -1}, Vector2{1, 1}, Vector2{-1, 1}}) {
+        const float x = q.x * size.x / 2, y = q.y * size.y / 2;
+        out.push_back({center.x + x * c - y * s, center.y + x * s + y * c});
+    }
+    return out;
+}
+
+// Even-odd rule: true when `p` lies inside the closed outline.
+bool inside(const Outline& poly, Vector2 p) {
+    bool in = false;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Vector2 a = poly[i], b = poly[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+void countPoints(const Build& b, const std::string& path, int points) {
+    *b.surfacePoints += points;
+    if (*b.surfacePoints > kMaxLevelPoints)
+        b.f.fail(path, "takes the level past " + std::to_string(kMaxLevelPoints) + " surface points");
+}
 
 void addBox(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece, Vector2 defaultSize) {
     const Vector2 center = b.f.vec2(p, "center", path + ".center");
-    const Vector2 size = p.contains("size") || defaultSize.x <= 0 ? b.f.vec2(p, "size", path + ".size") : defaultSize;
-    if (size.x <= 0 || size.y <= 0) b.f.fail(path + ".size", "must be positive");
-    piece->transform()->setPositionAndRotation({center.x, center.y, 0},
-                                               Quaternion::euler(0, 0, b.f.number(p, "angle", path + ".angle", 0)));
+    const Vector2 size =
+        p.contains("size") || defaultSize.x <= 0 ? b.f.vec2(p, "size", path + ".size", kSize) : defaultSize;
+    const float angle = b.f.number(p, "angle", path + ".angle", 0, kAngle);
+    piece->transform()->setPositionAndRotation({center.x, center.y, 0}, Quaternion::euler(0, 0, angle));
+    b.solids->emplace_back(path, turnedBox(center, size, angle));
     piece->addComponent<BoxCollider>()->setSize({size.x, size.y, b.depth});
     addTrackBoxVisual(piece, {size.x, size.y, b.depth}, b.f.color(p, "color", path + ".color", trackColor(b.env)));
 }
 
 void addRamp(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece) {
     const Vector2 from = b.f.vec2(p, "from", path + ".from");
-    const float length = b.f.number(p, "length", path + ".length");
-    const float height = b.f.number(p, "height", path + ".height");
-    if (length == 0 || height <= 0) b.f.fail(path, "needs a non-zero length and a positive height");
+    const float length = b.f.number(p, "length", path + ".length", Range::between(-kSize.max, kSize.max));
+    const float height = b.f.number(p, "height", path + ".height", kSize);
+    if (std::fabs(length) < 0.01f) b.f.fail(path + ".length", "must not be 0");
     piece->transform()->setPosition({from.x, from.y, 0});
     // Wedge profile: low end at the origin, high end at (length, height).
     const std::vector<Vector2> profile = {{0, 0}, {length, 0}, {length, height}};
+    b.solids->emplace_back(path, Outline{from, {from.x + length, from.y}, {from.x + length, from.y + height}});
     std::vector<Vector3> hull;
     for (Vector2 q : profile) {
         hull.push_back({q.x, q.y, -b.depth / 2});
@@ -79,15 +121,16 @@ void addRamp(const Build& b, const nlohmann::json& p, const std::string& path, G
 void addPlank(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece) {
     const Vector2 from = b.f.vec2(p, "from", path + ".from");
     const Vector2 to = b.f.vec2(p, "to", path + ".to");
-    const float thickness = b.f.number(p, "thickness", path + ".thickness", 0.25f);
+    const float thickness = b.f.number(p, "thickness", path + ".thickness", 0.25f, kSize);
     const Vector2 d{to.x - from.x, to.y - from.y};
     const float length = std::sqrt(d.x * d.x + d.y * d.y);
-    if (length < 0.1f || thickness <= 0) b.f.fail(path, "needs two points apart and a positive thickness");
+    if (length < 0.1f || length > kSize.max) b.f.fail(path, "needs two points apart (0.1 to 2000 m)");
     const float angle = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
     // The top face runs through both points.
     const Vector2 normal{-d.y / length, d.x / length};
     const Vector3 center{(from.x + to.x) / 2 - normal.x * thickness / 2, (from.y + to.y) / 2 - normal.y * thickness / 2, 0};
     piece->transform()->setPositionAndRotation(center, Quaternion::euler(0, 0, angle));
+    b.solids->emplace_back(path, turnedBox({center.x, center.y}, {length, thickness}, angle));
     piece->addComponent<BoxCollider>()->setSize({length, thickness, b.depth});
     addTrackBoxVisual(piece, {length, thickness, b.depth},
                       b.f.color(p, "color", path + ".color", Color::fromHex(0x9a6b3f)));
@@ -99,17 +142,16 @@ void addPlank(const Build& b, const nlohmann::json& p, const std::string& path, 
 // limits are handed to it relative to that.
 void addSeesaw(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece) {
     const Vector2 pivot = b.f.vec2(p, "pivot", path + ".pivot");
-    const float length = b.f.number(p, "length", path + ".length");
+    const float length = b.f.number(p, "length", path + ".length", kSize);
     if (length < 0.5f) b.f.fail(path + ".length", "must be at least 0.5 m");
-    const float thickness = b.f.number(p, "thickness", path + ".thickness", 0.25f);
-    if (thickness <= 0) b.f.fail(path + ".thickness", "must be positive");
-    const float mass = b.f.number(p, "mass", path + ".mass", kSeesawMass);
-    if (mass <= 0) b.f.fail(path + ".mass", "must be positive");
-    const Vector2 limits = b.f.vec2(p, "limits", path + ".limits");
+    const float thickness = b.f.number(p, "thickness", path + ".thickness", 0.25f, Range::positive(10));
+    const float mass = b.f.number(p, "mass", path + ".mass", kSeesawMass, kMass);
+    const Vector2 limits = b.f.vec2(p, "limits", path + ".limits", kAngle);
     if (limits.x >= limits.y || limits.x < -80 || limits.y > 80)
         b.f.fail(path + ".limits", "must be [min, max] degrees with min < max, within -80..80");
-    const float tilt = b.f.number(p, "tilt", path + ".tilt", 0);
+    const float tilt = b.f.number(p, "tilt", path + ".tilt", 0, kAngle);
     if (tilt < limits.x || tilt > limits.y) b.f.fail(path + ".tilt", "must lie within the limits");
+    b.solids->emplace_back(path, turnedBox(pivot, {length, thickness}, tilt));
 
     piece->transform()->setPositionAndRotation({pivot.x, pivot.y, 0}, Quaternion::euler(0, 0, tilt));
     piece->addComponent<BoxCollider>()->setSize({length, thickness, b.depth});
@@ -128,9 +170,9 @@ void addSeesaw(const Build& b, const nlohmann::json& p, const std::string& path,
 
     // The stand under the pivot is only drawn: the hinge holds the plank.
     if (!p.contains("base")) return;
-    const float base = b.f.number(p, "base", path + ".base");
+    const float base = b.f.number(p, "base", path + ".base", kCoordinate);
     const float top = pivot.y - thickness / 2;
-    if (base >= top) b.f.fail(path + ".base", "must lie below the plank");
+    if (base >= top || top - base > kSize.max) b.f.fail(path + ".base", "must lie below the plank, at most 2000 m");
     GameObject* stand = GameObject::create(piece->name() + " stand", piece->transform()->parent());
     stand->transform()->setPosition({pivot.x, 0, 0});
     const float halfWidth = 0.35f * (top - base);
@@ -143,6 +185,10 @@ void addSurface(const Build& b, const nlohmann::json& p, const std::string& path
                 const std::vector<Vector2>& profile, float base) {
     for (std::size_t i = 1; i < profile.size(); ++i)
         if (profile[i].x <= profile[i - 1].x) b.f.fail(path, "must run left to right (x increasing)");
+    Outline solid = profile;
+    solid.push_back({profile.back().x, base});
+    solid.push_back({profile.front().x, base});
+    b.solids->emplace_back(path, std::move(solid));
     std::vector<Vector3> vertices;
     std::vector<int> indices;
     for (Vector2 q : profile) {
@@ -158,28 +204,32 @@ void addSurface(const Build& b, const nlohmann::json& p, const std::string& path
 }
 
 void addCurve(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece) {
-    const auto& points = b.f.require(p, "points", path + ".points");
-    if (!points.is_array() || points.size() < 2) b.f.fail(path + ".points", "must be a list of at least two points");
+    b.f.require(p, "points", path + ".points");
+    const auto& points = b.f.list(p, "points", path + ".points", kMaxCurvePoints);
+    if (points.size() < 2) b.f.fail(path + ".points", "must be a list of at least two points");
+    countPoints(b, path + ".points", static_cast<int>(points.size()));
     std::vector<Vector2> profile;
-    float lowest = 1e9f;
+    float lowest = kMaxCoordinate;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::string at = path + ".points[" + std::to_string(i) + "]";
-        if (!points[i].is_array() || points[i].size() != 2 || !points[i][0].is_number() || !points[i][1].is_number())
-            b.f.fail(at, "must be a list of two numbers");
-        profile.push_back({points[i][0].get<float>(), points[i][1].get<float>()});
+        if (!points[i].is_array() || points[i].size() != 2) b.f.fail(at, "must be a list of two numbers");
+        if (!points[i][0].is_number() || !points[i][1].is_number()) b.f.fail(at, "must be a list of two numbers");
+        profile.push_back({b.f.numberAt(points[i][0], at, kCoordinate), b.f.numberAt(points[i][1], at, kCoordinate)});
         lowest = std::min(lowest, profile.back().y);
     }
-    addSurface(b, p, path, piece, profile, b.f.number(p, "base", path + ".base", lowest - 1.0f));
+    const float base = b.f.number(p, "base", path + ".base", lowest - 1.0f, kCoordinate);
+    if (base >= lowest) b.f.fail(path + ".base", "must lie below the curve's lowest point");
+    addSurface(b, p, path, piece, profile, base);
 }
 
 // Rounded bumps: `count` humps of `height` over `length` metres from `from`.
 void addBumps(const Build& b, const nlohmann::json& p, const std::string& path, GameObject* piece) {
     const Vector2 from = b.f.vec2(p, "from", path + ".from");
-    const float length = b.f.number(p, "length", path + ".length");
-    const float height = b.f.number(p, "height", path + ".height");
-    const int count = static_cast<int>(b.f.number(p, "count", path + ".count"));
-    if (length <= 0 || height <= 0 || count < 1) b.f.fail(path, "needs a positive length, height and count");
+    const float length = b.f.number(p, "length", path + ".length", kSize);
+    const float height = b.f.number(p, "height", path + ".height", Range::positive(100));
+    const int count = b.f.count(p, "count", path + ".count", 1, kMaxBumps);
     constexpr int kPointsPerBump = 8;
+    countPoints(b, path + ".count", count * kPointsPerBump + 1);
     std::vector<Vector2> profile;
     for (int i = 0; i <= count * kPointsPerBump; ++i) {
         const float t = static_cast<float>(i) / (count * kPointsPerBump);
@@ -204,8 +254,10 @@ GameObject* triggerBox(GameObject* parent, const char* name, Vector2 at, float d
 void addCheckpoints(const Build& b, const nlohmann::json& root, GameObject* level) {
     if (!root.contains("checkpoints")) return;
     const auto& cp = root.at("checkpoints");
-    const auto& gates = b.f.require(cp, "gates", "checkpoints.gates");
-    if (!gates.is_array() || gates.empty()) b.f.fail("checkpoints.gates", "must be a list of points");
+    if (!cp.is_object()) b.f.fail("checkpoints", "must be an object ({ \"gates\": [...] })");
+    b.f.require(cp, "gates", "checkpoints.gates");
+    const auto& gates = b.f.list(cp, "gates", "checkpoints.gates", kMaxGates);
+    if (gates.empty()) b.f.fail("checkpoints.gates", "must be a list of points");
     GameObject* marker = GameObject::create("respawn marker", level->transform());
     const Vector2 first = b.f.vec2(gates[0], "at", "checkpoints.gates[0].at");
     const Vector2 markerAt = cp.contains("marker") ? b.f.vec2(cp, "marker", "checkpoints.marker") : first;
@@ -219,9 +271,7 @@ void addCheckpoints(const Build& b, const nlohmann::json& root, GameObject* leve
         component->signal = signal;
         component->mCOlor = Color::fromHex(0x3ad24a);
     }
-    if (!cp.contains("volumes")) return;
-    const auto& volumes = cp.at("volumes");
-    if (!volumes.is_array()) b.f.fail("checkpoints.volumes", "must be a list");
+    const auto& volumes = b.f.list(cp, "volumes", "checkpoints.volumes", kMaxGates);
     for (std::size_t i = 0; i < volumes.size(); ++i) {
         const std::string path = "checkpoints.volumes[" + std::to_string(i) + "]";
         GameObject* volume = triggerBox(level, "checkpoint", b.f.vec2(volumes[i], "at", path + ".at"), b.depth, "Checkpoint");
@@ -243,15 +293,20 @@ void addFinish(const Build& b, GameObject* finish) {
     line->fireParticle = fireworks;
 }
 
+// The bike stands on its wheels at the start: the space it fills there must be free, or the
+// physics pushes its parts out of the piece in every direction and tears the bike apart.
+void refuseStartInsideAPiece(const AssetFile& f, Vector2 start,
+                             const std::vector<std::pair<std::string, Outline>>& solids) {
+    constexpr Vector2 kBikeSpace[] = {{0, 0.5f}, {-0.6f, 0.5f}, {0.6f, 0.5f}, {0, 1.2f}};  // metres from the start
+    for (const auto& [path, outline] : solids)
+        for (Vector2 d : kBikeSpace)
+            if (inside(outline, {start.x + d.x, start.y + d.y}))
+                f.fail("start", "puts the bike inside " + path + " (the start is where the wheels touch down)");
+}
+
 }  // namespace
 
-bool validLevelName(const std::string& name) {
-    if (name.empty() || name.size() > 64 || name.front() == '/' || name.back() == '/') return false;
-    if (name.find("..") != std::string::npos || name.find("//") != std::string::npos) return false;
-    for (char ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '/' && ch != '_' && ch != '-') return false;
-    return true;
-}
+bool validLevelName(const std::string& name) { return validAssetName(name, true); }
 
 bool levelExists(const std::string& levelName) {
     return validLevelName(levelName) && std::filesystem::is_regular_file(assetsDir() + "/levels/" + levelName + ".json");
@@ -263,8 +318,12 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
         throw AssetError("level name '" + levelName + "' is not a level (letters, digits, - and _ in folders, like desert/2)");
     const AssetFile f = AssetFile::load("levels/" + levelName + ".json");
     const auto& root = f.root();
+    f.text(root, "idea", "idea", "");  // shown by the menu; read here so a bad one is refused with the rest
     const Environment env = environmentNamed(f, f.text(root, "environment", "environment", "Desert"));
-    const Build b{f, f.number(root, "depth", "depth", kDefaultDepth), env};
+    if (!root.is_object()) f.fail("pieces", "is missing (a level file is one object)");
+    std::vector<std::pair<std::string, Outline>> solids;
+    int surfacePoints = 0;
+    const Build b{f, f.number(root, "depth", "depth", kDefaultDepth, kDepth), env, &solids, &surfacePoints};
 
     GameObject* level = GameObject::create("Level " + levelName);
     level->addComponent<LevelLook>()->environment = env;
@@ -279,11 +338,12 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
         addFinish(b, finish);
     }
 
-    const auto& pieces = f.require(root, "pieces", "pieces");
-    if (!pieces.is_array()) f.fail("pieces", "must be a list");
+    f.require(root, "pieces", "pieces");
+    const auto& pieces = f.list(root, "pieces", "pieces", kMaxPieces);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const auto& p = pieces[i];
         const std::string path = "pieces[" + std::to_string(i) + "]";
+        if (!p.is_object()) f.fail(path, "must be an object with a \"shape\"");
         const std::string shape = f.text(p, "shape", path + ".shape", "");
         GameObject* piece = GameObject::create(f.text(p, "name", path + ".name", shape), level->transform());
         piece->setTag(f.text(p, "tag", path + ".tag", "Untagged"));
@@ -305,14 +365,12 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
             f.fail(path + ".shape", "must be box, container, ramp, plank, curve, bumps or seesaw");
         }
     }
+    refuseStartInsideAPiece(f, startAt, solids);
     addCheckpoints(b, root, level);
 
-    if (root.contains("volumes")) {
-        const auto& volumes = root.at("volumes");
-        if (!volumes.is_array()) f.fail("volumes", "must be a list");
-        for (std::size_t i = 0; i < volumes.size(); ++i)
-            buildTrackObject(f, volumes[i], "volumes[" + std::to_string(i) + "]", level);
-    }
+    const auto& volumes = f.list(root, "volumes", "volumes", kMaxVolumes);
+    for (std::size_t i = 0; i < volumes.size(); ++i)
+        buildTrackObject(f, volumes[i], "volumes[" + std::to_string(i) + "]", level);
 
     GameObject* opponentStart = nullptr;
     if (root.contains("opponentStart")) {

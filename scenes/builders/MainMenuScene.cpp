@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -16,15 +15,19 @@
 #include "menu/MainmenuController.h"
 #include "menu/ModeSelection.h"
 #include "menu/SoundController.h"
+#include "menu/TextOnShow.h"
 #include "menu/TextTypeWriter.h"
 #include "menu/TweenUI.h"
 #include "promo/FeedAddress.h"
 #include "promo/MoreGamesWidgets.h"
 #include "scenes/art/MenuArt.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/builders/MenuPlaceholderScreens.h"
 #include "scenes/builders/MenuWidgets.h"
 #include "scenes/builders/ProgressScreens.h"
+#include "scenes/builders/GameplayScene.h"
 #include "scenes/readers/AssetFile.h"
+#include "scenes/readers/LevelSummary.h"
 #include "services/AdsManager.h"
 #include "services/AdsManagerObject.h"
 
@@ -203,6 +206,17 @@ void buildLoadingScreen(GameObject* screen) {
     Text* tip = label(screen, "Tip", "Lean back in the air to flip. Land on both wheels, and keep your head off the ground!",
                       kBodyText, {0, -220}, {1500, 120}, kTextDim);
     tip->gameObject()->addComponent<TextTypeWriter>();
+    // The chosen level's idea, shown each time the screen opens.
+    Text* idea = label(screen, "LevelIdea", "", kBodyText, {0, 270}, {1500, 70}, kTextLight);
+    idea->gameObject()->addComponent<TextOnShow>()->text = [] {
+        const std::string level = chosenLevelName();
+        const std::string line = level.empty() ? "" : readLevelSummary(level).idea;
+        if (line.empty()) return std::string();
+        const LevelName name = parseLevelName(level);
+        std::string title = name.folder;
+        for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return title + " " + std::to_string(name.number) + ": " + line;
+    };
     auto* loading = screen->addComponent<Loading>();
     loading->slider = bar;
     loading->progressText = percent;

@@ -47,7 +47,7 @@ void recolor(GameObject* bike, GameObject* body) {
 
 }  // namespace
 
-GameObject* buildOpponentBike(const std::string& bikeName) {
+GameObject* buildOpponentBike(const std::string& bikeName, float speed) {
     const Template bike = bikeTemplate(bikeName);
     LifecycleBatch batch;  // nothing of the player's kit wakes up: it is replaced below
     GameObject* root = bike.instantiate();
@@ -68,6 +68,10 @@ GameObject* buildOpponentBike(const std::string& bikeName) {
     ai->leftFoot = player->leftFoot;
     ai->rightFoot = player->rightFoot;
     ai->hips = player->hips;
+    ai->groundedWeightFactor = player->groundedWeightFactor;
+    ai->inAirRotationSpeed = player->inAirRotationSpeed;
+    ai->wheelieStrength = player->wheelieStrength;
+    ai->speed = speed;
     GameObject* body = player->body->gameObject();
     destroyImmediate(player);
 

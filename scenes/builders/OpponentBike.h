@@ -9,7 +9,8 @@ class GameObject;
 
 namespace scenes {
 
-// Built inactive; the race activates it in a versus race. Throws AssetError for a bad bike file.
-engine::GameObject* buildOpponentBike(const std::string& bikeName);
+// Built inactive; the race activates it in a versus race. `speed` is its drive strength and
+// wheel spin cap. Throws AssetError for a bad bike file.
+engine::GameObject* buildOpponentBike(const std::string& bikeName, float speed);
 
 }  // namespace scenes

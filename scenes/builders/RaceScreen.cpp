@@ -11,6 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "race/GameController1.h"
 #include "race/GameEnd.h"
+#include "race/RaceCountdown.h"
 #include "race/UnlockCompleteItem.h"
 #include "race/WorldRank.h"
 #include "scenes/builders/ProgressPopups.h"
@@ -91,14 +92,11 @@ Button* button(GameObject* parent, const char* name, const char* caption, Vector
     return b;
 }
 
-}  // namespace
+const Color kRed = Color::fromHex(0x8a1c1c, 0.95f), kBlue = Color::fromHex(0x1c4f8a, 0.95f),
+            kGreen = Color::fromHex(0x1c6a3a, 0.95f), kPurple = Color::fromHex(0x3a2a6a, 0.95f);
 
-void buildRaceScreen(GameController1& c) {
-    GameObject* canvas = uiObject("Race Canvas", nullptr);
-    canvas->addComponent<Canvas>();
-    c.canvas = canvas;
-    GameController1* race = &c;
-
+// The on-screen controls in the bottom corners.
+void buildControls(GameController1& c, GameObject* canvas) {
     GameObject* buttons = uiObject("mobile buttons", canvas);
     buttons->getComponent<RectTransform>()->stretch();
     control(buttons, "brake", {0, 0}, {130, 130}, "Vertical", -1, "BRAKE");
@@ -106,8 +104,11 @@ void buildRaceScreen(GameController1& c) {
     control(buttons, "left", {0, 0}, {330, 130}, "Horizontal", -1, "<");
     control(buttons, "right", {1, 0}, {-330, 130}, "Horizontal", 1, ">");
     c.controlPanel = buttons;
+}
 
-    // The top bar: level number, progress bars, pause and restart.
+// The top bar (level number, progress bars, pause and restart) and the win and crash texts.
+void buildHud(GameController1& c, GameObject* canvas) {
+    GameController1* race = &c;
     GameObject* hud = uiObject("hud", canvas);
     hud->getComponent<RectTransform>()->stretch();
     GameObject* top = uiObject("top bar", hud);
@@ -125,18 +126,27 @@ void buildRaceScreen(GameController1& c) {
     c.replay = button(top, "replay", "RESTART", {620, 0}, [race] { race->Replay(); }, {220, 90});
     c.replay->gameObject()->setActive(false);
 
+    // The start of a versus race: 3, 2, 1, GO! in the middle of the screen, hidden until it runs.
+    GameObject* count = uiObject("start countdown", canvas);
+    count->getComponent<RectTransform>()->stretch(300, 690, 300, 160);
+    auto* countdown = c.gameObject()->addComponent<RaceCountdown>();
+    countdown->display = addText(count, "", 190, Color::fromHex(0xffe14a));
+    count->setActive(false);
+    c.startCountdown = countdown;
+
     GameObject* win = uiObject("win text", canvas);
     win->getComponent<RectTransform>()->stretch(100, 200, 100, 200);
     c.wintxt = addText(win, "", 64, Color::fromHex(0xffe14a));
     GameObject* crashed = uiObject("crash text", canvas);
     crashed->getComponent<RectTransform>()->stretch(100, 300, 100, 300);
     c.crashtxt = addText(crashed, "", 56, Color::white());
+}
 
-    const Color red = Color::fromHex(0x8a1c1c, 0.95f), blue = Color::fromHex(0x1c4f8a, 0.95f),
-                green = Color::fromHex(0x1c6a3a, 0.95f), purple = Color::fromHex(0x3a2a6a, 0.95f);
-
-    c.youLose = panel(canvas, "you lose", "YOU LOSE", red);
-    c.youWin = panel(canvas, "you win", "YOU WIN", green);
+// The versus results: "YOU LOSE" and "YOU WIN" with both riders' names; the win shows the prize.
+void buildVersusResults(GameController1& c, GameObject* canvas) {
+    GameController1* race = &c;
+    c.youLose = panel(canvas, "you lose", "YOU LOSE", kRed);
+    c.youWin = panel(canvas, "you win", "YOU WIN", kGreen);
     for (GameObject* result : {c.youLose.get(), c.youWin.get()}) {
         GameObject* box = boxOf(result);
         auto* names = result->addComponent<GameEnd>();
@@ -147,64 +157,82 @@ void buildRaceScreen(GameController1& c) {
         button(box, "next", "NEXT", {280, -180}, [race] { race->NextButton(); });
     }
     c.multiplayerReward = label(boxOf(c.youWin.get()), "prize", "0", 56, {0, -70}, {800, 80}, Color::fromHex(0xffe14a));
+}
 
-    c.resetPanel = panel(canvas, "reset panel", "CONTINUE FROM CHECKPOINT?", blue);
+// After a crash: continue from the checkpoint, or the level failed; after the finish: the reward.
+void buildRideEndPanels(GameController1& c, GameObject* canvas) {
+    GameController1* race = &c;
+    c.resetPanel = panel(canvas, "reset panel", "CONTINUE FROM CHECKPOINT?", kBlue);
     button(boxOf(c.resetPanel.get()), "yes", "YES (VIDEO)", {-180, -150}, [race] { race->YesReset(); }, {300, 90});
     button(boxOf(c.resetPanel.get()), "no", "NO", {180, -150}, [race] { race->NoReset(); }, {300, 90});
 
-    c.levelFail = panel(canvas, "level failed", "LEVEL FAILED", red);
+    c.levelFail = panel(canvas, "level failed", "LEVEL FAILED", kRed);
     button(boxOf(c.levelFail.get()), "home", "HOME", {-180, -150}, [race] { race->HomeButton(); });
     button(boxOf(c.levelFail.get()), "replay", "RETRY", {180, -150}, [race] { race->Replay(); });
 
-    c.levelComplete = panel(canvas, "level complete", "LEVEL COMPLETE", green);
-    {
-        GameObject* box = boxOf(c.levelComplete.get());
-        label(box, "reward caption", "REWARD", 36, {0, 70}, {600, 50});
-        c.levelReward = label(box, "reward", "0", 64, {0, 10}, {600, 80}, Color::fromHex(0xffe14a));
-        button(box, "home", "HOME", {-300, -170}, [race] { race->HomeButton(); });
-        button(box, "replay", "REPLAY", {-20, -170}, [race] { race->Replay(); });
-        c.nextButton = button(box, "next", "NEXT", {260, -170}, [race] { race->NextButton(); });
-        button(box, "free cash", "+100 (VIDEO)", {0, -70}, [race] { race->OnFreeCash(); }, {320, 70});
-    }
+    c.levelComplete = panel(canvas, "level complete", "LEVEL COMPLETE", kGreen);
+    GameObject* box = boxOf(c.levelComplete.get());
+    label(box, "reward caption", "REWARD", 36, {0, 70}, {600, 50});
+    c.levelReward = label(box, "reward", "0", 64, {0, 10}, {600, 80}, Color::fromHex(0xffe14a));
+    button(box, "home", "HOME", {-300, -170}, [race] { race->HomeButton(); });
+    button(box, "replay", "REPLAY", {-20, -170}, [race] { race->Replay(); });
+    c.nextButton = button(box, "next", "NEXT", {260, -170}, [race] { race->NextButton(); });
+    button(box, "free cash", "+100 (VIDEO)", {0, -70}, [race] { race->OnFreeCash(); }, {320, 70});
+}
 
-    c.pauseScreen = panel(canvas, "pause", "PAUSED", blue);
-    {
-        GameObject* box = boxOf(c.pauseScreen.get());
-        button(box, "resume", "RESUME", {-180, -150}, [race] { race->ResumeButton(); });
-        button(box, "home", "HOME", {180, -150}, [race] { race->HomeButton(); });
-        c.onButton = button(box, "sound on", "SOUND: ON", {-180, 0}, [race] { race->SoundOff(); }, {300, 90})->gameObject();
-        c.offButton = button(box, "sound off", "SOUND: OFF", {-180, 0}, [race] { race->SoundOn(); }, {300, 90})->gameObject();
-        c.offButton->setActive(false);
-        c.musicOn = button(box, "music on", "MUSIC: ON", {180, 0}, [race] { race->MusicOff(); }, {300, 90})->gameObject();
-        c.musicOff = button(box, "music off", "MUSIC: OFF", {180, 0}, [race] { race->MusicOn(); }, {300, 90})->gameObject();
-        c.musicOff->setActive(false);
-    }
-    // While the race is paused, a rectangle banner shows; it goes when the panel closes.
+// The pause panel with its sound and music switches; a rectangle banner shows while it is open.
+void buildPausePanel(GameController1& c, GameObject* canvas) {
+    GameController1* race = &c;
+    c.pauseScreen = panel(canvas, "pause", "PAUSED", kBlue);
+    GameObject* box = boxOf(c.pauseScreen.get());
+    button(box, "resume", "RESUME", {-180, -150}, [race] { race->ResumeButton(); });
+    button(box, "home", "HOME", {180, -150}, [race] { race->HomeButton(); });
+    c.onButton = button(box, "sound on", "SOUND: ON", {-180, 0}, [race] { race->SoundOff(); }, {300, 90})->gameObject();
+    c.offButton = button(box, "sound off", "SOUND: OFF", {-180, 0}, [race] { race->SoundOn(); }, {300, 90})->gameObject();
+    c.offButton->setActive(false);
+    c.musicOn = button(box, "music on", "MUSIC: ON", {180, 0}, [race] { race->MusicOff(); }, {300, 90})->gameObject();
+    c.musicOff = button(box, "music off", "MUSIC: OFF", {180, 0}, [race] { race->MusicOn(); }, {300, 90})->gameObject();
+    c.musicOff->setActive(false);
     c.pauseScreen->addComponent<Adscaller>()->type = Adscaller::Type::RectBanner;
+}
 
-    // The reward panels: the rank-up and the item-unlock pop-up with the item table.
+// The reward panels (rank-up, item unlock), the cash pop-ups, the in-app offer and loading.
+void buildRewardAndOfferPanels(GameController1& c, GameObject* canvas) {
+    GameController1* race = &c;
     c.worldRank = buildWorldRankPanel(canvas, {[race] { race->CloseRankScreen(); }, [race] { race->OnDoubleReward(); }})
                       ->gameObject();
     c.unlockPopup = buildUnlockPopup(canvas, {[race] { race->CloseUnlockPopup(); }})->gameObject();
 
-    c.noCash = panel(canvas, "no cash", "NOT ENOUGH CASH", red);
+    c.noCash = panel(canvas, "no cash", "NOT ENOUGH CASH", kRed);
     button(boxOf(c.noCash.get()), "close", "CLOSE", {0, -150}, [race] { race->CloseNoCash(); });
 
-    c.DoubleRewardPopUp = panel(canvas, "reward pop-up", "", blue, true, {800, 420});
-    {
-        GameObject* box = boxOf(c.DoubleRewardPopUp.get());
-        c.Title = box->transform()->find("title")->gameObject()->getComponent<Text>();
-        c.Title->text = "REWARD";
-        c.Message = label(box, "message", "Cash added.", 36, {0, 0}, {700, 120});
-        button(box, "close", "OK", {0, -140}, [race] { race->CloseNoCash(); });
-    }
+    c.DoubleRewardPopUp = panel(canvas, "reward pop-up", "", kBlue, true, {800, 420});
+    GameObject* box = boxOf(c.DoubleRewardPopUp.get());
+    c.Title = box->transform()->find("title")->gameObject()->getComponent<Text>();
+    c.Title->text = "REWARD";
+    c.Message = label(box, "message", "Cash added.", 36, {0, 0}, {700, 120});
+    button(box, "close", "OK", {0, -140}, [race] { race->CloseNoCash(); });
 
     // The offer shows with the end panels, above their dimming.
-    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", purple, false, {960, 130}, {0, 420}, 44);
+    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", kPurple, false, {960, 130}, {0, 420}, 44);
     button(boxOf(c.inappPop.get()), "unlock", "UNLOCK", {355, 0}, [race] { race->UnlockAllGame(); }, {200, 80});
     button(boxOf(c.inappPop.get()), "close", "X", {-430, 0}, [race] { race->CloseInappPopup(); }, {70, 70});
 
     c.loading = panel(canvas, "loading", "LOADING...", Color{0, 0, 0, 0.9f});
+}
+
+}  // namespace
+
+void buildRaceScreen(GameController1& c) {
+    GameObject* canvas = uiObject("Race Canvas", nullptr);
+    canvas->addComponent<Canvas>();
+    c.canvas = canvas;
+    buildControls(c, canvas);
+    buildHud(c, canvas);
+    buildVersusResults(c, canvas);
+    buildRideEndPanels(c, canvas);
+    buildPausePanel(c, canvas);
+    buildRewardAndOfferPanels(c, canvas);
 }
 
 }  // namespace scenes

@@ -47,6 +47,12 @@ namespace {
 
 // Volumes reach across the whole track depth unless an entry says otherwise.
 constexpr float kDefaultDepth = 6.0f;
+constexpr std::size_t kMaxKeys = 1000;    // keys of one animation
+constexpr std::size_t kMaxEffects = 64;   // effects of one EffectManager
+constexpr Range kDepthOffset = Range::between(-100, 100);  // metres in z from the track's middle
+constexpr Range kTurnRate = Range::between(-3600, 3600);   // degrees per second
+constexpr Range kDrag = Range::between(0, 1000);
+constexpr Range kKeyTime = Range::between(0, 3600);        // seconds
 const Color kPropColor = Color::fromHex(0x8c6a4a);
 
 // One entry being built: the file, the entry, its path for messages and the level object.
@@ -57,13 +63,11 @@ struct Entry {
     GameObject* level;
 
     std::string at(const char* key) const { return path + "." + key; }
-    float number(const char* key, float fallback) const { return file.number(json, key, at(key), fallback); }
-    float number(const char* key) const { return file.number(json, key, at(key)); }
-    bool flag(const char* key, bool fallback) const {
-        if (!json.contains(key)) return fallback;
-        if (!json.at(key).is_boolean()) file.fail(at(key), "must be true or false");
-        return json.at(key).get<bool>();
+    float number(const char* key, float fallback, Range range) const {
+        return file.number(json, key, at(key), fallback, range);
     }
+    float number(const char* key, Range range) const { return file.number(json, key, at(key), range); }
+    bool flag(const char* key, bool fallback) const { return file.flag(json, key, at(key), fallback); }
     [[noreturn]] void fail(const char* key, const std::string& problem) const { file.fail(at(key), problem); }
 };
 
@@ -97,17 +101,14 @@ GameObject* placed(const Entry& e, const std::string& defaultName) {
     const std::string name = e.file.text(e.json, "name", e.at("name"), defaultName);
     GameObject* o = GameObject::create(name, e.level->transform());
     const Vector2 c = e.file.vec2(e.json, "center", e.at("center"));
-    o->transform()->setLocalPosition({c.x, c.y, e.number("z", 0)});
-    o->transform()->setLocalRotation(Quaternion::euler(0, 0, e.number("angle", 0)));
+    o->transform()->setLocalPosition({c.x, c.y, e.number("z", 0, kDepthOffset)});
+    o->transform()->setLocalRotation(Quaternion::euler(0, 0, e.number("angle", 0, kAngle)));
     return o;
 }
 
 Vector3 boxSize(const Entry& e) {
-    const Vector2 s = e.file.vec2(e.json, "size", e.at("size"));
-    const float depth = e.number("depth", kDefaultDepth);
-    if (s.x <= 0 || s.y <= 0) e.fail("size", "must be positive");
-    if (depth <= 0) e.fail("depth", "must be positive");
-    return {s.x, s.y, depth};
+    const Vector2 s = e.file.vec2(e.json, "size", e.at("size"), kLength);
+    return {s.x, s.y, e.number("depth", kDefaultDepth, kLength)};
 }
 
 // An invisible trigger box on the "Trigger" layer, which the rider's limbs do not touch: a volume
@@ -136,28 +137,25 @@ GameObject* prop(const Entry& e, const std::string& defaultName) {
 // Keys of an animation: [{"time": s, "offset": [dx, dy], "angle": degrees}], offsets from where
 // the object was placed.
 void addAnimation(const Entry& e, GameObject* o, const nlohmann::json& clip, const std::string& path) {
-    const auto& keys = e.file.require(clip, "keys", path + ".keys");
-    if (!keys.is_array() || keys.empty()) e.file.fail(path + ".keys", "must be a list of keys");
+    if (!clip.is_object()) e.file.fail(path, "must be an object with \"keys\"");
+    e.file.require(clip, "keys", path + ".keys");
+    const auto& keys = e.file.list(clip, "keys", path + ".keys", kMaxKeys);
+    if (keys.empty()) e.file.fail(path + ".keys", "must be a list of keys");
     const Vector3 base = o->transform()->localPosition();
     const float baseAngle = o->transform()->localEulerAngles().z;
     std::vector<Animation::Key> out;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string kp = path + ".keys[" + std::to_string(i) + "]";
-        const float time = e.file.number(keys[i], "time", kp + ".time");
-        if (time < 0) e.file.fail(kp + ".time", "must not be negative");
+        const float time = e.file.number(keys[i], "time", kp + ".time", kKeyTime);
         const Vector2 d = e.file.vec2(keys[i], "offset", kp + ".offset");
-        const float angle = e.file.number(keys[i], "angle", kp + ".angle", 0);
+        const float angle = e.file.number(keys[i], "angle", kp + ".angle", 0, kTurnRate);
         out.push_back({time, base + Vector3{d.x, d.y, 0}, {0, 0, baseAngle + angle}});
     }
     auto* animation = o->addComponent<Animation>();
     animation->setKeys(std::move(out));
-    if (clip.contains("loop")) {
-        if (!clip.at("loop").is_boolean()) e.file.fail(path + ".loop", "must be true or false");
-        animation->setLoop(clip.at("loop").get<bool>());
-    }
+    if (clip.contains("loop")) animation->setLoop(e.file.flag(clip, "loop", path + ".loop", false));
     // Played from the start of the race only when the entry asks; otherwise a volume starts it.
-    const bool playing = clip.contains("playing") && clip.at("playing").is_boolean() && clip.at("playing").get<bool>();
-    animation->setEnabled(playing);
+    animation->setEnabled(e.file.flag(clip, "playing", path + ".playing", false));
 }
 
 template <class T>
@@ -171,8 +169,8 @@ template <class T>
 GameObject* dragVolume(const Entry& e, const char* kind, bool hasDontRot) {
     GameObject* o = volume(e, kind);
     auto* c = o->addComponent<T>();
-    c->angularDrag = e.number("angularDrag", 0);
-    c->drag = e.number("drag", 0);
+    c->angularDrag = e.number("angularDrag", 0, kDrag);
+    c->drag = e.number("drag", 0, kDrag);
     if constexpr (requires { c->dontRot; }) {
         if (hasDontRot) c->dontRot = e.flag("dontRot", false);
     }
@@ -181,7 +179,7 @@ GameObject* dragVolume(const Entry& e, const char* kind, bool hasDontRot) {
 
 GameObject* camPos(const Entry& e) {
     static const char* kNames[] = {"CamPos", "CamPos (2)", "CamPos (3)", "CamPos (4)"};
-    const float view = e.number("view", 1);
+    const float view = e.number("view", 1, kAngle);
     const int index = static_cast<int>(view);
     if (index != view || index < 1 || index > 4) e.fail("view", "must be 1, 2, 3 or 4");
     nlohmann::json unnamed = e.json;
@@ -209,8 +207,8 @@ GameObject* carrier(const Entry& e) {
         const auto& g = e.json.at("guard");
         const std::string gp = e.at("guard");
         const Vector2 c = e.file.vec2(g, "center", gp + ".center");
-        const Vector2 s = e.file.vec2(g, "size", gp + ".size");
-        if (s.x <= 0 || s.y <= 0) e.file.fail(gp + ".size", "must be positive");
+        if (!g.is_object()) e.file.fail(gp, "must be an object with \"center\" and \"size\"");
+        const Vector2 s = e.file.vec2(g, "size", gp + ".size", kLength);
         const Vector3 size{s.x, s.y, boxSize(e).z};
         guard->transform()->setLocalPosition({c.x, c.y, 0});
         guard->addComponent<BoxCollider>()->setSize(size);
@@ -222,13 +220,11 @@ GameObject* carrier(const Entry& e) {
 
 GameObject* scenery(const Entry& e) {
     GameObject* o = prop(e, "Prop");
-    if (e.json.contains("rigidbody")) {
-        const auto& r = e.json.at("rigidbody");
+    if (const nlohmann::json* r = e.file.object(e.json, "rigidbody", e.at("rigidbody"))) {
         const std::string rp = e.at("rigidbody");
         auto* rb = o->addComponent<Rigidbody>();
-        rb->setMass(e.file.number(r, "mass", rp + ".mass", 1));
-        const bool gravity = r.contains("useGravity") && r.at("useGravity").is_boolean() && r.at("useGravity").get<bool>();
-        rb->setUseGravity(gravity);
+        rb->setMass(e.file.number(*r, "mass", rp + ".mass", 1, kMass));
+        rb->setUseGravity(e.file.flag(*r, "useGravity", rp + ".useGravity", false));
         // Scenery moves along the track only, like the bikes.
         rb->setConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
                            RigidbodyConstraints::FreezeRotationY);
@@ -249,23 +245,25 @@ GameObject* move(const Entry& e) {
 
 GameObject* rotate(const Entry& e) {
     GameObject* o = prop(e, "Rotate");
-    o->addComponent<Rotate>()->speed = e.number("speed");
+    o->addComponent<Rotate>()->speed = e.number("speed", kTurnRate);
     return o;
 }
 
 GameObject* constantRotation(const Entry& e) {
     GameObject* o = prop(e, "ConstantRotation");
-    o->addComponent<ConstantRotation>()->rotationSpeed = e.number("rotationSpeed", 10);
+    o->addComponent<ConstantRotation>()->rotationSpeed = e.number("rotationSpeed", 10, kTurnRate);
     return o;
 }
 
 GameObject* effectManager(const Entry& e) {
     GameObject* o = placed(e, "EffectManager");
     auto* manager = o->addComponent<EffectManager>();
-    const auto& list = e.file.require(e.json, "effects", e.at("effects"));
-    if (!list.is_array() || list.empty()) e.fail("effects", "must be a list of effects");
+    e.file.require(e.json, "effects", e.at("effects"));
+    const auto& list = e.file.list(e.json, "effects", e.at("effects"), kMaxEffects);
+    if (list.empty()) e.fail("effects", "must be a list of effects");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string ep = e.at("effects") + "[" + std::to_string(i) + "]";
+        if (!list[i].is_object()) e.file.fail(ep, "must be an object with a \"look\"");
         const std::string look = e.file.text(list[i], "look", ep + ".look", "sparkle");
         const Color color = e.file.color(list[i], "color", ep + ".color", Color::fromHex(0xffd23a));
         GameObject* effect = GameObject::create(e.file.text(list[i], "name", ep + ".name", look), o->transform());
@@ -282,8 +280,8 @@ GameObject* effectManager(const Entry& e) {
         vfx->setLoop(true);
         manager->effects.push_back(effect);
     }
-    const float current = e.number("currentEffect", 0);
-    if (current != static_cast<int>(current) || current < 0 || current >= static_cast<float>(list.size()))
+    const float current = e.number("currentEffect", 0, Range::between(0, kMaxEffects));
+    if (current != static_cast<int>(current) || current >= static_cast<float>(list.size()))
         e.fail("currentEffect", "must be the index of one of the effects");
     manager->currentEffect = static_cast<int>(current);
     return o;

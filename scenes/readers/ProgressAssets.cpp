@@ -70,6 +70,11 @@ VersusSetup readVersus(const AssetFile& f) {
         tier.name = requiredText(f, tiers[i], "name", at + ".name");
         tier.fee = integer(f, tiers[i], "fee", at + ".fee");
         if (tier.fee < 0) f.fail(at + ".fee", "must not be negative");
+        const auto& opponent = f.require(tiers[i], "opponent", at + ".opponent");
+        if (!opponent.is_object()) f.fail(at + ".opponent", "must be an object");
+        tier.opponentBike = requiredText(f, opponent, "bike", at + ".opponent.bike");
+        tier.opponentSpeed = f.number(opponent, "speed", at + ".opponent.speed");
+        if (!(tier.opponentSpeed > 0)) f.fail(at + ".opponent.speed", "must be above 0");
         setup.tiers.push_back(std::move(tier));
     }
     return setup;

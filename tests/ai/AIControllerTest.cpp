@@ -18,7 +18,7 @@ class AIControllerRide : public AIOpponentFixture {};
 
 TEST_F(AIControllerRide, TheOpponentBikeIsBuiltInactiveWithItsOwnKit) {
     buildTrack();
-    GameObject* o = scenes::buildOpponentBike("trial");
+    GameObject* o = scenes::buildOpponentBike("trial", 60);
     ASSERT_NE(o, nullptr);
     EXPECT_FALSE(o->activeSelf()) << "built inactive; the race activates it";
     EXPECT_EQ(o->getComponent<Motorcycle_Controller>(), nullptr) << "no player controls";

@@ -8,7 +8,7 @@
 class AIOpponentFixture : public TrackSceneFixture {
 protected:
     engine::GameObject* addOpponent(float x = 0) {
-        opponent = scenes::buildOpponentBike("trial");
+        opponent = scenes::buildOpponentBike("trial", 60);
         opponent->transform()->setPosition({x, 0.05f, 0});
         race->bikeAI = opponent;
         race->aiBody = opponent->transform()->getChild(1)->gameObject();

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
 #include "engine/physics/Collider.h"
 #include "race/LevelComplete.h"
 #include "ride/HandleAI.h"
 #include "ride/NormalAI.h"
 #include "ride/StopAI.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/builders/LevelBuilder.h"
 #include "tests/ai/AIOpponentFixture.h"
 
@@ -99,7 +99,7 @@ protected:
     void SetUp() override {
         buildTrack();
         lose = GameObject::create("lose sound")->addComponent<AudioSource>();
-        lose->setClip(SynthClips::hit());
+        lose->setClip(scenes::SynthClips::hit());
         lose->setPlayOnAwake(false);
         race->gameLose = lose;
         race->controlPanel = GameObject::create("controls");

@@ -64,6 +64,27 @@ TEST_F(MenuPresentation, TheLoadingScreenLoadsTheRaceSceneWithAPercentage) {
     EXPECT_NE(engine::GameObject::find("RaceMarker"), nullptr);
 }
 
+// The loading screen names the chosen level and its idea, read from the shipped level file.
+TEST_F(MenuPresentation, TheLoadingScreenShowsTheChosenLevelsIdea) {
+    MainmenuController& menu = openMenu();
+    struct Case {
+        int stage, level;
+        std::string starts;
+    } cases[] = {{0, 2, "DESERT 3: Whoops"}, {1, 0, "SNOW 1: "}, {3, 0, ""}};
+    for (const Case& c : cases) {
+        engine::Prefs::setInt(ProfileKeys::Stage, c.stage);
+        if (c.stage == 0) engine::Prefs::setInt(ProfileKeys::Desert_No, c.level);
+        if (c.stage == 1) engine::Prefs::setInt(ProfileKeys::Snow_No, c.level);
+        menu.screen[2]->setActive(false);
+        menu.screen[2]->setActive(true);
+        const engine::GameObject* idea = engine::GameObject::find("LevelIdea");
+        ASSERT_NE(idea, nullptr);
+        const std::string shown = idea->getComponent<engine::Text>()->text;
+        EXPECT_EQ(shown.substr(0, c.starts.size()), c.starts) << shown;
+        EXPECT_EQ(shown.empty(), c.starts.empty()) << "a versus race is drawn later: no idea yet; " << shown;
+    }
+}
+
 TEST_F(MenuPresentation, TypewriterTypesOneCharacterEachEighthOfASecond) {
     auto* text = engine::GameObject::create("Story")->addComponent<engine::Text>();
     text->text = "Flip";

@@ -7,6 +7,8 @@
 #include "race/CheckPoints.h"
 #include "garage/BikeUI.h"
 #include "ride/Checkpoint.h"
+#include "ride/Motorcycle_Controller.h"
+#include "engine/input/InputSystem.h"
 #include "services/AdsManager.h"
 #include "tests/race/RaceFixture.h"
 
@@ -74,6 +76,35 @@ TEST_F(RaceCheckpoint, RespawnedBikeStandsUprightAtTheLastGate) {
     EXPECT_TRUE(race->playerBike);
 }
 
+// C after a crash past a lit checkpoint brings a bike back at the marker; once the fail panel
+// shows it does nothing (it used to destroy the crashed bike and leave the race without one).
+TEST_F(RaceCheckpoint, TheRespawnKeyAfterACrashGivesABikeAtTheMarkerOrNothing) {
+    for (const bool failPanelUp : {false, true}) {
+        GameController1* race = startEnvironmentRace(1, 0);  // snow/1: a gate and a flag at 100 m
+        ASSERT_TRUE(race && CheckPoints::instance);
+        CheckPoints::instance->OnTriggerEnter(thing("Player"));
+        for (Checkpoint* flag : race->currentLevelobj->getComponentsInChildren<Checkpoint>()) flag->OnTriggerEnter(thing("Player"));
+        ASSERT_TRUE(Checkpoint::lastPoint);
+        ASSERT_TRUE(race->isReset);
+        const GameObject* crashedBike = race->playerBike.get();
+        Motorcycle_Controller::crash = true;
+        run(0.1f);
+        ASSERT_TRUE(Motorcycle_Controller::crashed);
+        if (failPanelUp) race->NoReset();
+        Input::system().keyDown(KeyCode::C);
+        run(0.04f);
+        Input::system().keyUp(KeyCode::C);
+        ASSERT_TRUE(race->playerBike) << "a bike in the race after C, fail panel " << failPanelUp;
+        if (failPanelUp) {
+            EXPECT_EQ(race->playerBike.get(), crashedBike) << "nothing happens once the fail panel shows";
+            continue;
+        }
+        EXPECT_NE(race->playerBike.get(), crashedBike);
+        EXPECT_LT(distance(race->playerBike->transform()->position(), CheckPoints::instance->bikePos->position()), 1e-3f);
+        EXPECT_FALSE(race->resetPanel->activeSelf());
+    }
+}
+
 TEST_F(RaceCheckpoint, CheckpointVolumeRecordsTheMarkerForThePlayerOnly) {
     GameController1* race = startEnvironmentRace(1, 0);  // snow/1 has a gate and a volume
     auto volumes = race->currentLevelobj->getComponentsInChildren<Checkpoint>();
@@ -116,7 +147,6 @@ TEST_F(RaceCheckpoint, TheRaceRidesTheBikeChosenInTheStore) {
         EXPECT_EQ(Debug::capturedContains("Checkpoint: no bike template number"), c.expectedTemplate < 0);
         EXPECT_TRUE(Debug::capturedContains("Current_Body 0Current_Engine 0Current_frontFork 0Current_RareFork 0"));
     }
-    BikeUI::selectedBike = 0;
 }
 
 }  // namespace

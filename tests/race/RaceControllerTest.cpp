@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderSettings.h"
 #include "menu/Multiplayer.h"
 #include "menu/SoundController.h"
@@ -69,6 +70,15 @@ TEST_F(RaceController, RaceStartPerStage) {
             for (const auto& level : *levels) active += level && level->activeSelf();
         EXPECT_EQ(active, 1) << "only the chosen level is active";
     }
+}
+
+// A zone's gravity lasts for the rest of a ride, not into the next level or a restart.
+TEST_F(RaceController, ANewLevelStartsAtTheStandardGravity) {
+    // (A restart: RaceVersus.GravityOfAVolumeLastsTheRideButNotARestart.)
+    ASSERT_NE(startEnvironmentRace(1, 0), nullptr);
+    Physics::setGravity({0, -12, 0});  // as a DecreaseSpeed zone on Snow 1 leaves it
+    ASSERT_NE(startEnvironmentRace(0, 0), nullptr);
+    EXPECT_NEAR(Physics::gravity().y, -9.81f, 1e-5f) << "Desert 1 after Snow 1";
 }
 
 TEST_F(RaceController, ProgressRunsFromStartToFinishWithinZeroAndOne) {

@@ -2,11 +2,16 @@
 
 #include "engine/physics/Physics.h"
 #include "harness/RideRunner.h"
+#include "engine/physics/BoxCollider.h"
 #include "menu/Multiplayer.h"
 #include "race/GameEnd.h"
 #include "race/LevelComplete.h"
 #include "ride/AIController.h"
+#include "ride/SmoothFollow.h"
 #include "ride/StopAI.h"
+#include "scenes/builders/BikeTemplate.h"
+#include "scenes/builders/OpponentBike.h"
+#include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
 #include "track/IncreaseSpeed.h"
 
@@ -25,23 +30,86 @@ harness::RideReport versusRide(int number, const char* input) {
     return harness::runRide(options);
 }
 
-TEST_F(RaceVersus, EveryVersusLevelIsFinishedByTheOpponentsThrottleAlone) {
+TEST_F(RaceVersus, EveryVersusLevelIsFinishedByTheOpponentOnItsTiersBike) {
+    // Whatever the player rides (the free cub used to leave an opponent on the same bike stuck
+    // on versus 7), the opponent rides the bike of the level's tier and gets to its stop.
+    for (const char* playerBike : {"cub", "raptor"}) {
+        for (int n : kVersusLevels) {
+            Prefs::Scope fresh(PrefStore::openInMemory());
+            harness::RideOptions options;
+            options.scene.level = "versus/" + std::to_string(n);
+            options.scene.bike = playerBike;
+            options.input = harness::parseInputScript("none 16");
+            Vector3 rearAxle, frontAxle;
+            options.afterBuild = [&] {
+                rearAxle = AIController::instance->rearWheel->position();
+                frontAxle = AIController::instance->frontWheel->position();
+            };
+            const harness::RideReport r = harness::runRide(options);
+            SCOPED_TRACE(std::string(playerBike) + " against versus/" + std::to_string(n) + ": " + r.toJson());
+            EXPECT_TRUE(r.versus);
+            EXPECT_EQ(r.opponent.outcome, "finished");
+            EXPECT_GT(r.opponent.distance, 100);
+
+            const int tier = GameController1::versusTierOf(n - 1);
+            ASSERT_TRUE(Multiplayer::instance);
+            const Multiplayer::MultiPlayerData& t = Multiplayer::instance->mData.at(static_cast<std::size_t>(tier));
+            AIController* ai = AIController::instance.get();
+            ASSERT_NE(ai, nullptr);
+            EXPECT_FLOAT_EQ(ai->rearWheel->maxAngularVelocity(), t.opponentSpeed) << "the tier's drive";
+            const scenes::BikeShape shape = scenes::bikeShape(t.opponentBike);
+            EXPECT_NEAR(distance(rearAxle, frontAxle), shape.frontAxle.x - shape.rearAxle.x, 0.02f)
+                << "the wheelbase of the tier's bike, " << t.opponentBike;
+
+            ASSERT_TRUE(StopAI::instance);
+            EXPECT_TRUE(StopAI::instance->stop) << "the opponent won";
+            GameController1* race = GameController1::instance.get();
+            EXPECT_TRUE(race->youLose->activeSelf()) << "lose panel 2.5 s after the opponent's arrival";
+            EXPECT_FALSE(race->controlPanel->activeSelf());
+            EXPECT_TRUE(race->aiProgress->gameObject()->activeSelf());
+            // Its lane runs 1.5 m beside the finish point, so its bar ends just short of full.
+            EXPECT_GT(race->aiProgress->value(), 0.9f);
+            EXPECT_EQ(r.cash, 0);
+        }
+    }
+}
+
+TEST_F(RaceVersus, TheOpponentGetsStrongerWithTheTierAndEachTiersBikeBuilds) {
+    const auto tiers = scenes::loadVersusSetup().tiers;
+    ASSERT_GE(tiers.size(), 4u);
+    for (std::size_t i = 0; i < tiers.size(); ++i) {
+        SCOPED_TRACE("tier " + std::to_string(i));
+        if (i > 0) {
+            EXPECT_GT(tiers[i].opponentSpeed, tiers[i - 1].opponentSpeed);
+        }
+        GameObject* opponent = scenes::buildOpponentBike(tiers[i].opponentBike, tiers[i].opponentSpeed);
+        ASSERT_NE(opponent, nullptr);
+        EXPECT_FLOAT_EQ(opponent->getComponent<AIController>()->speed, tiers[i].opponentSpeed);
+    }
+}
+
+TEST_F(RaceVersus, BothRidersRideTheSameDistanceSideBySideAndApart) {
+    // The opponent starts in its own lane, a bike length ahead, and its stop lies as far past
+    // the finish line: the race is as long for both, and the chase camera shows both bikes.
     for (int n : kVersusLevels) {
-        Prefs::Scope fresh(PrefStore::openInMemory());
-        const harness::RideReport r = versusRide(n, "none 13");
-        SCOPED_TRACE("versus/" + std::to_string(n) + ": " + r.toJson());
-        EXPECT_TRUE(r.versus);
-        EXPECT_EQ(r.opponent.outcome, "finished");
-        EXPECT_GT(r.opponent.distance, 100);
-        ASSERT_TRUE(StopAI::instance);
-        EXPECT_TRUE(StopAI::instance->stop) << "the opponent won";
-        GameController1* race = GameController1::instance.get();
-        EXPECT_TRUE(race->youLose->activeSelf()) << "lose panel 2.5 s after the opponent's arrival";
-        EXPECT_FALSE(race->controlPanel->activeSelf());
-        EXPECT_TRUE(race->aiProgress->gameObject()->activeSelf());
-        // Its lane runs 1.5 m beside the finish point, so its bar ends just short of full.
-        EXPECT_GT(race->aiProgress->value(), 0.9f);
-        EXPECT_EQ(r.cash, 0);
+        SCOPED_TRACE("versus/" + std::to_string(n));
+        GameController1* race = startRace("versus/" + std::to_string(n));
+        ASSERT_NE(race, nullptr);
+        GameObject* level = race->currentLevelobj.get();
+        ASSERT_NE(level, nullptr);
+        auto* line = level->transform()->getChild(1)->gameObject()->getComponent<BoxCollider>();
+        StopAI* stop = level->getComponentInChildren<StopAI>();
+        ASSERT_TRUE(line && stop);
+        auto nearFace = [](const BoxCollider* box) {
+            return box->transform()->position().x + box->center().x - box->size().x / 2;
+        };
+        const Vector3 playerStart = level->transform()->getChild(0)->position();
+        const Vector3 opponentStart = race->aiBikepos.at(static_cast<std::size_t>(n - 1))->position();
+        EXPECT_NEAR(nearFace(line) - playerStart.x, nearFace(stop->gameObject()->getComponent<BoxCollider>()) - opponentStart.x,
+                    0.01f);
+        EXPECT_GE(opponentStart.x - playerStart.x, 1.5f) << "a bike length ahead";
+        EXPECT_GE(opponentStart.z - playerStart.z, 1.4f) << "its own lane, further from the camera";
+        EXPECT_GT(SmoothFollow::instace->height, 3.0f) << "the camera looks down on both lanes";
     }
 }
 
@@ -52,7 +120,7 @@ TEST_F(RaceVersus, OutcomesInBothOrders) {
         bool playerWins;
     } cases[] = {
         {"the player crosses first", "throttle 20", true},
-        {"the opponent stops first, the player finishes later", "none 1.5; throttle 20", false},
+        {"the opponent stops first, the player finishes later", "none 4; throttle 20", false},
     };
     for (const Case& c : cases) {
         Prefs::Scope fresh(PrefStore::openInMemory());
@@ -93,7 +161,8 @@ TEST_F(RaceVersus, VersusLevelNamedOnTheCommandLineIsPinnedWithItsTier) {
     EXPECT_TRUE(r.versus);
 }
 
-TEST_F(RaceVersus, GravityOfAVolumeSurvivesARestart) {
+// A zone's gravity holds for the rest of the ride; the restarted ride starts at the standard one.
+TEST_F(RaceVersus, GravityOfAVolumeLastsTheRideButNotARestart) {
     GameController1* race = startEnvironmentRace(1, 0);  // snow/1 lightens gravity
     const Vector3 before = Physics::gravity();
     auto* zone = race->currentLevelobj->getComponentInChildren<IncreaseSpeed>();
@@ -105,7 +174,7 @@ TEST_F(RaceVersus, GravityOfAVolumeSurvivesARestart) {
     run(0.06f);
     ASSERT_TRUE(GameController1::instance);
     EXPECT_NE(GameController1::instance.get()->currentLevelobj.get(), nullptr);
-    EXPECT_FLOAT_EQ(Physics::gravity().y, IncreaseSpeed::kGravityY) << "the restarted race keeps the gravity";
+    EXPECT_FLOAT_EQ(Physics::gravity().y, -9.81f) << "the restarted race starts at the standard gravity";
 }
 
 }  // namespace

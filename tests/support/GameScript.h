@@ -19,12 +19,13 @@ struct ScriptRun {
     std::string errors;  // and on standard error
 };
 
-// `viaStdin` feeds the script as --script -.
-inline ScriptRun runGameScript(const TempDir& dir, const std::string& script, bool viaStdin = false) {
+// `viaStdin` feeds the script as --script -; `options` are more command-line words.
+inline ScriptRun runGameScript(const TempDir& dir, const std::string& script, bool viaStdin = false,
+                               const std::string& options = {}) {
     const std::string file = (dir / "script.txt").string();
     std::ofstream(file) << script;
     const std::string outFile = (dir / "stdout.txt").string(), errFile = (dir / "stderr.txt").string();
-    const std::string command = std::string(FLIPSIDE_BINARY) + " --data-dir " + dir.str() + " --script " +
+    const std::string command = std::string(FLIPSIDE_BINARY) + " --data-dir " + dir.str() + " " + options + " --script " +
                                 (viaStdin ? "- < " + file : file) + " > " + outFile + " 2> " + errFile;
     const int status = std::system(command.c_str());
     ScriptRun r;

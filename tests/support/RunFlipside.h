@@ -1,24 +1,32 @@
 #pragma once
 // Runs the real `flipside` binary with arguments and collects its standard output.
-#include <sys/wait.h>
+#include <stdlib.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
-struct FlipsideRun {
-    int status = -1;
-    std::string out;
-};
+#include "tests/support/Files.h"
+#include "tests/support/RunCommand.h"
+
+using FlipsideRun = CommandRun;
 
 inline FlipsideRun runFlipside(const std::string& args) {
-    const std::string command = std::string(FLIPSIDE_BINARY) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    FlipsideRun r;
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return runCommand(std::string(FLIPSIDE_BINARY) + " " + args + " 2>/dev/null");
+}
+
+// The same, keeping what the game wrote to standard error. An abort shows as status -1.
+struct FlipsideRunWithErrors : CommandRun {
+    std::string err;
+};
+
+inline FlipsideRunWithErrors runFlipsideWithErrors(const std::string& args) {
+    char name[] = "/tmp/flipside-stderr-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return {};
+    close(fd);
+    FlipsideRunWithErrors r;
+    static_cast<CommandRun&>(r) = runCommand(std::string(FLIPSIDE_BINARY) + " " + args + " 2>" + name);
+    r.err = readFile(name);
+    unlink(name);
     return r;
 }

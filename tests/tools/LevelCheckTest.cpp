@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "scenes/readers/AssetFile.h"
 #include "tests/support/TempDir.h"
@@ -30,7 +31,7 @@ protected:
 // A flat track from x -10 to 190 with its top at y 0; each case adds to it.
 std::string level(const std::string& start, const std::string& finish, const std::string& extraPieces = "",
                   const std::string& volumes = "", const std::string& checkpoints = "") {
-    return R"({ "environment": "Desert", "start": )" + start + R"(, "finish": )" + finish +
+    return R"({ "idea": "A test.", "environment": "Desert", "start": )" + start + R"(, "finish": )" + finish +
            R"(, "pieces": [ { "shape": "box", "center": [90, -0.5], "size": [200, 1], "tag": "Ground" })" + extraPieces +
            R"( ], "volumes": [ )" + volumes + R"( ])" + (checkpoints.empty() ? "" : R"(, "checkpoints": )" + checkpoints) + " }";
 }
@@ -49,6 +50,7 @@ TEST_F(LevelCheck, ReportsEachDesignFaultWithItsField) {
         {"finish behind the start", level("[50, 0.05]", "[20, 0]"), "'finish'"},
         {"finish in the air", level("[0, 0.05]", "[150, 30]"), "'finish'"},
         {"no finish", level("[0, 0.05]", "null"), "'finish'"},
+        {"no idea", std::regex_replace(level("[0, 0.05]", "[150, 0]"), std::regex(R"("idea": "A test.", )"), ""), "'idea'"},
         {"gate past the finish", level("[0, 0.05]", "[150, 0]", "", "", R"({ "gates": [ { "at": [160, 0] } ] })"),
          "'checkpoints.gates[0].at'"},
         {"control zone never closed",
@@ -76,7 +78,7 @@ TEST_F(LevelCheck, ASoundLevelAndAClosedZonePass) {
 }
 
 TEST_F(LevelCheck, AVersusLevelNeedsTheOpponentsStopPastTheFinish) {
-    const std::string noStop = R"({ "environment": "Desert", "start": [0, 0.05], "finish": [150, 0], "opponentStart": [0, 0.05],
+    const std::string noStop = R"({ "idea": "A test.", "environment": "Desert", "start": [0, 0.05], "finish": [150, 0], "opponentStart": [0, 0.05],
       "pieces": [ { "shape": "box", "center": [90, -0.5], "size": [200, 1] } ] })";
     const auto problems = check("versus/1", noStop);
     ASSERT_EQ(problems.size(), 1u);
@@ -84,7 +86,7 @@ TEST_F(LevelCheck, AVersusLevelNeedsTheOpponentsStopPastTheFinish) {
 }
 
 TEST_F(LevelCheck, AFileTheGameRefusesIsReportedAsTheGameReportsIt) {
-    const auto problems = check("desert/1", R"({ "environment": "Mars", "start": [0, 0], "finish": [9, 0], "pieces": [] })");
+    const auto problems = check("desert/1", R"({ "idea": "A test.", "environment": "Mars", "start": [0, 0], "finish": [9, 0], "pieces": [] })");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("'environment'"), std::string::npos) << problems[0];
 }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/SynthClips.h"
+#include "scenes/art/SynthClips.h"
 #include "tests/audio/AudioTestSupport.h"
 
 using namespace audio_test;
+namespace SynthClips = scenes::SynthClips;
 
 namespace {
 

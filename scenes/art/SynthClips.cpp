@@ -1,240 +1,17 @@
-#include "engine/audio/SynthClips.h"
+#include "scenes/art/SynthClips.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <future>
-#include <numeric>
 
-#include "engine/audio/AudioConstants.h"
+#include "engine/audio/Synth.h"
 
-namespace engine::SynthClips {
+namespace scenes::SynthClips {
+
+using engine::AudioClip;
+using namespace engine::synth;
 
 namespace {
-
-using Buffer = std::vector<float>;
-constexpr int kRate = audio_constants::kMixRate;
-constexpr double kTwoPi = 6.283185307179586;
-
-int frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
-double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-float smoothstep(float a, float b, float x) {
-    const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-// xorshift32: small, fast and the same on every platform.
-class Rng {
-public:
-    explicit Rng(uint32_t seed) : s_(seed ? seed : 0x9E3779B9u) {}
-    uint32_t nextU32() {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return s_;
-    }
-    float unit() { return static_cast<float>(nextU32() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
-    float noise() { return unit() * 2.0f - 1.0f; }                                       // [-1, 1)
-    float uniform(float lo, float hi) { return lo + (hi - lo) * unit(); }
-
-private:
-    uint32_t s_;
-};
-
-// RBJ cookbook biquad, transposed direct form II.
-struct Biquad {
-    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-    float z1 = 0, z2 = 0;
-
-    float process(float x) {
-        const float y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-    static Biquad make(double b0, double b1, double b2, double a0, double a1, double a2) {
-        Biquad f;
-        f.b0 = static_cast<float>(b0 / a0);
-        f.b1 = static_cast<float>(b1 / a0);
-        f.b2 = static_cast<float>(b2 / a0);
-        f.a1 = static_cast<float>(a1 / a0);
-        f.a2 = static_cast<float>(a2 / a0);
-        return f;
-    }
-    static double omega(double hz) { return kTwoPi * std::clamp(hz, 10.0, kRate * 0.45) / kRate; }
-    static Biquad lowpass(double hz, double q = 0.7071) {
-        const double w = omega(hz), c = std::cos(w), al = std::sin(w) / (2 * q);
-        return make((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + al, -2 * c, 1 - al);
-    }
-    static Biquad highpass(double hz, double q = 0.7071) {
-        const double w = omega(hz), c = std::cos(w), al = std::sin(w) / (2 * q);
-        return make((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + al, -2 * c, 1 - al);
-    }
-    // Peak gain 1 at `hz`.
-    static Biquad bandpass(double hz, double q) {
-        const double w = omega(hz), c = std::cos(w), al = std::sin(w) / (2 * q);
-        return make(al, 0, -al, 1 + al, -2 * c, 1 - al);
-    }
-    // Keeps the state, changes the response (for swept filters).
-    void retune(const Biquad& f) {
-        b0 = f.b0, b1 = f.b1, b2 = f.b2, a1 = f.a1, a2 = f.a2;
-    }
-};
-
-// Band-limited oscillator (polyBLEP), phase in cycles.
-struct Osc {
-    double phase = 0;
-    static float blep(double t, double dt) {
-        if (t < dt) {
-            t /= dt;
-            return static_cast<float>(t + t - t * t - 1);
-        }
-        if (t > 1 - dt) {
-            t = (t - 1) / dt;
-            return static_cast<float>(t * t + t + t + 1);
-        }
-        return 0;
-    }
-    void advance(double dt) {
-        phase += dt;
-        phase -= std::floor(phase);
-    }
-    float saw(double hz) {
-        const double dt = hz / kRate;
-        const float v = static_cast<float>(2 * phase - 1) - blep(phase, dt);
-        advance(dt);
-        return v;
-    }
-    float square(double hz) {
-        const double dt = hz / kRate;
-        double half = phase + 0.5;
-        half -= std::floor(half);
-        const float v = (phase < 0.5 ? 1.0f : -1.0f) + blep(phase, dt) - blep(half, dt);
-        advance(dt);
-        return v;
-    }
-    float sine(double hz) {
-        const float v = static_cast<float>(std::sin(kTwoPi * phase));
-        advance(hz / kRate);
-        return v;
-    }
-};
-
-// ---------------------------------------------------------------- buffer helpers
-
-void addWrapped(Buffer& b, long index, float x) {
-    const long n = static_cast<long>(b.size());
-    long i = index % n;
-    if (i < 0) i += n;
-    b[i] += x;
-}
-
-// Runs a filter round a loop until its state at the end matches the start, then writes
-// the settled pass: the filtered loop is as seamless as the input.
-void filterLoop(Buffer& b, Biquad f, int settlePasses = 2) {
-    for (int p = 0; p < settlePasses; ++p)
-        for (float x : b) f.process(x);
-    for (float& x : b) x = f.process(x);
-}
-
-Buffer filtered(const Buffer& in, const Biquad& f, bool loop) {
-    Buffer out = in;
-    if (loop) {
-        filterLoop(out, f);
-    } else {
-        Biquad g = f;
-        for (float& x : out) x = g.process(x);
-    }
-    return out;
-}
-
-void addScaled(Buffer& dst, const Buffer& src, float k) {
-    for (size_t i = 0; i < dst.size() && i < src.size(); ++i) dst[i] += src[i] * k;
-}
-
-void removeMean(Buffer& b) {
-    if (b.empty()) return;
-    const double mean = std::accumulate(b.begin(), b.end(), 0.0) / b.size();
-    for (float& x : b) x -= static_cast<float>(mean);
-}
-
-void normalize(Buffer& b, float peak) {
-    float m = 0;
-    for (float x : b) m = std::max(m, std::fabs(x));
-    if (m <= 0) return;
-    const float k = peak / m;
-    for (float& x : b) x *= k;
-}
-
-void saturate(Buffer& b, float drive) {
-    const float norm = 1.0f / std::tanh(drive);
-    for (float& x : b) x = std::tanh(drive * x) * norm;
-}
-
-// One-shots: a short rise from 0 and a fall to exactly 0 at the last sample.
-void fadeEdges(Buffer& b, double inSeconds, double outSeconds) {
-    const int n = static_cast<int>(b.size());
-    const int fin = std::min(n, std::max(1, frames(inSeconds)));
-    const int fout = std::min(n, std::max(2, frames(outSeconds)));
-    for (int i = 0; i < fin; ++i) b[i] *= static_cast<float>(i) / fin;
-    for (int i = 0; i < fout; ++i) b[n - 1 - i] *= static_cast<float>(i) / (fout - 1);
-}
-
-// A one-pole DC blocker for one-shots (≈ 20 Hz).
-void blockDc(Buffer& b) {
-    const float r = 1.0f - static_cast<float>(kTwoPi * 20.0 / kRate);
-    float x1 = 0, y1 = 0;
-    for (float& x : b) {
-        const float y = x - x1 + r * y1;
-        x1 = x;
-        y1 = y;
-        x = y;
-    }
-}
-
-std::shared_ptr<AudioClip> finish(const char* name, Buffer b) {
-    for (float& x : b) x = std::clamp(x, -1.0f, 1.0f);
-    return AudioClip::create(name, std::move(b));
-}
-
-// A sung vowel: a glottal sawtooth through three formant resonators.
-struct Vowel {
-    float f1, f2, f3;
-    float g2, g3;
-};
-
-// One crowd voice into `out` from `start`, `length` seconds long. `contour(t01)` scales
-// the pitch over the voice's life, `envelope(t)` is its loudness at t seconds.
-template <class Contour, class Envelope>
-void sing(Buffer& out, int start, double length, double hz, const Vowel& v, float amp, Rng& rng,
-          Contour contour, Envelope envelope, float breath) {
-    Osc osc;
-    osc.phase = rng.unit();
-    Biquad f1 = Biquad::bandpass(v.f1, 6), f2 = Biquad::bandpass(v.f2, 8), f3 = Biquad::bandpass(v.f3, 10);
-    const double vibHz = rng.uniform(4.5f, 6.5f), vibDepth = rng.uniform(0.006f, 0.018f);
-    const double vibPhase = rng.unit();
-    // Pitch and loudness move slowly: work them out every kControl frames, and glide
-    // the loudness linearly in between so it does not step.
-    constexpr int kControl = 32;
-    const int n = std::min(frames(length), static_cast<int>(out.size()) - start);
-    double f = hz;
-    float env = envelope(0.0f);
-    for (int block = 0; block < n; block += kControl) {
-        const double t = static_cast<double>(block) / kRate;
-        f = hz * contour(static_cast<float>(t / length)) * (1 + vibDepth * std::sin(kTwoPi * (vibHz * t + vibPhase)));
-        const float next = envelope(static_cast<float>(t + static_cast<double>(kControl) / kRate));
-        const int end = std::min(block + kControl, n);
-        for (int i = block; i < end; ++i) {
-            const float e = env + (next - env) * static_cast<float>(i - block) / kControl;
-            const float src = osc.saw(f) + breath * rng.noise();
-            const float y = f1.process(src) + v.g2 * f2.process(src) + v.g3 * f3.process(src);
-            out[start + i] += amp * e * y;
-        }
-        env = next;
-    }
-}
-
-// ---------------------------------------------------------------- clips
 
 Buffer buildEngineLoop() {
     // 90 firings a second, 490 frames apart, 180 of them: exactly 2 s.
@@ -520,20 +297,21 @@ Buffer buildButtonClick() {
     return out;
 }
 
-Buffer buildMenuMusic() {
-    constexpr int kBeat = kRate / 2;  // 120 bpm
-    constexpr int kBar = 4 * kBeat;
-    constexpr int kBars = 4;
-    const int n = kBars * kBar;
-    Rng rng(0x3E7u);
-    Buffer drums(n, 0.0f), bass(n, 0.0f), arp(n, 0.0f), pad(n, 0.0f);
+// The menu music: four bars at 120 bpm in A minor (Am F C G).
+constexpr int kBeat = kRate / 2;  // 120 bpm
+constexpr int kBar = 4 * kBeat;
+constexpr int kBars = 4;
+constexpr int kMusicFrames = kBars * kBar;
 
-    struct Chord {
-        int root;      // bass note
-        int voice[3];  // pad voicing, close voice leading
-    } chords[kBars] = {{45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {43, {55, 59, 62}}};
+struct Chord {
+    int root;      // bass note
+    int voice[3];  // pad voicing, close voice leading
+};
+constexpr Chord kChords[kBars] = {{45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {43, {55, 59, 62}}};
 
-    // Drums: kick every beat, snare on 2 and 4, hats on the sixteenths.
+// Kick every beat, snare on 2 and 4, hats on the sixteenths.
+Buffer musicDrums(Rng& rng) {
+    Buffer drums(kMusicFrames, 0.0f);
     for (int beat = 0; beat < 4 * kBars; ++beat) {
         const int at = beat * kBeat;
         Osc k;
@@ -561,13 +339,16 @@ Buffer buildMenuMusic() {
                            level * static_cast<float>(std::exp(-i / (0.025 * kRate))) * f.process(rng.noise()));
         }
     }
+    return drums;
+}
 
+// Plucked eighths on each chord's root.
+Buffer musicBass() {
     const int bassPattern[8] = {0, 0, 12, 0, 0, 0, 12, 7};
-    const int arpPattern[8] = {0, 1, 2, 3, 1, 2, 3, 2};
+    Buffer bass(kMusicFrames, 0.0f);
     for (int bar = 0; bar < kBars; ++bar) {
-        const Chord& c = chords[bar];
+        const Chord& c = kChords[bar];
         const int barAt = bar * kBar;
-        // Bass: plucked eighths.
         for (int e = 0; e < 8; ++e) {
             Osc o;
             Biquad lp = Biquad::lowpass(1500, 1.2);
@@ -580,7 +361,19 @@ Buffer buildMenuMusic() {
                 addWrapped(bass, at + i, 0.3f * env * lp.process(o.saw(hz)));
             }
         }
-        // Arpeggio: sixteenths over the chord and its octave.
+    }
+    return bass;
+}
+
+// Sixteenths over the chord and its octave, with a dotted-eighth echo run round the loop
+// until it settles.
+Buffer musicArpeggio() {
+    const int n = kMusicFrames;
+    const int arpPattern[8] = {0, 1, 2, 3, 1, 2, 3, 2};
+    Buffer arp(n, 0.0f);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& c = kChords[bar];
+        const int barAt = bar * kBar;
         for (int s = 0; s < 16; ++s) {
             Osc o;
             Biquad lp = Biquad::lowpass(2500);
@@ -593,7 +386,22 @@ Buffer buildMenuMusic() {
                 addWrapped(arp, at + i, 0.18f * env * lp.process(0.6f * o.square(midiHz(note))));
             }
         }
-        // Pad: the chord held over the bar, released into the next (round the loop too).
+    }
+    const int delay = static_cast<int>(std::lround(0.375 * kRate));
+    const float feedback = 0.35f, wet = 0.5f;
+    Buffer comb = arp;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < n; ++i) comb[i] = arp[i] + feedback * comb[(i - delay + n) % n];
+    for (int i = 0; i < n; ++i) arp[i] += wet * comb[(i - delay + n) % n];
+    return arp;
+}
+
+// Each chord held over its bar, released into the next (round the loop too).
+Buffer musicPad(Rng& rng) {
+    Buffer pad(kMusicFrames, 0.0f);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& c = kChords[bar];
+        const int barAt = bar * kBar;
         for (int v : c.voice) {
             Osc a, b;
             b.phase = rng.unit();
@@ -609,16 +417,17 @@ Buffer buildMenuMusic() {
             }
         }
     }
+    return pad;
+}
 
-    // A dotted-eighth echo on the arpeggio, run round the loop until it settles.
-    {
-        const int delay = static_cast<int>(std::lround(0.375 * kRate));
-        const float feedback = 0.35f, wet = 0.5f;
-        Buffer comb = arp;
-        for (int pass = 0; pass < 3; ++pass)
-            for (int i = 0; i < n; ++i) comb[i] = arp[i] + feedback * comb[(i - delay + n) % n];
-        for (int i = 0; i < n; ++i) arp[i] += wet * comb[(i - delay + n) % n];
-    }
+Buffer buildMenuMusic() {
+    const int n = kMusicFrames;
+    Rng rng(0x3E7u);
+    // The drums draw their noise first, then the pads their phases, as they always have.
+    const Buffer drums = musicDrums(rng);
+    const Buffer bass = musicBass();
+    const Buffer arp = musicArpeggio();
+    const Buffer pad = musicPad(rng);
 
     Buffer out(n, 0.0f);
     addScaled(out, drums, 1.0f);
@@ -664,4 +473,4 @@ std::vector<std::shared_ptr<AudioClip>> all() {
     return clips;
 }
 
-}  // namespace engine::SynthClips
+}  // namespace scenes::SynthClips
