@@ -228,17 +228,18 @@ class Level:
         return self
 
     def lift(self, rise=4.0, ledge=20.0):
-        """A carrier: StopBike halts the bike on a platform that rises by `rise` to a ledge."""
+        """A carrier: StopBike halts the bike on a platform that rises by `rise` to a ledge. Its
+        guard bar stops the bike well short of the wall, so a rider thrown forward clears it."""
         name = self.unique("lift")
-        plat_x = self.x + 3.0
-        self.box(self.x, self.y, 6.0, name="lift pit")
-        self.volumes.append({"type": "Carrier", "name": name, "center": [r(plat_x), r(self.y - 0.1)], "size": [4.0, 0.2],
-                             "guard": {"center": [2.1, 0.5], "size": [0.15, 1.0]}, "color": self.colours["metal"],
+        plat_x = self.x + 3.8  # the platform spans x + 1 .. x + 6.6
+        self.box(self.x, self.y, 7.0, name="lift pit")
+        self.volumes.append({"type": "Carrier", "name": name, "center": [r(plat_x), r(self.y - 0.1)], "size": [5.6, 0.2],
+                             "guard": {"center": [1.2, 0.5], "size": [0.15, 1.0]}, "color": self.colours["metal"],
                              "animation": {"keys": [{"time": 0, "offset": [0, 0]}, {"time": 1.8, "offset": [0, r(rise)]}]}})
-        self.volume("StopBike", plat_x, size=(0.6, 3.0), carrier=name)
+        self.volume("StopBike", plat_x - 1.0, size=(0.6, 3.0), carrier=name)
         # A wall the bike could not climb without the lift; the ledge on top.
-        self.box(self.x + 5.2, self.y + rise, ledge, thickness=rise + 1.0, name="ledge", color=self.colours["rock"])
-        self.x += 5.2 + ledge
+        self.box(self.x + 6.65, self.y + rise, ledge, thickness=rise + 1.0, name="ledge", color=self.colours["rock"])
+        self.x += 6.65 + ledge
         self.y += rise
         return self
 
@@ -252,15 +253,16 @@ class Level:
         self.flat(6.0)
         return self
 
-    def falling_rocks(self, count=2, spacing=8.0, height=7.0):
-        """Props held up until the bike passes their trigger; then they fall onto the track."""
+    def falling_rocks(self, count=2, spacing=8.0, height=6.0, size=0.8):
+        """Rocks held up over the track until the bike has passed under them; then they fall
+        behind it and are shoved along +x after it: keep up the pace or they catch you."""
         self.flat(6.0)
         for i in range(count):
             name = self.unique("falling rock")
-            self.volumes.append({"type": "Prop", "name": name, "center": [r(self.x + 10 + i * spacing), r(self.y + height)],
-                                 "size": [1.0, 1.0], "color": self.colours["rock"], "rigidbody": {"mass": 4}})
-            self.volume("PlayerTrigger", self.x + i * spacing, target=name)
-        self.flat(12.0 + count * spacing)
+            self.volumes.append({"type": "Prop", "name": name, "center": [r(self.x + i * spacing), r(self.y + height)],
+                                 "size": [r(size), r(size)], "color": self.colours["rock"], "rigidbody": {"mass": 4}})
+            self.volume("PlayerTrigger", self.x + i * spacing + 3.0, target=name)
+        self.flat(20.0 + count * spacing)
         return self
 
     def rotating(self, speed=60.0, arm=3.0, clearance=1.6):
