@@ -46,6 +46,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             else if (a == "--screenshot") window.screenshotPath = value();
             else if (a == "--frames") window.frames = std::stoi(value());
             else if (a == "--fullscreen") window.fullscreen = true;
+            else if (a == "--gles") window.gles = true;
             else if (a == "--frame-stats") window.frameStats = true;
             else if (a == "--input") script = value();
             else if (a == "--script") uiScriptPath = value();
@@ -76,15 +77,15 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             std::ifstream in(uiScriptPath);
             if (!in) {
                 err << "flipside: cannot read the script " << uiScriptPath << "\n";
-                return 2;
+                return 1;
             }
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         try {
             uiSteps = parseUiScript(text);
-        } catch (const std::exception& e) {
+        } catch (const std::exception& e) {  // a script that cannot run, like a step that cannot be done
             err << "flipside: " << e.what() << "\n";
-            return 2;
+            return 1;
         }
     }
     // From the menu the race builds the bike selected in the store; --level rides the test bike

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
@@ -20,6 +21,10 @@ using namespace engine;
 using garage::setShown;
 using garage::setText;
 using Parts = BikeCustomization::BikeParts;
+
+static const engine::ClassSlot upgradeTypeSlot("BIkeUpgradeUI::upgradeType", BIkeUpgradeUI::upgradeType);
+static const engine::ClassSlot showDiscountIdSlot("BIkeUpgradeUI::showDiscountId", BIkeUpgradeUI::showDiscountId);
+static const engine::ClassSlot instanceSlot("BIkeUpgradeUI::instance", BIkeUpgradeUI::instance);
 
 namespace {
 

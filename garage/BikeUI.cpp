@@ -1,5 +1,6 @@
 #include "garage/BikeUI.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
@@ -12,6 +13,11 @@
 using namespace engine;
 using garage::setShown;
 using garage::setText;
+
+static const engine::ClassSlot instanceSlot("BikeUI::instance", BikeUI::instance);
+static const engine::ClassSlot currentBikeSlot("BikeUI::currentBike", BikeUI::currentBike);
+static const engine::ClassSlot mybikeSlot("BikeUI::mybike", BikeUI::mybike);
+static const engine::ClassSlot selectedBikeSlot("BikeUI::selectedBike", BikeUI::selectedBike);
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "harness/BikeState.h"
 #include "harness/RideRecorder.h"
@@ -79,6 +80,8 @@ RideReport runRide(const RideOptions& options) {
     Engine& engine = Engine::current();
     // A headless ride is silent; the null output still keeps clip time.
     Audio::system().open(AudioBackendKind::Null);
+    // Nobody watches it either: no render lists, no UI text laid out.
+    engine.subsystem<RenderSystem>().setDrawing(false);
     // A replay's steps are the engine's fixed steps.
     if (options.replay) Time::setFixedDeltaTime(options.replay->step);
     const double step = Time::fixedDeltaTime();

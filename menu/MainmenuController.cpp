@@ -1,5 +1,6 @@
 #include "menu/MainmenuController.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,9 @@
 #include "services/AdsManager.h"
 
 using engine::Prefs;
+
+static const engine::ClassSlot InstanceSlot("MainmenuController::Instance", MainmenuController::Instance);
+static const engine::ClassSlot quitApplicationSlot("MainmenuController::quitApplication", MainmenuController::quitApplication);
 
 namespace {
 

@@ -2,24 +2,31 @@
 
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "menu/MainmenuController.h"
 #include "race/GameController1.h"
 
 Multiplayer* Multiplayer::instance = nullptr;
-std::unique_ptr<Multiplayer> Multiplayer::kept_;
+static const engine::ClassSlot instanceSlot("Multiplayer::instance", Multiplayer::instance);
+
+namespace {
+// The fee table `instance` points to once the live component is gone.
+std::unique_ptr<Multiplayer> kept;
+const engine::ClassSlot keptSlot = engine::ClassSlot::resetBy("Multiplayer kept fee table", [] { kept.reset(); });
+}  // namespace
 
 void Multiplayer::Awake() {
     instance = this;
-    kept_.reset();
+    kept.reset();
 }
 
 void Multiplayer::OnDestroy() {
     if (instance != this) return;
     auto copy = std::make_unique<Multiplayer>();
     copy->mData = mData;
-    kept_ = std::move(copy);
-    instance = kept_.get();
+    kept = std::move(copy);
+    instance = kept.get();
 }
 
 void Multiplayer::OnMultiPlayerClick(std::int32_t index) {

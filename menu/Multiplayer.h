@@ -8,7 +8,6 @@
 // destroyed, the slot moves to a detached copy of its fee table that lives until the next one
 // is created.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,4 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static std::unique_ptr<Multiplayer> kept_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/prefs/Prefs.h"
 #include "menu/MainmenuController.h"
@@ -11,6 +12,8 @@
 #include "race/GameController1.h"
 
 using engine::Prefs;
+
+static const engine::ClassSlot totalFailSlot("PlayerStats::totalFail", PlayerStats::totalFail);
 
 namespace {
 std::string outOfTen(std::int32_t done) { return std::to_string(done) + "/" + std::to_string(PlayerStats::kLevelsPerEnvironment); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -21,6 +22,7 @@
 using namespace engine;
 
 Ref<GameController1> GameController1::instance;
+static const engine::ClassSlot instanceSlot("GameController1::instance", GameController1::instance);
 
 std::int32_t GameController1::FrontFlips() { return Prefs::getInt(ProfileKeys::FrontFlips); }
 void GameController1::FrontFlips(std::int32_t value) { Prefs::setInt(ProfileKeys::FrontFlips, value); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,7 @@
 using namespace engine;
 
 Ref<LevelComplete> LevelComplete::instance;
+static const engine::ClassSlot instanceSlot("LevelComplete::instance", LevelComplete::instance);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -26,6 +27,11 @@ bool Motorcycle_Controller::crashed = false;
 bool Motorcycle_Controller::isControllable = true;
 int Motorcycle_Controller::score = 0;
 Ref<Motorcycle_Controller> Motorcycle_Controller::instance;
+static const engine::ClassSlot crashSlot("Motorcycle_Controller::crash", Motorcycle_Controller::crash);
+static const engine::ClassSlot crashedSlot("Motorcycle_Controller::crashed", Motorcycle_Controller::crashed);
+static const engine::ClassSlot isControllableSlot("Motorcycle_Controller::isControllable", Motorcycle_Controller::isControllable);
+static const engine::ClassSlot scoreSlot("Motorcycle_Controller::score", Motorcycle_Controller::score);
+static const engine::ClassSlot instanceSlot("Motorcycle_Controller::instance", Motorcycle_Controller::instance);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
 
@@ -13,6 +14,8 @@ Engine* Engine::current_ = nullptr;
 Engine::Engine()
     : active_(std::make_unique<Scene>("Untitled", -1)),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    // A scratch engine inside a running one keeps that one's class-wide state.
+    if (!current_) ClassState::resetAll();
     previous_ = current_;
     current_ = this;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Mathf.h"
@@ -414,10 +415,12 @@ Template bikeTemplate(const std::string& bikeName, const BikeLook& look) {
 
 namespace {
 
+// Each bike file is read and checked once per engine: a restart rebuilds the scene, and the
+// check (a trial build in a scratch engine) need not run again. A new engine reads the files afresh.
+std::map<std::string, std::shared_ptr<const AssetFile>> checked;
+const ClassSlot checkedSlot = ClassSlot::resetBy("bike files checked", [] { checked.clear(); });
+
 std::shared_ptr<const AssetFile> checkedBikeFile(const std::string& bikeName) {
-    // Each bike file is read and checked once per process: a restart rebuilds the scene, and
-    // the check (a trial build in a scratch engine) need not run again.
-    static std::map<std::string, std::shared_ptr<const AssetFile>> checked;
     // Names come from the command line and from replay files: they stay inside the bikes folder.
     if (!validAssetName(bikeName, false))
         throw AssetError("bike name '" + bikeName + "' is not a bike (letters, digits, - and _, like trial)");

@@ -147,7 +147,6 @@ TEST_F(RaceCheckpoint, TheRaceRidesTheBikeChosenInTheStore) {
         EXPECT_EQ(Debug::capturedContains("Checkpoint: no bike template number"), c.expectedTemplate < 0);
         EXPECT_TRUE(Debug::capturedContains("Current_Body 0Current_Engine 0Current_frontFork 0Current_RareFork 0"));
     }
-    BikeUI::selectedBike = 0;
 }
 
 }  // namespace
