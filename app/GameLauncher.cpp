@@ -18,6 +18,7 @@
 #include "harness/RideInputScript.h"
 #include "menu/MainmenuController.h"
 #include "profile/PictureQualitySetting.h"
+#include "profile/SaveWarning.h"
 #include "scenes/builders/GameScenes.h"
 #include "scenes/readers/AssetFile.h"
 #include "sdk/SdkDataDir.h"
@@ -103,6 +104,8 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
     scenes::registerGameScenes(scenesOptions);
+    // A profile that cannot be saved is told to the player once, in whichever scene it shows.
+    SaveWarning::ensure();
     // The game opens at the menu; --level skips it and rides that level.
     engine::SceneManager::loadScene(ride.level.empty() ? "MainMenu" : "Gameplay");
     MainmenuController::quitApplication = [] {

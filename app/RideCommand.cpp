@@ -64,9 +64,16 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err << "flipside ride: " << e.what() << "\n";
         return 2;
     }
-    engine::Debug::setEcho(verbose);
     setenv("FLIPSIDE_AUDIO", "null", 0);  // a headless ride never opens a sound device
+    // Opened before the log goes quiet, and refused when it cannot keep the ride's result: a
+    // ride that reports cash it did not save would be lying.
+    engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
+    if (const std::string& problem = engine::Prefs::saveProblem(); !problem.empty()) {
+        err << "flipside ride: progress cannot be saved: " << problem << "\n";
+        return 1;
+    }
+    engine::Debug::setEcho(verbose);
     sdk::useDataDir(dataDir);  // the ride's analytics land in the data folder
     try {
         engine::Engine engine;
@@ -80,6 +87,11 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (report.divergedAtStep >= 0)
             err << "flipside ride: the ride left its recording at step " << report.divergedAtStep << " ("
                 << static_cast<float>(report.divergedAtStep) * options.replay->step << " s)\n";
+        engine::Prefs::store().flush();
+        if (const std::string& problem = engine::Prefs::saveProblem(); !problem.empty()) {
+            err << "flipside ride: the ride's progress was not saved: " << problem << "\n";
+            return 1;
+        }
         out << report.toJson() << "\n";
     } catch (const scenes::AssetError& e) {
         err << "flipside ride: " << e.what() << "\n";

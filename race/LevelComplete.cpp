@@ -64,11 +64,13 @@ void LevelComplete::OnTriggerEnter(Collider* other) {
     const GameController1* race = GameController1::instance.get();
     const int level = race ? race->currentLevel : 0;
     alreadyPlayed = stage >= 0 && stage <= 2 && level < Prefs::getInt(unlockKey(stage));
-    if (stage == GameController1::stageOf(GameController1::mode::Multiplayer)) {
+    versus_ = stage == GameController1::stageOf(GameController1::mode::Multiplayer);
+    if (versus_) {
         startSequence("ResultWait", ResultWait());
     } else {
         startSequence("WaitForUnlockItem", WaitForUnlockItem());
-        GameController1::TotalXp(GameController1::TotalXp() + kXpPerFinish);
+        // The whole reward is saved now, in one write; the panels show it as they come.
+        payEnvironmentReward();
         startSequence("showCompleteScreen", showCompleteScreen());
     }
 }
@@ -97,25 +99,38 @@ Sequence LevelComplete::showCompleteScreen() {
     interstitialIfPresent();
     show(race->inappPop);
     show(race->levelComplete);
-    payEnvironmentReward();
+    showEnvironmentReward();
 }
 
+// The finish's cash, experience and next-level unlock land in the profile together or not at
+// all: a game killed between them would otherwise keep the experience and lose the cash.
 void LevelComplete::payEnvironmentReward() {
     if (paid_) return;
     paid_ = true;
-    GameController1* race = GameController1::instance.get();
+    const GameController1* race = GameController1::instance.get();
     const int level = race ? race->currentLevel : 0;
     myreward = (level + 1) * kRewardPerLevel;
+    std::vector<PrefEntry> reward = {
+        {std::string(ProfileKeys::XP), GameController1::TotalXp() + kXpPerFinish},
+        {std::string(ProfileKeys::Cash), MainmenuController::Cash() + myreward},
+    };
+    const int stage = profile().Stage();
+    if (stage >= 0 && stage <= 2 && Prefs::getInt(unlockKey(stage)) <= level) {
+        const int played = stage == 0 ? profile().DesertLevel() : stage == 1 ? profile().SnowLevel() : profile().ShipLevel();
+        reward.push_back({std::string(unlockKey(stage)), played + 1});
+    }
+    if (!Prefs::setAll(reward)) Debug::logError("the reward of this finish could not be saved");
+}
+
+void LevelComplete::showEnvironmentReward() {
+    if (rewardShown_) return;
+    rewardShown_ = true;
+    GameController1* race = GameController1::instance.get();
+    const int level = race ? race->currentLevel : 0;
     if (race && race->levelReward) race->levelReward->text = std::to_string(myreward);
     Debug::log("Level Reward " + std::to_string(myreward));
-    MainmenuController::Cash(MainmenuController::Cash() + myreward);
     const int stage = profile().Stage();
     if (stage < 0 || stage > 2) return;
-    const std::string_view key = unlockKey(stage);
-    if (Prefs::getInt(key) <= level) {
-        const int played = stage == 0 ? profile().DesertLevel() : stage == 1 ? profile().SnowLevel() : profile().ShipLevel();
-        Prefs::setInt(key, played + 1);
-    }
     static const char* const kPrefix[] = {"DT_lvl_", "SN_lvl_", "Ship_lvl_"};
     if (AdsManager::Instance) AdsManager::Instance->CustomEvent(kPrefix[stage] + std::to_string(level + 1) + "CM");
 }
@@ -158,12 +173,13 @@ void LevelComplete::payVersusPrize() {
 
 void LevelComplete::OnSceneUnloading() {
     if (!finished_) return;
-    if (profile().Stage() == GameController1::stageOf(GameController1::mode::Multiplayer)) {
+    if (versus_) {  // the race that finished, whatever the profile holds by now
         payVersusPrize();
         return;
     }
     showItemPopup();
     payEnvironmentReward();
+    showEnvironmentReward();  // the completion event goes out even when the panel never showed
 }
 
 void LevelComplete::Update() {

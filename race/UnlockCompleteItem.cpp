@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -67,33 +69,33 @@ void UnlockCompleteItem::OnEnable() {
 
     tempAount = amount();
     const std::int32_t steps = time();
+    std::optional<float> target;  // the bar's new value, when this step moves it
     if (difference == kTwoStepGap) {
         if (steps == 0) {
             tempAount = 0;
-            amount(0.5f);
+            target = 0.5f;
         } else if (steps == 1) {
-            amount(1.0f);
+            target = 1.0f;
         }
     } else {
         if (steps == 0) {
             tempAount = 0;
-            amount(0.33f);
+            target = 0.33f;
         } else if (steps == 1) {
-            amount(0.66f);
+            target = 0.66f;
         } else if (steps == 2) {
-            amount(1.0f);
+            target = 1.0f;
         }
     }
 
+    // The step is saved in one write: the bar, the step count and the item number together.
     const std::int32_t threshold = difference == kTwoStepGap ? 1 : 2;
-    if (steps >= threshold) {
-        time(0);
-        itemNo(n + 1);
-        showButtons(true);
-    } else {
-        time(steps + 1);
-        showButtons(false);
-    }
+    const bool completed = steps >= threshold;
+    std::vector<engine::PrefEntry> step = {{std::string(ProfileKeys::Times), completed ? 0 : steps + 1},
+                                           {std::string(ProfileKeys::ItemNo), completed ? n + 1 : n}};
+    if (target) step.push_back({std::string(ProfileKeys::Amount), *target});
+    if (!engine::Prefs::setAll(step)) engine::Debug::logError("the item progress could not be saved");
+    showButtons(completed);
 
     engine::Debug::log("itemNo " + std::to_string(itemNo()));
     engine::Debug::log("Times" + std::to_string(time()));

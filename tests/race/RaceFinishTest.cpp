@@ -55,9 +55,11 @@ TEST_F(RaceFinish, EnvironmentFinishFollowsItsTimeline) {
         EXPECT_EQ(LevelComplete::instance->alreadyPlayed, !c.itemPopup) << c.what;
         const std::string_view key = kUnlock[c.stage];
 
+        // The whole reward is saved at the finish, in one write; the panels show it later.
         Snapshot s = snapshot(*race, key);
         EXPECT_EQ(s.xp, 60) << c.what << ": experience at once";
-        EXPECT_EQ(s.cash, 0) << c.what;
+        EXPECT_EQ(s.cash, c.reward) << c.what << ": cash with the experience";
+        EXPECT_EQ(s.unlock, c.unlockAfter) << c.what << ": the unlock with the experience";
         run(1.4f);
         EXPECT_FALSE(snapshot(*race, key).fireworks) << c.what;
         run(0.2f);
@@ -70,8 +72,8 @@ TEST_F(RaceFinish, EnvironmentFinishFollowsItsTimeline) {
         run(1.8f);  // 4.4 s
         s = snapshot(*race, key);
         EXPECT_FALSE(s.completePanel) << c.what;
-        EXPECT_EQ(s.cash, 0) << c.what;
-        EXPECT_EQ(s.unlock, c.unlockBefore) << c.what;
+        EXPECT_EQ(race->levelReward->text, "0") << c.what << ": the reward shows with the complete panel";
+        EXPECT_EQ(s.cash, c.reward) << c.what << ": paid once";
         run(0.2f);  // 4.6 s
         s = snapshot(*race, key);
         EXPECT_TRUE(s.completePanel) << c.what << ": complete panel at 4.5 s";

@@ -129,4 +129,42 @@ TEST(RenderGameScreenshotApis, OpenGlEsDrawsTheSamePictureAsDesktopGl) {
     }
 }
 
+TEST(RenderGameScreenshot, VersusStartShowsBothRidersSideBySide) {
+    // During the count, the player's blue rider and the opponent's orange one, each in its own
+    // lane and the opponent a bike length ahead: neither hides the other.
+    TempDir dir;
+    const std::string png = (dir / "versus.png").string();
+    const std::string command = std::string(FLIPSIDE_BINARY) + " --screenshot " + png +
+                                " --frames 90 --level versus/1 --data-dir " + dir.str() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(png.c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(data, nullptr);
+    struct Rider {
+        const char* who;
+        bool (*is)(Rgb);
+        int pixels = 0;
+        long long sumX = 0;
+    } riders[] = {
+        {"the player's blue suit", [](Rgb c) { return c.b > 120 && c.r < 90 && c.g < 130; }},
+        {"the opponent's orange suit", [](Rgb c) { return c.r > 200 && c.g > 80 && c.g < 160 && c.b < 80; }},
+    };
+    for (int y = h / 4; y < h * 3 / 4; ++y)
+        for (int x = w / 4; x < w * 3 / 4; ++x) {
+            const unsigned char* p = data + (static_cast<std::size_t>(y) * w + x) * 3;
+            for (Rider& r : riders)
+                if (r.is(Rgb{p[0], p[1], p[2]})) {
+                    ++r.pixels;
+                    r.sumX += x;
+                }
+        }
+    stbi_image_free(data);
+    for (const Rider& r : riders) EXPECT_GT(r.pixels, 300) << r.who << " shows";
+    ASSERT_GT(riders[0].pixels, 0);
+    ASSERT_GT(riders[1].pixels, 0);
+    const double playerX = static_cast<double>(riders[0].sumX) / riders[0].pixels;
+    const double opponentX = static_cast<double>(riders[1].sumX) / riders[1].pixels;
+    EXPECT_GT(opponentX - playerX, 60) << "the opponent stands clear ahead of the player, not behind him";
+}
+
 }  // namespace
