@@ -180,9 +180,10 @@ class SnowLevel(Level):
 
 
 def level1():
-    lv = SnowLevel(1, "Downhill: roll down the hill and ease off before the lip.")
-    lv.flat(30).downhill(3.0, 30).flat(25)
-    lv.kicker(height=0.8, length=5, gap=6, landing=14, landing_drop=1.0).flat(20)
+    lv = SnowLevel(1, "Downhill: roll down the hills and ease off before each lip.")
+    lv.flat(30).light_snow().downhill(3.0, 30).flat(15).close_speed_zone().flat(10)
+    lv.kicker(height=0.8, length=5, gap=6, landing=14, landing_drop=1.0).flat(10).gate()
+    lv.downhill(2.5, 25).flat(15).kicker(height=1.0, length=6, gap=8, landing=16, landing_drop=1.5).flat(20)
     lv.downhill(2.0, 20).flat(40)
     return lv.finish()
 
@@ -190,8 +191,9 @@ def level1():
 def level2():
     lv = SnowLevel(2, "Speed zone: the light snow carries you over the long gap; it gives the speed back after.")
     lv.flat(30).downhill(2.0, 20).flat(10).light_snow().flat(35)
-    lv.kicker(height=1.4, length=7, gap=20, landing=16, camera=True).close_speed_zone().flat(25)
-    lv.downhill(2.0, 16).flat(40)
+    lv.kicker(height=1.8, length=7, gap=16, landing=30, landing_drop=2.0, camera=True).close_speed_zone().flat(25)
+    lv.downhill(2.0, 16).flat(15).light_snow().flat(30)
+    lv.kicker(height=1.2, length=6, gap=16, landing=24, landing_drop=1.5).close_speed_zone().flat(40)
     return lv.finish()
 
 
@@ -199,22 +201,27 @@ def level3():
     lv = SnowLevel(3, "Log pile: feather the throttle over each stack of logs.")
     lv.flat(30).log_pile(height=0.5, up=3, down=3).flat(15).log_pile(height=0.9, up=4, down=3).flat(10).gate()
     lv.downhill(2.5, 20).flat(10).log_pile(height=1.2, up=5, down=2.5).flat(6).log_pile(height=1.5, up=6, down=2.5)
-    lv.flat(15).gate().downhill(2.0, 14).log_pile(height=1.0, up=4, down=2, radius=0.3).flat(30)
+    lv.flat(15).gate().downhill(2.0, 14).log_pile(height=1.0, up=4, down=2, radius=0.3).flat(8)
+    lv.log_pile(height=1.3, up=5, down=2.5, radius=0.3).flat(30)
     return lv.finish()
 
 
 def level4():
     lv = SnowLevel(4, "Ski jump: down the in-run, fly (a flip if you dare) and land on the hill.")
     lv.flat(30).ski_jump(inrun_drop=5.0, inrun=30, lip=1.2, gap=16, landing_drop=6.0, landing=30).flat(25).gate()
-    lv.flat(10).ski_jump(inrun_drop=6.0, inrun=30, lip=1.6, gap=22, landing_drop=8.0, landing=36).flat(40)
+    lv.flat(10).light_snow().ski_jump(inrun_drop=6.0, inrun=30, lip=1.6, gap=22, landing_drop=8.0, landing=36)
+    lv.close_speed_zone().flat(25).gate()
+    lv.flat(10).ski_jump(inrun_drop=4.0, inrun=24, lip=1.4, gap=18, landing_drop=6.0, landing=30).flat(40)
     return lv.finish()
 
 
 def level5():
-    lv = SnowLevel(5, "Frozen seesaws: two planks in a row tip under the bike.")
+    lv = SnowLevel(5, "Frozen seesaws: planks in pairs tip under the bike.")
     lv.flat(30).seesaw(length=8, pivot_height=0.9).flat(15).gate()
     lv.flat(5).seesaw(length=8, pivot_height=1.0).flat(4).seesaw(length=9, pivot_height=1.1).flat(15).gate()
-    lv.downhill(2.5, 16).flat(10).seesaw(length=9, pivot_height=1.1).flat(3).seesaw(length=9, pivot_height=1.2).flat(30)
+    lv.downhill(2.5, 16).flat(10).seesaw(length=9, pivot_height=1.1).flat(3).seesaw(length=9, pivot_height=1.2).flat(15)
+    lv.gate().flat(5).kicker(height=1.0, length=5, gap=6, landing=12, landing_drop=1.0).flat(15)
+    lv.seesaw(length=10, pivot_height=1.3).flat(3).seesaw(length=10, pivot_height=1.3).flat(30)
     return lv.finish()
 
 
@@ -223,7 +230,9 @@ def level6():
     lv.flat(30).avalanche_door(trigger_before=12).flat(15).gate()
     lv.flat(10).slope(1.5, 14, name="up to the pass").flat(6).avalanche_door(trigger_before=9).snowfall(count=2).gate()
     lv.downhill(3.0, 16).flat(15).slope(1.0, 10, name="up to the gully").flat(4).avalanche_door(trigger_before=9)
-    lv.flat(5).downhill(2.0, 14).flat(30)
+    lv.flat(5).downhill(2.0, 14).flat(10).gate()
+    lv.flat(10).snowfall(count=3, spacing=6).slope(1.2, 12, name="up to the col").flat(4).avalanche_door(trigger_before=9)
+    lv.downhill(2.5, 16).flat(30)
     return lv.finish()
 
 
@@ -231,7 +240,9 @@ def level7():
     lv = SnowLevel(7, "Controlled descent: the drag zone holds you back down the icy ledges.")
     lv.flat(30).descent(steps=3, step_drop=1.2, tread=6).flat(15).gate()
     lv.flat(10).descent(steps=4, step_drop=1.5, tread=5).flat(10).bumps(length=18, count=3, height=0.35).flat(10).gate()
-    lv.flat(10).descent(steps=5, step_drop=1.6, tread=4.5).flat(30)
+    lv.flat(10).descent(steps=5, step_drop=1.6, tread=4.5).flat(15).gate()
+    lv.flat(10).kicker(height=1.2, length=6, gap=8, landing=14, landing_drop=1.5).flat(10)
+    lv.descent(steps=4, step_drop=1.8, tread=5).flat(30)
     return lv.finish()
 
 
@@ -239,7 +250,8 @@ def level8():
     lv = SnowLevel(8, "Rotating logs: wait for each turning log to lie flat, then pass under it.")
     lv.flat(30).rotating_log(speed=45).flat(15).gate()
     lv.flat(5).rotating_log(speed=60).flat(6).rotating_log(speed=-60).flat(15).gate()
-    lv.downhill(2.0, 14).rotating_log(speed=75).log_pile(height=0.8, up=4, down=3).rotating_log(speed=-75).flat(30)
+    lv.downhill(2.0, 14).rotating_log(speed=75).log_pile(height=0.8, up=4, down=3).rotating_log(speed=-75).flat(15)
+    lv.gate().flat(5).rotating_log(speed=60).flat(4).rotating_log(speed=-50).flat(4).rotating_log(speed=70).flat(30)
     return lv.finish()
 
 
@@ -248,7 +260,9 @@ def level9():
     lv.flat(30).rooftops([(3.0, 10, 0.6, 0.5), (2.6, 10, 0.6, 0.5)], gaps=[3.5]).flat(15).gate()
     lv.flat(10).rooftops([(3.5, 10, 0.8, 0.6), (3.0, 6, 0.6, 0.3), (2.4, 10, 0.6, 0.4)], gaps=[4.0, 5.0]).flat(15).gate()
     lv.flat(10).rooftops([(4.0, 10, 0.8, 0.7), (3.4, 6, 0.6, 0.3), (2.8, 5, 0.5, 0.5), (2.2, 10, 0.6, 0.4)],
-                         gaps=[4.5, 5.0, 5.5]).flat(30)
+                         gaps=[4.5, 5.0, 5.5]).flat(15).gate()
+    lv.flat(10).rooftops([(4.2, 12, 0.8, 0.8), (3.4, 5, 0.5, 0.4), (3.0, 8, 0.6, 0.5), (2.2, 6, 0.5, 0.4),
+                          (1.6, 10, 0.5, 0.5)], gaps=[5.0, 4.5, 5.0, 4.0]).flat(30)
     return lv.finish()
 
 
@@ -259,10 +273,11 @@ def level10():
     lv.seesaw(length=8, pivot_height=1.0).flat(4).seesaw(length=9, pivot_height=1.1).flat(10).gate()
     lv.flat(5).slope(1.0, 10, name="up to the pass").flat(4).avalanche_door(trigger_before=9)
     lv.descent(steps=3, step_drop=1.4, tread=5).flat(10).gate()
-    lv.flat(5).rotating_log(speed=60).flat(10)
+    lv.flat(5).rotating_log(speed=60).flat(4).rotating_log(speed=-75).flat(10)
     lv.rooftops([(3.5, 10, 0.8, 0.6), (3.0, 6, 0.6, 0.3), (2.4, 10, 0.6, 0.4)], gaps=[4.0, 5.0]).flat(15).gate()
-    lv.flat(10).light_snow().flat(25).kicker(height=1.6, length=7, gap=16, landing=16, landing_drop=2.0, camera=True)
-    lv.close_speed_zone().flat(40)
+    lv.flat(10).light_snow().flat(25).kicker(height=1.6, length=7, gap=16, landing=24, landing_drop=2.0, camera=True)
+    lv.close_speed_zone().flat(30).log_pile(height=0.7, up=4, down=3).flat(10).snowfall(count=2)
+    lv.downhill(3.0, 20).flat(40)
     return lv.finish()
 
 
