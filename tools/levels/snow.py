@@ -60,7 +60,7 @@ class SnowLevel(Level):
         pts[0] = (x0, y0)
         pts[-1] = (x0 + width, y0)
         self.box(x0, y0, width, name="under logs")
-        self.curve(pts, name="log pile", base=y0 - 0.5, color=BARK)
+        self.curve(pts, name="log pile", base=y0 - 0.05, color=BARK)  # a shallow base: no face fights the ground's
         self.x += width
         self.flat(run_out)
         return self
@@ -199,10 +199,10 @@ def level2():
 
 def level3():
     lv = SnowLevel(3, "Log pile: feather the throttle over each stack of logs.")
-    lv.flat(30).log_pile(height=0.5, up=3, down=3).flat(15).log_pile(height=0.9, up=4, down=3).flat(10).gate()
-    lv.downhill(2.5, 20).flat(10).log_pile(height=1.2, up=5, down=2.5).flat(6).log_pile(height=1.5, up=6, down=2.5)
-    lv.flat(15).gate().downhill(2.0, 14).log_pile(height=1.0, up=4, down=2, radius=0.3).flat(8)
-    lv.log_pile(height=1.3, up=5, down=2.5, radius=0.3).flat(30)
+    lv.flat(30).log_pile(height=0.5, up=3, down=3).flat(15).log_pile(height=0.8, up=4, down=4).flat(10).gate()
+    lv.downhill(2.5, 20).flat(10).log_pile(height=1.1, up=5, down=4).flat(8).log_pile(height=1.3, up=6, down=5)
+    lv.flat(15).gate().downhill(2.0, 14).flat(10).log_pile(height=1.0, up=4, down=4, radius=0.3).flat(10)
+    lv.log_pile(height=1.2, up=5, down=5, radius=0.3).flat(30)
     return lv.finish()
 
 
@@ -268,7 +268,7 @@ def level9():
 
 def level10():
     lv = SnowLevel(10, "Snow finale: the whole mountain in one descent.")
-    lv.flat(30).downhill(3.0, 24).flat(10).log_pile(height=1.2, up=5, down=3).flat(15).gate()
+    lv.flat(30).downhill(3.0, 24).flat(10).log_pile(height=1.1, up=5, down=4).flat(15).gate()
     lv.flat(5).ski_jump(inrun_drop=5.0, inrun=28, lip=1.4, gap=18, landing_drop=6.0, landing=30).flat(15)
     lv.seesaw(length=8, pivot_height=1.0).flat(4).seesaw(length=9, pivot_height=1.1).flat(10).gate()
     lv.flat(5).slope(1.0, 10, name="up to the pass").flat(4).avalanche_door(trigger_before=9)
