@@ -118,11 +118,4 @@ BikeLook fittedLook(const GarageCatalogue& catalogue, int bike) {
     return look;
 }
 
-std::vector<Template> garageBikeTemplates(const GarageCatalogue& catalogue) {
-    std::vector<Template> out;
-    for (int b = 0; b < static_cast<int>(catalogue.bikes.size()); ++b)
-        out.push_back(bikeTemplate(catalogue.bikes[b].bike, fittedLook(catalogue, b)));
-    return out;
-}
-
 }  // namespace scenes

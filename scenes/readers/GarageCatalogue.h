@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
-#include "scenes/builders/BikeTemplate.h"
+#include "scenes/readers/BikeLook.h"
 
 namespace scenes {
 
@@ -53,8 +53,5 @@ std::string bikeFileOf(const GarageCatalogue& catalogue, int bike);
 // How bike `bike` looks with the parts the profile has fitted to it: the chosen body, engine
 // and forks, and the best wheel set owned (wheel sets are shared and have no chosen key).
 BikeLook fittedLook(const GarageCatalogue& catalogue, int bike);
-// One ride template per catalogue bike, in bike-number order, each wearing its fitted parts as
-// the profile holds them now.
-std::vector<engine::Template> garageBikeTemplates(const GarageCatalogue& catalogue);
 
 }  // namespace scenes
