@@ -1,15 +1,19 @@
 #include "app/RideCommand.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "harness/ReplayFile.h"
 #include "harness/RideRunner.h"
+#include "ride/Motorcycle_Controller.h"
 #include "scenes/readers/AssetFile.h"
 #include "sdk/SdkDataDir.h"
 
@@ -17,7 +21,7 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
     harness::RideOptions options;
     std::string dataDir;
     std::string script;
-    std::string replayPath, recordPath;
+    std::string replayPath, recordPath, tracePath;
     bool verbose = false;
     bool levelGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -37,6 +41,7 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
             else if (a == "--replay") replayPath = value();
             else if (a == "--record") recordPath = value();
             else if (a == "--verbose") verbose = true;
+            else if (a == "--trace") tracePath = value();
             else if (a == "--fps") {
                 const float fps = std::stof(value());
                 if (!(fps >= 1 && fps <= 1000)) throw std::invalid_argument("--fps must be 1 to 1000 frames a second");
@@ -46,7 +51,7 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         } catch (const std::exception& e) {
             err << "flipside ride: " << e.what() << "\n"
                 << "usage: flipside ride --level NAME (--input \"throttle 2; throttle+back 1.5; none 1\" | --replay FILE)"
-                   " [--record FILE] [--bike NAME] [--fps N] [--data-dir DIR]\n";
+                   " [--record FILE] [--bike NAME] [--fps N] [--trace FILE] [--data-dir DIR]\n";
             return 2;
         }
     }
@@ -79,6 +84,21 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         engine::Engine engine;
         harness::Replay recorded;
         if (!recordPath.empty()) options.record = &recorded;
+        std::ofstream trace;
+        if (!tracePath.empty()) {
+            trace.open(tracePath, std::ios::trunc);
+            if (!trace) throw std::runtime_error(tracePath + ": cannot be written");
+            trace << "seconds x y vx vy angle frontWheelY rearWheelY\n";
+            options.afterFrame = [&trace](long long steps) {
+                const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+                if (!bike || !bike->body) return;
+                const engine::Vector3 p = bike->body->position(), v = bike->body->velocity();
+                trace << steps * engine::Time::fixedDeltaTime() << ' ' << p.x << ' ' << p.y << ' ' << v.x << ' ' << v.y
+                      << ' ' << bike->body->transform()->eulerAngles().z << ' '
+                      << (bike->frontWheel ? bike->frontWheel->position().y : 0) << ' '
+                      << (bike->rearWheel ? bike->rearWheel->position().y : 0) << '\n';
+            };
+        }
         const harness::RideReport report = harness::runRide(options);
         if (!recordPath.empty()) harness::saveReplay(recordPath, recorded);
         if (report.levelChanged)

@@ -275,6 +275,7 @@ RideReport runRide(const RideOptions& options) {
         const long long nextStop = checks.nextStop(clock.run(), endStep);
         const double toStop = static_cast<double>(nextStop - clock.run()) * step - engine.clock().fixedAccumulator;
         engine.tick(static_cast<float>(std::min<double>(frame, toStop + 1e-6)));
+        if (options.afterFrame) options.afterFrame(clock.run());
         checks.afterFrame(clock.run(), report);
         watch.afterFrame(report, clock.seconds(clock.run()));
 

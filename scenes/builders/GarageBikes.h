@@ -7,8 +7,8 @@
 
 namespace scenes {
 
-// One ride template per catalogue bike, in bike-number order, each wearing its fitted parts as
-// the profile holds them now.
+// One ride template per catalogue bike, in bike-number order, each wearing and riding with its
+// fitted parts as the profile holds them now.
 std::vector<engine::Template> garageBikeTemplates(const GarageCatalogue& catalogue);
 
 }  // namespace scenes
