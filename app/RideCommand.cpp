@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/OptionParser.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -24,36 +25,32 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
     std::string replayPath, recordPath, tracePath;
     bool verbose = false;
     bool levelGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-            return args[++i];
-        };
-        try {
-            if (a == "--level") {
-                options.scene.level = value();
-                levelGiven = true;
-            }
-            else if (a == "--bike") options.scene.bike = value();
-            else if (a == "--input") script = value();
-            else if (a == "--data-dir") dataDir = value();
-            else if (a == "--replay") replayPath = value();
-            else if (a == "--record") recordPath = value();
-            else if (a == "--verbose") verbose = true;
-            else if (a == "--trace") tracePath = value();
-            else if (a == "--fps") {
-                const float fps = std::stof(value());
-                if (!(fps >= 1 && fps <= 1000)) throw std::invalid_argument("--fps must be 1 to 1000 frames a second");
-                options.frameSeconds = 1.0f / fps;
-            }
-            else throw std::invalid_argument("unknown option " + a);
-        } catch (const std::exception& e) {
-            err << "flipside ride: " << e.what() << "\n"
-                << "usage: flipside ride --level NAME (--input \"throttle 2; throttle+back 1.5; none 1\" | --replay FILE)"
-                   " [--record FILE] [--bike NAME] [--fps N] [--trace FILE] [--data-dir DIR]\n";
-            return 2;
-        }
+    OptionParser parser;
+    parser
+        .value("--level",
+               [&](const std::string& v) {
+                   options.scene.level = v;
+                   levelGiven = true;
+               })
+        .value("--bike", options.scene.bike)
+        .value("--input", script)
+        .value("--data-dir", dataDir)
+        .value("--replay", replayPath)
+        .value("--record", recordPath)
+        .flag("--verbose", verbose)
+        .value("--trace", tracePath)
+        .value("--fps", [&](const std::string& v) {
+            const float fps = std::stof(v);
+            if (!(fps >= 1 && fps <= 1000)) throw std::invalid_argument("--fps must be 1 to 1000 frames a second");
+            options.frameSeconds = 1.0f / fps;
+        });
+    try {
+        parser.parse(args);
+    } catch (const std::exception& e) {
+        err << "flipside ride: " << e.what() << "\n"
+            << "usage: flipside ride --level NAME (--input \"throttle 2; throttle+back 1.5; none 1\" | --replay FILE)"
+               " [--record FILE] [--bike NAME] [--fps N] [--trace FILE] [--data-dir DIR]\n";
+        return 2;
     }
     try {
         options.input = harness::parseInputScript(script);
