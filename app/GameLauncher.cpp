@@ -7,6 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "app/OptionParser.h"
 #include "app/UiScript.h"
 #include "app/WindowedGame.h"
 #include "engine/core/Debug.h"
@@ -18,6 +19,7 @@
 #include "harness/RideInputScript.h"
 #include "menu/MainmenuController.h"
 #include "profile/PictureQualitySetting.h"
+#include "profile/SaveWarning.h"
 #include "scenes/builders/GameScenes.h"
 #include "scenes/readers/AssetFile.h"
 #include "sdk/SdkDataDir.h"
@@ -33,28 +35,23 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string script;
     std::string uiScriptPath;
     std::string bikeNamed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-            return args[++i];
-        };
-        try {
-            if (a == "--data-dir") dataDir = value();
-            else if (a == "--level") ride.level = value();
-            else if (a == "--bike") ride.bike = bikeNamed = value();
-            else if (a == "--screenshot") window.screenshotPath = value();
-            else if (a == "--frames") window.frames = std::stoi(value());
-            else if (a == "--fullscreen") window.fullscreen = true;
-            else if (a == "--frame-stats") window.frameStats = true;
-            else if (a == "--input") script = value();
-            else if (a == "--script") uiScriptPath = value();
-            else if (a == "--feed-url") scenesOptions.feedUrl = value();
-            else throw std::invalid_argument("unknown option " + a + " (see flipside --help)");
-        } catch (const std::exception& e) {
-            err << "flipside: " << e.what() << "\n";
-            return 2;
-        }
+    OptionParser options(" (see flipside --help)");
+    options.value("--data-dir", dataDir)
+        .value("--level", ride.level)
+        .value("--bike", [&](const std::string& v) { ride.bike = bikeNamed = v; })
+        .value("--screenshot", window.screenshotPath)
+        .value("--frames", [&](const std::string& v) { window.frames = std::stoi(v); })
+        .flag("--fullscreen", window.fullscreen)
+        .flag("--gles", window.gles)
+        .flag("--frame-stats", window.frameStats)
+        .value("--input", script)
+        .value("--script", uiScriptPath)
+        .value("--feed-url", scenesOptions.feedUrl);
+    try {
+        options.parse(args);
+    } catch (const std::exception& e) {
+        err << "flipside: " << e.what() << "\n";
+        return 2;
     }
     std::vector<harness::InputSegment> replay;
     try {
@@ -76,15 +73,15 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
             std::ifstream in(uiScriptPath);
             if (!in) {
                 err << "flipside: cannot read the script " << uiScriptPath << "\n";
-                return 2;
+                return 1;
             }
             text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         try {
             uiSteps = parseUiScript(text);
-        } catch (const std::exception& e) {
+        } catch (const std::exception& e) {  // a script that cannot run, like a step that cannot be done
             err << "flipside: " << e.what() << "\n";
-            return 2;
+            return 1;
         }
     }
     // From the menu the race builds the bike selected in the store; --level rides the test bike
@@ -102,6 +99,8 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
     scenes::registerGameScenes(scenesOptions);
+    // A profile that cannot be saved is told to the player once, in whichever scene it shows.
+    SaveWarning::ensure();
     // The game opens at the menu; --level skips it and rides that level.
     engine::SceneManager::loadScene(ride.level.empty() ? "MainMenu" : "Gameplay");
     MainmenuController::quitApplication = [] {

@@ -105,7 +105,9 @@ Found findButton(const std::string& name) {
 
 std::vector<UiScriptStep> parseUiScript(const std::string& text) {
     std::vector<UiScriptStep> steps;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string raw;
     int line = 0;
     while (std::getline(in, raw)) {
@@ -133,6 +135,7 @@ std::vector<UiScriptStep> parseUiScript(const std::string& text) {
         }
         steps.push_back(std::move(s));
     }
+    if (steps.empty()) throw std::invalid_argument("the script has no commands");
     return steps;
 }
 
@@ -229,5 +232,6 @@ std::optional<int> UiScriptRunner::afterFrame(std::ostream& err) {
         waited_ = 0;
         if (c == "click" || c == "key" || c == "wait" || c == "type") return std::nullopt;
     }
-    return std::nullopt;
+    // Every line done: the script ends the game as quit would.
+    return 0;
 }

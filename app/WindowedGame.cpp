@@ -43,7 +43,7 @@ public:
         engine::Window* w = window_.get();
         auto backend = std::make_unique<engine::GlBackend>([w](int& width, int& height) { w->drawableSize(width, height); });
         engine::Debug::log("window " + std::to_string(w->drawableWidth()) + "x" + std::to_string(w->drawableHeight()) +
-                           ", " + backend->description());
+                           ", " + backend->description() + (w->egl() ? ", through EGL" : ""));
         rs.setBackend(std::move(backend));
         input_ = std::make_unique<engine::SdlInputSource>(w);
         engine_.subsystem<engine::InputSystem>().addSource(input_.get());
@@ -170,6 +170,7 @@ int runWindowed(const WindowedOptions& o) {
     ws.height = o.height;
     ws.fullscreen = o.fullscreen;
     ws.vsync = o.vsync && !screenshot && !o.afterFrame;  // screenshots and scripts render as fast as they can
+    ws.gles = o.gles;
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::open(ws, &error);
     if (!window) {

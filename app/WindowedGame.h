@@ -6,12 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/Window.h"
+
 struct WindowedOptions {
     std::string title = "Flipside Moto";
     int width = 1280;  // window size in screen points
     int height = 720;
     bool fullscreen = false;  // F11 toggles it while running
     bool vsync = true;
+    bool gles = engine::kGlesByDefault;  // draw through OpenGL ES 3.0, as phones do
     // Screenshot mode: render `frames` frames at a fixed 1/60 s step, write the last one to
     // this PNG and return 0 (no vsync wait, no real-time pacing).
     std::string screenshotPath;
@@ -24,5 +27,5 @@ struct WindowedOptions {
 };
 
 // 0 on a normal quit or a written screenshot; non-zero with a message on stderr when no
-// window can be opened (no display, no OpenGL 3.3) or the screenshot cannot be written.
+// window can be opened (no display, no OpenGL 3.3 or ES 3.0) or the screenshot cannot be written.
 int runWindowed(const WindowedOptions& options);

@@ -62,5 +62,5 @@ public:
     // screen is open.
     inline static engine::Ref<BikeCustomization> instance;
 
-    void Awake() override { instance = this; }
+    void Awake() override;
 };

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "garage/BIkeUpgradeUI.h"
 
 using namespace engine;
+
+static const engine::ClassSlot instanceSlot("Discounts::instance", Discounts::instance);
 
 void Discounts::DiscountShow() {
     BIkeUpgradeUI* screen = BIkeUpgradeUI::instance.get();

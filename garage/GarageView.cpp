@@ -1,11 +1,20 @@
 #include "garage/GarageView.h"
 
+#include "engine/core/ClassState.h"
+
+namespace {
+int openCount = 0;  // garage screens enabled now
+const engine::ClassSlot openSlot("GarageView open views", openCount);
+}  // namespace
+
+int GarageView::openViews() { return openCount; }
+
 // Counted, so that switching from one garage screen to the other in either order (the menu
 // enables the new screen before or after it disables the old) leaves the cover hidden.
 void GarageView::OnEnable() {
     if (!counted_) {
         counted_ = true;
-        ++open_;
+        ++openCount;
     }
     if (cover) cover->setActive(false);
 }
@@ -13,9 +22,9 @@ void GarageView::OnEnable() {
 void GarageView::OnDisable() {
     if (counted_) {
         counted_ = false;
-        --open_;
+        --openCount;
     }
-    if (open_ == 0 && cover) cover->setActive(true);
+    if (openCount == 0 && cover) cover->setActive(true);
 }
 
 void GarageView::setCover(engine::GameObject* object) {

@@ -15,9 +15,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static int openViews() { return open_; }
+    static int openViews();
 
 private:
-    inline static int open_ = 0;
     bool counted_ = false;
 };

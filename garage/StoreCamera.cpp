@@ -1,10 +1,13 @@
 #include "garage/StoreCamera.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Time.h"
 #include "garage/BIkeUpgradeUI.h"
 #include "garage/GarageWidgets.h"
 
 using namespace engine;
+
+static const engine::ClassSlot isMoveSlot("StoreCamera::isMove", StoreCamera::isMove);
 
 void StoreCamera::Update() {
     Transform* target = origionalCamPos.get();

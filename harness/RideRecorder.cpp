@@ -1,10 +1,12 @@
 #include "harness/RideRecorder.h"
 
+#include "engine/core/ClassState.h"
 #include "ride/Motorcycle_Controller.h"
 
 namespace harness {
 
 engine::Ref<RideRecorder> RideRecorder::instance;
+static const engine::ClassSlot instanceSlot("RideRecorder::instance", RideRecorder::instance);
 
 void RideRecorder::FixedUpdate() {
     const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();

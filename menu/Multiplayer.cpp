@@ -2,24 +2,23 @@
 
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "menu/MainmenuController.h"
-#include "race/GameController1.h"
+#include "profile/Profile.h"
+#include "profile/Stage.h"
 
 Multiplayer* Multiplayer::instance = nullptr;
-std::unique_ptr<Multiplayer> Multiplayer::kept_;
+static const engine::ClassSlot instanceSlot("Multiplayer::instance", Multiplayer::instance);
 
 void Multiplayer::Awake() {
     instance = this;
-    kept_.reset();
+    VersusTiers::attach(&mData);
 }
 
 void Multiplayer::OnDestroy() {
-    if (instance != this) return;
-    auto copy = std::make_unique<Multiplayer>();
-    copy->mData = mData;
-    kept_ = std::move(copy);
-    instance = kept_.get();
+    VersusTiers::release(&mData);
+    if (instance == this) instance = nullptr;
 }
 
 void Multiplayer::OnMultiPlayerClick(std::int32_t index) {
@@ -35,18 +34,14 @@ void Multiplayer::OnMultiPlayerClick(std::int32_t index) {
     }
     MainmenuController* menu = MainmenuController::Instance;
     const std::int32_t fee = mData[static_cast<std::size_t>(index)].fee;
-    if (MainmenuController::Cash() < fee) {
+    if (Profile::Cash() < fee) {
         if (menu) menu->OpenNocashScreen();
         return;
     }
     if (menu) menu->ClickSound();
-    MainmenuController::Cash(MainmenuController::Cash() - fee);
-    if (menu && menu->mainCoin) menu->mainCoin->text = std::to_string(MainmenuController::Cash());
-    MainmenuController::MultiplayerLvl(index);
-    if (menu) {
-        menu->Stage(GameController1::stageOf(GameController1::mode::Multiplayer));
-        menu->OpenVersesScreen();
-    } else {
-        MainmenuController{}.Stage(GameController1::stageOf(GameController1::mode::Multiplayer));
-    }
+    Profile::Cash(Profile::Cash() - fee);
+    if (menu && menu->mainCoin) menu->mainCoin->text = std::to_string(Profile::Cash());
+    Profile::Multiplayer(index);
+    Profile::Stage(stageOf(GameMode::Multiplayer));
+    if (menu) menu->OpenVersesScreen();
 }

@@ -1,8 +1,10 @@
 #include "menu/SoundController.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/GameObject.h"
 
 engine::Ref<SoundController> SoundController::live;
+static const engine::ClassSlot liveSlot("SoundController::live", SoundController::live);
 
 void SoundController::Awake() {
     if (live && live.get() != this) {

@@ -1,5 +1,6 @@
 #include "promo/MoreGames.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/Http.h"
@@ -10,10 +11,12 @@
 using namespace engine;
 
 Ref<MoreGames> MoreGames::Instance;
+static const engine::ClassSlot InstanceSlot("MoreGames::Instance", MoreGames::Instance);
 
 namespace {
 
 constexpr const char* kGamePath = "MoreGames/Game";
+constexpr std::size_t kIconsAtOnce = 8;  // icon downloads in flight at a time
 
 std::string trimmed(const std::string& s) {
     constexpr const char* kSpace = " \t\r\n\v\f";
@@ -52,7 +55,10 @@ Sequence MoreGames::OnStart() {
         co_await until([pending] { return pending->done(); });
     }
     if (!feed || feed->bytes() <= 0) {
-        Debug::log(feed ? "more games: no feed (" + feed->error() + ")" : "more games: no feed address set");
+        const std::string why = !feed                    ? "no feed address set"
+                                : feed->error().empty() ? "no feed (the answer from " + URL + " was empty)"
+                                                        : "no feed (" + feed->error() + ")";
+        Debug::log("more games: " + why);
         stopAllSequences();
         co_return;
     }
@@ -88,17 +94,26 @@ Sequence MoreGames::OnStart() {
         games->push_back(Game{xml::innerText(name), packageName, nullptr, xml::innerText(icon)});
     }
 
-    // One icon at a time, in list order: the first button can show while later icons load.
-    for (std::size_t i = 0; i < games->size(); ++i) {
-        const auto download = Http::getImage(trimmed((*games)[i].IconLink));
-        const HttpRequest* pending = download.get();
-        co_await until([pending] { return pending->done(); });
-        if (download->texture()) {
-            (*games)[i].Icon = download->texture();
-        } else {
-            Debug::log("more games: icon of " + (*games)[i].Name + " not loaded (" + download->error() +
-                       "); showing a placeholder");
-            (*games)[i].Icon = promo::placeholderIcon();
+    // Several icons at once, each put in as it arrives: a slow or hanging host holds back only
+    // its own icon (until its timeout gives it a placeholder), not the ones after it.
+    std::vector<std::shared_ptr<HttpRequest>> downloads(games->size());
+    std::size_t next = 0, finished = 0;
+    while (finished < games->size()) {
+        std::size_t inFlight = next - finished;
+        for (; next < games->size() && inFlight < kIconsAtOnce; ++next, ++inFlight)
+            downloads[next] = Http::getImage(trimmed((*games)[next].IconLink));
+        for (std::size_t i = 0; i < next; ++i) {
+            if (!downloads[i] || !downloads[i]->done()) continue;
+            if (downloads[i]->texture()) {
+                (*games)[i].Icon = downloads[i]->texture();
+            } else {
+                Debug::log("more games: icon of " + (*games)[i].Name + " not loaded (" + downloads[i]->error() +
+                           "); showing a placeholder");
+                (*games)[i].Icon = promo::placeholderIcon();
+            }
+            downloads[i].reset();
+            ++finished;
         }
+        if (finished < games->size()) co_await nextFrame();
     }
 }

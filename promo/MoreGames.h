@@ -1,6 +1,7 @@
 #pragma once
 // MoreGames: loads the cross-promotion feed once per run — an XML list of other games fetched
-// over HTTP — keeps every game but this one, then downloads their icons one after the other.
+// over HTTP — keeps every game but this one, then downloads their icons, several at once, each
+// put in as it arrives (a failed one becomes a placeholder).
 // It exists once and survives scene loads; the buttons and the list read it through Instance.
 #include <memory>
 #include <optional>

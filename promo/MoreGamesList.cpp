@@ -23,9 +23,10 @@ void MoreGamesList::Start() { startSequence("BuildList", BuildList()); }
 Sequence MoreGamesList::BuildList() {
     if (!MoreGames::Instance) co_return;
     co_await until([] { return MoreGames::Instance && MoreGames::Instance->IsReady(); });
+    // One button per game at once; the rotation shows only those whose icon has arrived, so an
+    // icon that is slow to come holds back no other game.
     gamesList.emplace();
     for (std::size_t i = 0; MoreGames::Instance && i < MoreGames::Instance->games->size(); ++i) {
-        co_await until([i] { return iconArrived(i); });
         GameObject* copy = nullptr;
         {
             // The copy stays inactive until the rotation shows it, so it fills itself only then.
@@ -54,8 +55,12 @@ void MoreGamesList::ShowItems() {
 
 Sequence MoreGamesList::ShowItem() {
     if (GameObject* shown = currentButton.get()) shown->setActive(false);
-    const int pick = Random::range(0, static_cast<int>(gamesList->size()));
-    currentButton = (*gamesList)[static_cast<std::size_t>(pick)];
+    std::vector<std::size_t> ready;
+    for (std::size_t i = 0; i < gamesList->size(); ++i)
+        if (iconArrived(i)) ready.push_back(i);
+    if (ready.empty()) ready.push_back(0);  // the first icon is in whenever the list is built
+    const int pick = Random::range(0, static_cast<int>(ready.size()));
+    currentButton = (*gamesList)[ready[static_cast<std::size_t>(pick)]];
     if (GameObject* next = currentButton.get()) {
         next->setActive(true);
         next->transform()->setLocalPosition({SwipePosition.x, SwipePosition.y, 0});

@@ -1,5 +1,6 @@
 #include "promo/StoreLink.h"
 
+#include "engine/core/ClassState.h"
 #include "sdk/Platform.h"
 
 namespace promo {
@@ -10,6 +11,7 @@ UrlOpener& overrideOpener() {
     static UrlOpener opener;
     return opener;
 }
+const engine::ClassSlot openerSlot = engine::ClassSlot::resetBy("promo url opener", [] { overrideOpener() = {}; });
 
 }  // namespace
 

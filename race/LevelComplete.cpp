@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
-#include "menu/MainmenuController.h"
-#include "menu/Multiplayer.h"
+#include "profile/LevelEvents.h"
+#include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
+#include "profile/Stage.h"
+#include "profile/VersusTiers.h"
 #include "race/GameController1.h"
 #include "ride/StopAI.h"
 #include "ride/Motorcycle_Controller.h"
@@ -19,14 +22,11 @@
 using namespace engine;
 
 Ref<LevelComplete> LevelComplete::instance;
+static const engine::ClassSlot instanceSlot("LevelComplete::instance", LevelComplete::instance);
 
 namespace {
 
 
-MainmenuController& profile() {
-    static MainmenuController accessors;
-    return accessors;
-}
 
 void show(const Ref<GameObject>& o) {
     if (o) o->setActive(true);
@@ -36,9 +36,6 @@ void interstitialIfPresent() {
     if (AdsManager::Instance) AdsManager::Instance->Intersitial();
 }
 
-std::string_view unlockKey(int stage) {
-    return stage == 0 ? ProfileKeys::Desert_Unlock : stage == 1 ? ProfileKeys::Snow_Unlock : ProfileKeys::Ship_Unlock;
-}
 
 }  // namespace
 
@@ -58,15 +55,17 @@ void LevelComplete::OnTriggerEnter(Collider* other) {
         const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
         speed = std::max(0.0f, 0.5f * (bike ? bike->speed : 0.0f));
     });
-    const int stage = profile().Stage();
+    const int stage = Profile::Stage();
     const GameController1* race = GameController1::instance.get();
     const int level = race ? race->currentLevel : 0;
-    alreadyPlayed = stage >= 0 && stage <= 2 && level < Prefs::getInt(unlockKey(stage));
-    if (stage == GameController1::stageOf(GameController1::mode::Multiplayer)) {
+    alreadyPlayed = isEnvironment(stage) && level < Profile::unlockedLevels(stage);
+    versus_ = stage == stageOf(GameMode::Multiplayer);
+    if (versus_) {
         startSequence("ResultWait", ResultWait());
     } else {
         startSequence("WaitForUnlockItem", WaitForUnlockItem());
-        GameController1::TotalXp(GameController1::TotalXp() + kXpPerFinish);
+        // The whole reward is saved now, in one write; the panels show it as they come.
+        payEnvironmentReward();
         startSequence("showCompleteScreen", showCompleteScreen());
     }
 }
@@ -95,27 +94,36 @@ Sequence LevelComplete::showCompleteScreen() {
     interstitialIfPresent();
     show(race->inappPop);
     show(race->levelComplete);
-    payEnvironmentReward();
+    showEnvironmentReward();
 }
 
+// The finish's cash, experience and next-level unlock land in the profile together or not at
+// all: a game killed between them would otherwise keep the experience and lose the cash.
 void LevelComplete::payEnvironmentReward() {
     if (paid_) return;
     paid_ = true;
-    GameController1* race = GameController1::instance.get();
+    const GameController1* race = GameController1::instance.get();
     const int level = race ? race->currentLevel : 0;
     myreward = (level + 1) * kRewardPerLevel;
+    std::vector<PrefEntry> reward = {
+        {std::string(ProfileKeys::XP), Profile::XP() + kXpPerFinish},
+        {std::string(ProfileKeys::Cash), Profile::Cash() + myreward},
+    };
+    const int stage = Profile::Stage();
+    if (isEnvironment(stage) && Profile::unlockedLevels(stage) <= level)
+        reward.push_back({std::string(Profile::unlockedLevelsKey(stage)), Profile::chosenLevel(stage) + 1});
+    if (!Prefs::setAll(reward)) Debug::logError("the reward of this finish could not be saved");
+}
+
+void LevelComplete::showEnvironmentReward() {
+    if (rewardShown_) return;
+    rewardShown_ = true;
+    GameController1* race = GameController1::instance.get();
+    const int level = race ? race->currentLevel : 0;
     if (race && race->levelReward) race->levelReward->text = std::to_string(myreward);
     Debug::log("Level Reward " + std::to_string(myreward));
-    MainmenuController::Cash(MainmenuController::Cash() + myreward);
-    const int stage = profile().Stage();
-    if (stage < 0 || stage > 2) return;
-    const std::string_view key = unlockKey(stage);
-    if (Prefs::getInt(key) <= level) {
-        const int played = stage == 0 ? profile().DesertLevel() : stage == 1 ? profile().SnowLevel() : profile().ShipLevel();
-        Prefs::setInt(key, played + 1);
-    }
-    static const char* const kPrefix[] = {"DT_lvl_", "SN_lvl_", "Ship_lvl_"};
-    if (AdsManager::Instance) AdsManager::Instance->CustomEvent(kPrefix[stage] + std::to_string(level + 1) + "CM");
+    const std::string event = LevelEvents::complete(Profile::Stage(), level);
+    if (!event.empty() && AdsManager::Instance) AdsManager::Instance->CustomEvent(event);
 }
 
 Sequence LevelComplete::ResultWait() {
@@ -144,24 +152,21 @@ Sequence LevelComplete::ResultWait() {
 void LevelComplete::payVersusPrize() {
     if (paid_ || (StopAI::opponentStoppedFirst() && player)) return;
     paid_ = true;
-    const Multiplayer* tiers = Multiplayer::instance;
-    const int tier = MainmenuController::MultiplayerLvl();
-    const std::int32_t fee =
-        tiers && tier >= 0 && tier < static_cast<int>(tiers->mData.size()) ? tiers->mData[tier].fee : 0;
-    const std::int32_t prize = 2 * fee;
-    MainmenuController::Cash(MainmenuController::Cash() + prize);
+    const std::int32_t prize = 2 * VersusTiers::fee(Profile::Multiplayer()).value_or(0);
+    Profile::Cash(Profile::Cash() + prize);
     GameController1* race = GameController1::instance.get();
     if (race && race->multiplayerReward) race->multiplayerReward->text = std::to_string(prize);
 }
 
 void LevelComplete::OnSceneUnloading() {
     if (!finished_) return;
-    if (profile().Stage() == GameController1::stageOf(GameController1::mode::Multiplayer)) {
+    if (versus_) {  // the race that finished, whatever the profile holds by now
         payVersusPrize();
         return;
     }
     showItemPopup();
     payEnvironmentReward();
+    showEnvironmentReward();  // the completion event goes out even when the panel never showed
 }
 
 void LevelComplete::Update() {

@@ -47,7 +47,8 @@ public:
 
 private:
     void showItemPopup();
-    void payEnvironmentReward();
+    void payEnvironmentReward();   // at the finish: one profile write
+    void showEnvironmentReward();  // with the complete panel: the reward text and the event
     void payVersusPrize();
 
     // Several colliders of one bike carry the tag "Player"; the finish counts the first.
@@ -56,4 +57,6 @@ private:
     // sequence, or when the race is left before then.
     bool itemShown_ = false;
     bool paid_ = false;
+    bool rewardShown_ = false;
+    bool versus_ = false;  // the finished race was a versus race
 };

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
-
-using engine::Prefs;
 
 namespace {
 // Bar speed: the glide from the old fill to the new one takes 2.5 s of game time.
@@ -25,13 +26,13 @@ std::string shortest(float value) {
 }
 }  // namespace
 
-std::int32_t UnlockCompleteItem::itemNo() { return Prefs::getInt(ProfileKeys::ItemNo); }
-void UnlockCompleteItem::itemNo(std::int32_t value) { Prefs::setInt(ProfileKeys::ItemNo, value); }
+std::int32_t UnlockCompleteItem::itemNo() { return Profile::ItemNo(); }
+void UnlockCompleteItem::itemNo(std::int32_t value) { Profile::ItemNo(value); }
 
-float UnlockCompleteItem::amount() const { return Prefs::getFloat(ProfileKeys::Amount); }
-void UnlockCompleteItem::amount(float value) { Prefs::setFloat(ProfileKeys::Amount, value); }
-std::int32_t UnlockCompleteItem::time() const { return Prefs::getInt(ProfileKeys::Times); }
-void UnlockCompleteItem::time(std::int32_t value) { Prefs::setInt(ProfileKeys::Times, value); }
+float UnlockCompleteItem::amount() const { return Profile::Amount(); }
+void UnlockCompleteItem::amount(float value) { Profile::Amount(value); }
+std::int32_t UnlockCompleteItem::time() const { return Profile::Times(); }
+void UnlockCompleteItem::time(std::int32_t value) { Profile::Times(value); }
 
 void UnlockCompleteItem::showButtons(bool claim) {
     if (claimbtn) claimbtn->gameObject()->setActive(claim);
@@ -67,33 +68,33 @@ void UnlockCompleteItem::OnEnable() {
 
     tempAount = amount();
     const std::int32_t steps = time();
+    std::optional<float> target;  // the bar's new value, when this step moves it
     if (difference == kTwoStepGap) {
         if (steps == 0) {
             tempAount = 0;
-            amount(0.5f);
+            target = 0.5f;
         } else if (steps == 1) {
-            amount(1.0f);
+            target = 1.0f;
         }
     } else {
         if (steps == 0) {
             tempAount = 0;
-            amount(0.33f);
+            target = 0.33f;
         } else if (steps == 1) {
-            amount(0.66f);
+            target = 0.66f;
         } else if (steps == 2) {
-            amount(1.0f);
+            target = 1.0f;
         }
     }
 
+    // The step is saved in one write: the bar, the step count and the item number together.
     const std::int32_t threshold = difference == kTwoStepGap ? 1 : 2;
-    if (steps >= threshold) {
-        time(0);
-        itemNo(n + 1);
-        showButtons(true);
-    } else {
-        time(steps + 1);
-        showButtons(false);
-    }
+    const bool completed = steps >= threshold;
+    std::vector<engine::PrefEntry> step = {{std::string(ProfileKeys::Times), completed ? 0 : steps + 1},
+                                           {std::string(ProfileKeys::ItemNo), completed ? n + 1 : n}};
+    if (target) step.push_back({std::string(ProfileKeys::Amount), *target});
+    if (!engine::Prefs::setAll(step)) engine::Debug::logError("the item progress could not be saved");
+    showButtons(completed);
 
     engine::Debug::log("itemNo " + std::to_string(itemNo()));
     engine::Debug::log("Times" + std::to_string(time()));

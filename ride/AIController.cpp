@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -12,6 +13,7 @@
 using namespace engine;
 
 Ref<AIController> AIController::instance;
+static const engine::ClassSlot instanceSlot("AIController::instance", AIController::instance);
 
 namespace {
 Collider* colliderOf(const Ref<Rigidbody>& rb) { return rb ? rb->getComponent<Collider>() : nullptr; }

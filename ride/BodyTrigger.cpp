@@ -1,5 +1,6 @@
 #include "ride/BodyTrigger.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +18,9 @@ using namespace engine;
 bool BodyTrigger::finish = false;
 std::string BodyTrigger::lastCrashCause;
 double BodyTrigger::lastEndTime = 0;
+static const engine::ClassSlot finishSlot("BodyTrigger::finish", BodyTrigger::finish);
+static const engine::ClassSlot lastCrashCauseSlot("BodyTrigger::lastCrashCause", BodyTrigger::lastCrashCause);
+static const engine::ClassSlot lastEndTimeSlot("BodyTrigger::lastEndTime", BodyTrigger::lastEndTime);
 
 namespace {
 AudioSource* addSource(GameObject* owner, const std::shared_ptr<AudioClip>& clip) {

@@ -1,16 +1,20 @@
 #include "ride/Checkpoint.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/physics/Collider.h"
 #include "garage/BIkeUpgradeUI.h"
 #include "garage/BikeUI.h"
-#include "race/CheckPoints.h"
+#include "ride/CheckPoints.h"
 
 using namespace engine;
 
 Ref<Transform> Checkpoint::lastPoint;
 Template Checkpoint::moto;
 Ref<GameObject> Checkpoint::newBike;
+static const engine::ClassSlot lastPointSlot("Checkpoint::lastPoint", Checkpoint::lastPoint);
+static const engine::ClassSlot motoSlot("Checkpoint::moto", Checkpoint::moto);
+static const engine::ClassSlot newBikeSlot("Checkpoint::newBike", Checkpoint::newBike);
 void Checkpoint::Awake() {
     Debug::log("Current_Body " + std::to_string(BIkeUpgradeUI::body()) + "Current_Engine " +
                std::to_string(BIkeUpgradeUI::Engine()) + "Current_frontFork " +

@@ -1,10 +1,12 @@
 #include "ride/HandleAI.h"
 
+#include "engine/core/ClassState.h"
 #include "ride/AITargets.h"
 
 using namespace engine;
 
 Ref<HandleAI> HandleAI::instance;
+static const engine::ClassSlot instanceSlot("HandleAI::instance", HandleAI::instance);
 
 void HandleAI::onEnter(Collider*) {
     body = ai::raceAiBody();

@@ -1,11 +1,13 @@
 #include "ride/SmoothFollow.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
 
 Ref<SmoothFollow> SmoothFollow::instace;
+static const engine::ClassSlot instaceSlot("SmoothFollow::instace", SmoothFollow::instace);
 
 void SmoothFollow::LateUpdate() {
     if (!target) return;

@@ -1,5 +1,6 @@
 #include "ride/StopAI.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "race/GameController1.h"
 #include "race/LevelComplete.h"
@@ -8,6 +9,7 @@
 using namespace engine;
 
 Ref<StopAI> StopAI::instance;
+static const engine::ClassSlot instanceSlot("StopAI::instance", StopAI::instance);
 
 void StopAI::onEnter(Collider*) {
     AIController* ai = AIController::instance.get();

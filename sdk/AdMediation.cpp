@@ -83,10 +83,10 @@ void showInterstitial() {
         return;
     }
     const AdInfo info = *s.readyInterstitial;
-    s.readyInterstitial.reset();
     const int generation = s.generation;
     auto live = [generation] { return generation == state().generation; };
     const AdShowPlan plan = adSource().planShow(AdNetwork::Mediation, AdFormat::Interstitial);
+    if (!plan.keepsAdvert) s.readyInterstitial.reset();
     if (plan.fails) {
         MainLoop::post([live, info, error = plan.error] {
             if (live()) state().interstitial.onAdShowFailed.emit(AdError{kShowFailedCode, error}, info);
@@ -142,15 +142,15 @@ void showRewardedVideo() {
         return;
     }
     const AdInfo info = *s.availableRewarded;
-    s.availableRewarded.reset();
     const int generation = s.generation;
     auto live = [generation] { return generation == state().generation; };
     const AdShowPlan plan = adSource().planShow(AdNetwork::Mediation, AdFormat::RewardedVideo);
+    if (!plan.keepsAdvert) s.availableRewarded.reset();
     if (plan.fails) {
         MainLoop::post([live, info, error = plan.error] {
             if (!live()) return;
             state().rewarded.onAdShowFailed.emit(AdError{kShowFailedCode, error}, info);
-            if (live()) loadRewardedVideo();
+            if (live()) loadRewardedVideo();  // nothing to do while the refused one is still there
         });
         return;
     }

@@ -96,6 +96,7 @@ void readFile(AdSettings& s, const std::filesystem::path& file, std::vector<std:
     }
     setNumber(s.closeAfterSeconds, j, "closeAfterSeconds", false, "", problems);
     setNumber(s.rewardAfterSeconds, j, "rewardAfterSeconds", false, "", problems);
+    setNumber(s.interstitialPacingSeconds, j, "interstitialPacingSeconds", false, "", problems);
     if (j.contains("mediationKey")) {
         if (j["mediationKey"].is_string()) s.mediationKey = j["mediationKey"].get<std::string>();
         else note(problems, "mediationKey: not a text");
@@ -153,6 +154,7 @@ void readEnvironment(AdSettings& s, const std::function<const char*(const char*)
     }
     number("FLIPSIDE_ADS_CLOSE_AFTER", s.closeAfterSeconds, false);
     number("FLIPSIDE_ADS_REWARD_AFTER", s.rewardAfterSeconds, false);
+    number("FLIPSIDE_ADS_INTERSTITIAL_PACING", s.interstitialPacingSeconds, false);
     text("FLIPSIDE_ADS_TEST_DEVICE_ID", s.testDeviceId);
     text("FLIPSIDE_MEDIATION_KEY", s.mediationKey);
     flag("FLIPSIDE_CONSENT_REQUIRED", s.consentRequired);

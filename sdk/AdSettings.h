@@ -15,7 +15,8 @@
 //   FLIPSIDE_ADS_<NET>_<FORMAT>_<FIELD>=V   one value: NET MEDIATION|MOBILEADS, FORMAT
 //                                    BANNER|RECTBANNER|INTERSTITIAL|REWARDED|APPOPEN, FIELD
 //                                    FILL|LATENCY|SHOWFAILURE|EARN|REVENUE
-//   FLIPSIDE_ADS_CLOSE_AFTER=S, FLIPSIDE_ADS_REWARD_AFTER=S, FLIPSIDE_ADS_TEST_DEVICE_ID=ID,
+//   FLIPSIDE_ADS_CLOSE_AFTER=S, FLIPSIDE_ADS_REWARD_AFTER=S, FLIPSIDE_ADS_INTERSTITIAL_PACING=S,
+//   FLIPSIDE_ADS_TEST_DEVICE_ID=ID,
 //   FLIPSIDE_MEDIATION_KEY=KEY
 //   FLIPSIDE_CONSENT_REQUIRED=0|1, FLIPSIDE_CONSENT_UPDATE_ERROR=TEXT, FLIPSIDE_CONSENT_FORM_ERROR=TEXT
 #include <filesystem>
@@ -40,6 +41,9 @@ struct AdSettings {
     bool testAdverts = true;           // false: no network ever has an advert
     double closeAfterSeconds = 2;      // interstitial and app-open: the close button appears
     double rewardAfterSeconds = 2.5;   // rewarded: watched long enough for the reward
+    // Pacing, as a mediation dashboard sets it: after an interstitial of either test network
+    // has shown, neither shows another for this many real seconds (0: no pacing).
+    double interstitialPacingSeconds = 60;
     // The application key the game gives the mediation SDK at initialisation.
     std::string mediationKey = "flipside-moto-mediation";
     // The advertising id of the physical test device given to the mobile-ads SDK.

@@ -37,6 +37,9 @@ struct AdShowPlan {
     bool fails = false;     // it cannot open; `error` says why
     std::string error;
     bool earns = true;      // rewarded: watching it to the end grants the reward
+    // Refused before anything was used (another advert is on screen, or pacing holds it back):
+    // the advert stays ready for a later show.
+    bool keepsAdvert = false;
 };
 
 class AdSource {

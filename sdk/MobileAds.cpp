@@ -139,9 +139,9 @@ void InterstitialAd::load(const std::string& unitId, const AdRequest&, LoadDone 
 
 void FullScreenAd::present(std::function<void(Reward)> earned) {
     if (!canShowAd()) return;
-    shown_ = true;
     const std::shared_ptr<FullScreenAd> self = shared_from_this();
     const AdShowPlan plan = adSource().planShow(AdNetwork::MobileAds, format_);
+    shown_ = !plan.keepsAdvert;  // a refused show leaves the advert showable
     if (plan.fails) {
         MainLoop::post([self, error = plan.error] { self->events.onAdFullScreenContentFailed.emit(AdError{error}); });
         return;

@@ -1,6 +1,7 @@
 #include "sdk/TestAdSource.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "sdk/AdSettings.h"
 #include "sdk/MainLoop.h"
 #include "sdk/SdkDataDir.h"
+#include "sdk/TestAdOverlay.h"
 
 namespace sdk {
 namespace {
@@ -50,8 +52,23 @@ void TestAdSource::request(AdNetwork network, AdFormat format, const std::string
 }
 
 AdShowPlan TestAdSource::planShow(AdNetwork network, AdFormat format) {
-    const TestAdFormatSettings& entry = adSettings().of(network, format);
+    const AdSettings& settings = adSettings();
+    const TestAdFormatSettings& entry = settings.of(network, format);
     AdShowPlan plan;
+    auto refuse = [&plan](std::string why) {
+        plan.fails = plan.keepsAdvert = true;
+        plan.error = std::move(why);
+        return plan;
+    };
+    // One full-screen advert at a time: a second one would cover the first.
+    if (format != AdFormat::Banner && format != AdFormat::RectBanner && testAdvertsShowing() > 0)
+        return refuse(kAnotherAdvertShowing);
+    const double now = engine::Time::realtimeSinceStartup();
+    const bool interstitial = format == AdFormat::Interstitial;
+    if (interstitial && lastInterstitialAt_ >= 0 && now < lastInterstitialAt_ + settings.interstitialPacingSeconds) {
+        const int left = static_cast<int>(std::ceil(lastInterstitialAt_ + settings.interstitialPacingSeconds - now));
+        return refuse(std::string(kPaced) + " (" + std::to_string(left) + " s left)");
+    }
     // The rates count failures and grants: a rate of 0.25 fails the first show of four.
     plan.fails = rateAllows(entry.showFailure, shows_[{network, format}]++);
     if (plan.fails) {
@@ -59,6 +76,7 @@ AdShowPlan TestAdSource::planShow(AdNetwork network, AdFormat format) {
         return plan;
     }
     plan.earns = rateAllows(entry.earn, watches_[{network, format}]++);
+    if (interstitial) lastInterstitialAt_ = now;
     return plan;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,7 @@
 using namespace engine;
 
 Ref<AdsManager> AdsManager::Instance;
+static const engine::ClassSlot InstanceSlot("AdsManager::Instance", AdsManager::Instance);
 
 namespace {
 

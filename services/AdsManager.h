@@ -56,6 +56,13 @@ public:
     // Events are dropped until analytics is initialised (before the first frame).
     bool analyticsInitialized = false;
 
+    // Full-screen adverts never stack: from the show of one the game started until it closes or
+    // fails to open, interstitial requests are dropped, a rewarded request is answered false at
+    // once (the showing advert keeps its pending result) and no app-open advert is shown.
+    bool fullScreenShowing() const { return fullScreenShowing_ > 0; }
+    void fullScreenStarted() { ++fullScreenShowing_; }
+    void fullScreenEnded() { fullScreenShowing_ = fullScreenShowing_ > 0 ? fullScreenShowing_ - 1 : 0; }
+
     void Awake() override;
     // Subscribe to and unsubscribe from the mediation network's notifications.
     void OnEnable() override;
@@ -132,6 +139,7 @@ private:
     void OnConsentFormDismissed(std::optional<sdk::MobileAds::Consent::FormError> error);
     void StartMediationInterstitialRequest();
     void OnMediationRewarded(const sdk::AdInfo& info);
+    int fullScreenShowing_ = 0;
     // Undo steps of the mediation subscriptions made in OnEnable.
     std::vector<std::function<void()>> mediationSubscriptions_;
 

@@ -92,8 +92,13 @@ bool AdsManager::HasRewardedVideo() const { return M::isRewardedVideoAvailable()
 
 void AdsManager::Intersitial() {
     if (RemoveAds()) return;
+    if (fullScreenShowing()) {
+        Debug::log("Interstitial dropped: an advert is showing");
+        return;
+    }
     if (M::isInterstitialReady()) {
         IsAdShow = true;
+        fullScreenStarted();
         M::showInterstitial();
         Debug::log("adsmanger");
     } else {
@@ -117,9 +122,16 @@ void AdsManager::Rect(bool value) {
 }
 
 void AdsManager::Rewarded(std::function<void(bool)> result) {
+    if (fullScreenShowing()) {
+        // The advert on screen keeps its pending result; this request has no video to play.
+        Debug::log("Rewarded dropped: an advert is showing");
+        if (result) result(false);
+        return;
+    }
     temp = std::move(result);
     if (HasRewardedVideo()) {
         IsAdShow = true;
+        fullScreenStarted();
         M::showRewardedVideo();
         return;  // the outcome arrives with the mediation's notifications
     }
@@ -150,24 +162,32 @@ void AdsManager::OnEnable() {
         self->StartMediationInterstitialRequest();
     });
     add(i.onAdClosed, [self](sdk::AdInfo) {
-        if (self) self->StartMediationInterstitialRequest();
+        if (!self) return;
+        self->fullScreenEnded();
+        self->StartMediationInterstitialRequest();
     });
     add(i.onAdReady, [](sdk::AdInfo) {});
     add(i.onAdOpened, [](sdk::AdInfo) {});
     add(i.onAdClicked, [](sdk::AdInfo) {});
-    add(i.onAdShowFailed, [](M::AdError, sdk::AdInfo) {});
+    add(i.onAdShowFailed, [self](M::AdError, sdk::AdInfo) {
+        if (self) self->fullScreenEnded();
+    });
 
     M::RewardedVideoEvents& r = M::rewardedVideoEvents();
     add(r.onAdRewarded, [self](sdk::AdInfo info) {
         if (self) self->OnMediationRewarded(info);
     });
     add(r.onAdShowFailed, [self](M::AdError, sdk::AdInfo) {
-        if (self) self->ActionCallBack(false);
+        if (!self) return;
+        self->fullScreenEnded();
+        self->ActionCallBack(false);
     });
     add(r.onAdAvailable, [](sdk::AdInfo) {});
     add(r.onAdUnavailable, [] {});
     add(r.onAdOpened, [](sdk::AdInfo) {});
-    add(r.onAdClosed, [](sdk::AdInfo) {});
+    add(r.onAdClosed, [self](sdk::AdInfo) {
+        if (self) self->fullScreenEnded();
+    });
     add(r.onAdClicked, [](sdk::AdInfo) {});
 
     // The mediation banner is never requested; its notifications are heard and ignored.

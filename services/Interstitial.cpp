@@ -38,6 +38,7 @@ bool Interstitial::HasInterstitial() {
 void Interstitial::ShowInterstitialAd() {
     if (interstitialAd && interstitialAd->canShowAd()) {
         log("Showing interstitial ad.");
+        if (AdsManager::Instance) AdsManager::Instance->fullScreenStarted();
         interstitialAd->show();
     } else {
         logError("Interstitial ad is not ready yet.");
@@ -56,6 +57,7 @@ void Interstitial::RegisterEventHandlers(const std::shared_ptr<A::InterstitialAd
     e.onAdFullScreenContentOpened.subscribe([] { log("Interstitial ad full screen content opened."); });
     e.onAdFullScreenContentClosed.subscribe([this, alive] {
         log("Interstitial ad full screen content closed.");
+        if (AdsManager::Instance) AdsManager::Instance->fullScreenEnded();
         if (alive.expired()) return;
         if (interstitialAd) {  // the closed advert: destroyed here once, so the reload finds none
             interstitialAd->destroy();
@@ -65,6 +67,7 @@ void Interstitial::RegisterEventHandlers(const std::shared_ptr<A::InterstitialAd
     });
     e.onAdFullScreenContentFailed.subscribe([this, alive](A::AdError error) {
         logError("Interstitial ad failed to open full screen content with error : " + error.message);
+        if (AdsManager::Instance) AdsManager::Instance->fullScreenEnded();
         if (!alive.expired()) RequestAndLoadInterstitialAd();
     });
 }

@@ -150,10 +150,12 @@ void MobileAdsController::RegisterEventHandlers(const std::shared_ptr<A::AppOpen
     e.onAdFullScreenContentOpened.subscribe([] { log("App open ad full screen content opened."); });
     e.onAdFullScreenContentClosed.subscribe([this, alive] {
         log("App open ad full screen content closed.");
+        if (AdsManager::Instance) AdsManager::Instance->fullScreenEnded();
         if (!alive.expired()) LoadAppOpenAd();
     });
     e.onAdFullScreenContentFailed.subscribe([this, alive](A::AdError error) {
         logError("App open ad failed to open full screen content with error : " + error.message);
+        if (AdsManager::Instance) AdsManager::Instance->fullScreenEnded();
         if (!alive.expired()) LoadAppOpenAd();
     });
 }
@@ -173,8 +175,10 @@ void MobileAdsController::ShowAppOpenAd() {
         appOpenAdsBlock(false);
         return;
     }
+    if (AdsManager::Instance && AdsManager::Instance->fullScreenShowing()) return;  // never over another
     if (appOpenAd && appOpenAd->canShowAd()) {
         log("Showing app open ad.");
+        if (AdsManager::Instance) AdsManager::Instance->fullScreenStarted();
         appOpenAd->show();
         return;
     }

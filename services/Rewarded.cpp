@@ -37,8 +37,9 @@ bool Rewarded::HasRewarded() {
 }
 
 void Rewarded::ShowRewardedAd() {
-    if (!rewardedAd) return;
+    if (!rewardedAd || !rewardedAd->canShowAd()) return;
     std::weak_ptr<char> alive = life_;
+    if (AdsManager::Instance) AdsManager::Instance->fullScreenStarted();
     rewardedAd->show([this, alive](A::Reward) {
         if (AdsManager::Instance) AdsManager::Instance->ActionCallBack(true);
         if (!alive.expired()) RequestAndLoadRewardedAd();
@@ -55,9 +56,11 @@ void Rewarded::RegisterEventHandlers(const std::shared_ptr<A::RewardedAd>& ad) {
     e.onAdClicked.subscribe([] { log("Rewarded ad was clicked."); });
     e.onAdFullScreenContentOpened.subscribe([] { log("Rewarded ad full screen content opened."); });
     e.onAdFullScreenContentClosed.subscribe([this, alive] {
+        if (AdsManager::Instance) AdsManager::Instance->fullScreenEnded();
         if (!alive.expired()) RequestAndLoadRewardedAd();
     });
     e.onAdFullScreenContentFailed.subscribe([this, alive](A::AdError) {
+        if (AdsManager::Instance) AdsManager::Instance->fullScreenEnded();
         if (!alive.expired()) RequestAndLoadRewardedAd();
     });
 }

@@ -1,5 +1,6 @@
 #include "track/ControlBike.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/physics/Physics.h"
 #include "track/TrackTargets.h"
 
@@ -7,6 +8,8 @@ using namespace engine;
 
 unsigned ControlBike::origonal = RigidbodyConstraints::None;
 Ref<ControlBike> ControlBike::instance;
+static const engine::ClassSlot origonalSlot("ControlBike::origonal", ControlBike::origonal);
+static const engine::ClassSlot instanceSlot("ControlBike::instance", ControlBike::instance);
 
 void ControlBike::onEnter(Collider*) {
     body = track::raceBody();

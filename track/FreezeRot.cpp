@@ -1,10 +1,12 @@
 #include "track/FreezeRot.h"
 
+#include "engine/core/ClassState.h"
 #include "track/TrackTargets.h"
 
 using namespace engine;
 
 Ref<FreezeRot> FreezeRot::instance;
+static const engine::ClassSlot instanceSlot("FreezeRot::instance", FreezeRot::instance);
 
 void FreezeRot::onEnter(Collider*) {
     body = track::raceBody();

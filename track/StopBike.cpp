@@ -1,11 +1,13 @@
 #include "track/StopBike.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/core/ClassState.h"
 #include "track/TrackTargets.h"
 
 using namespace engine;
 
 Ref<StopBike> StopBike::instance;
+static const engine::ClassSlot instanceSlot("StopBike::instance", StopBike::instance);
 
 void StopBike::onEnter(Collider*) {
     GameObject* bike = track::racePlayerBike();

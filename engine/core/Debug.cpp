@@ -1,4 +1,5 @@
 #include "engine/core/Debug.h"
+#include "engine/core/ClassState.h"
 
 #include <cstdio>
 #include <mutex>
@@ -10,6 +11,11 @@ std::mutex gMutex;
 std::vector<std::string> gCaptured;
 bool gEcho = true;
 std::vector<Ray> gRays;
+// Rays are drawn by the frame after they were asked for: none crosses into a new engine.
+const ClassSlot raysSlot = ClassSlot::resetBy("Debug rays", [] {
+    std::lock_guard lock(gMutex);
+    gRays.clear();
+});
 
 void write(Level level, const std::string& line) {
     std::lock_guard lock(gMutex);

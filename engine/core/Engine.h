@@ -96,7 +96,7 @@ public:
     void moveToPersistent(GameObject* root);
     std::vector<GameObject*> allObjects(bool includeInactive) const;
 
-    void beginBatch() { ++batchDepth_; }
+    void beginBatch();
     void endBatch();
 
     void startSequence(Component* owner, const std::string& name, Sequence seq);
@@ -118,68 +118,35 @@ public:
     std::vector<BuildEntry>& buildList() { return build_; }
 
 private:
-    struct RunningSequence {
-        Component* owner;
-        std::weak_ptr<char> alive;
-        std::string name;
-        Sequence sequence;
-        bool stopped = false;
-    };
-    struct DelayedCall {
-        Component* owner;
-        std::weak_ptr<char> alive;
-        std::string name;
-        double at;
-        float interval;  // <= 0: once
-        std::function<void()> fn;
-        bool cancelled = false;
-    };
-    struct TimedDestroy {
-        Ref<GameObject> object;
-        double at;
-    };
+    // The registry, the scheduler's and the loader's bookkeeping (EngineInternals.h).
+    struct Internals;
 
+    // EngineRegistry.cpp
     void syncComponent(Component* c);
-    void runStarts();
-    template <class Fn>
-    void forEachLive(Fn&& fn);
+    void collectSubtree(GameObject* o, std::vector<GameObject*>& out);
+    void flushDestroyed();
+    // EngineScheduler.cpp
     void runDelayedCalls();
     void runSequences();
-    void flushDestroyed();
+    void stopOwnedBy(GameObject* o);
+    // EngineLoader.cpp
     void processLoads();
     void loadNow(int buildIndex);
     void announceSceneUnloading();
-    void collectSubtree(GameObject* o, std::vector<GameObject*>& out);
-    void stopOwnedBy(GameObject* o);
-    static bool ownerRunnable(const Component* c, const std::weak_ptr<char>& alive);
+    // Engine.cpp
+    void runStarts();
+    template <class Fn>
+    void forEachLive(Fn&& fn);
 
     static Engine* current_;
     Engine* previous_ = nullptr;
 
     Clock clock_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> registry_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    std::vector<std::unique_ptr<Scene>> retiredScenes_;
     std::vector<BuildEntry> build_;
-
-    std::vector<GameObject*> pendingObjectDestroy_;
-    std::vector<Component*> pendingComponentDestroy_;
-    std::vector<std::unique_ptr<Component>> graveyard_;
-    std::vector<TimedDestroy> timedDestroy_;
-    std::vector<RunningSequence> sequences_;
-    std::vector<DelayedCall> delayed_;
-    std::vector<GameObject*> batchDirty_;
-    int batchDepth_ = 0;
-    bool objectsDirty_ = false;
-
-    struct PendingLoad {
-        int buildIndex;
-        std::shared_ptr<AsyncOperation> op;  // null for a synchronous load
-    };
-    std::vector<PendingLoad> loads_;
+    std::unique_ptr<Internals> in_;
 };
 
 }  // namespace engine

@@ -2,25 +2,31 @@
 
 #include <array>
 
+#include "engine/core/ClassState.h"
+
 namespace engine::Layers {
 namespace {
+std::array<std::string, Count> builtInNames() {
+    std::array<std::string, Count> t{};
+    t[0] = "Default";
+    t[1] = "TransparentFX";
+    t[2] = "Ignore Raycast";
+    t[4] = "Water";
+    t[5] = "UI";
+    t[8] = "Motorcycle";
+    t[9] = "Ragdoll";
+    t[10] = "AI";
+    t[11] = "Track";
+    t[12] = "Trigger";
+    return t;
+}
+// Built on first use: other files' static initialisers may ask for a layer.
 std::array<std::string, Count>& names() {
-    static std::array<std::string, Count> table = [] {
-        std::array<std::string, Count> t{};
-        t[0] = "Default";
-        t[1] = "TransparentFX";
-        t[2] = "Ignore Raycast";
-        t[4] = "Water";
-        t[5] = "UI";
-        t[8] = "Motorcycle";
-        t[9] = "Ragdoll";
-        t[10] = "AI";
-        t[11] = "Track";
-        t[12] = "Trigger";
-        return t;
-    }();
+    static std::array<std::string, Count> table = builtInNames();
     return table;
 }
+// A layer defined while one engine ran is gone in the next.
+const ClassSlot namesSlot = ClassSlot::resetBy("Layers names", [] { names() = builtInNames(); });
 }  // namespace
 
 int nameToLayer(const std::string& name) {

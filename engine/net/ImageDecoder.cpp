@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 // Static: this copy of the decoder stays private to this file, whoever else links stb.
@@ -23,6 +24,24 @@
 #endif
 
 namespace engine {
+namespace {
+
+// The width and height in a PNG's header (signature, then the IHDR chunk), when it is one.
+bool pngHeaderSize(std::string_view bytes, int& w, int& h) {
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || !bytes.starts_with(kSignature) || bytes.substr(12, 4) != "IHDR") return false;
+    auto big = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    const std::uint32_t width = big(16), height = big(20);
+    w = width > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(width);
+    h = height > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(height);
+    return true;
+}
+
+}  // namespace
 
 bool decodeImage(std::string_view bytes, const ImageLimits& limits, DecodedImage& out, std::string& error) {
     if (bytes.empty()) {
@@ -36,7 +55,10 @@ bool decodeImage(std::string_view bytes, const ImageLimits& limits, DecodedImage
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
+    // A PNG past the decoder's own size limit would be refused as "unknown image type" (each
+    // format's reader overwrites the reason of the one before), so its header is read here.
+    const bool sized = pngHeaderSize(bytes, w, h) || stbi_info_from_memory(data, length, &w, &h, &channels);
+    if (!sized) {
         error = std::string("image: not a picture (") + stbi_failure_reason() + ")";
         return false;
     }

@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <epoxy/egl.h>
 
 #include <cstring>
 
@@ -8,18 +9,18 @@ namespace engine {
 
 namespace {
 
-void setContextAttributes(int msaa) {
+void setContextAttributes(int msaa, bool gles) {
     SDL_GL_ResetAttributes();
-#if defined(FLIPSIDE_GLES)
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-#else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-#endif
+    if (gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -51,6 +52,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string* error
         if (error) *error = why;
         return nullptr;
     };
+    // Phones get their ES context through EGL; on X11 the ES path takes that road too
+    // instead of GLX, so the desktop runs the code the phones run.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, s.gles ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("no display available: ") + SDL_GetError());
     if (driverHasNoScreen()) {
@@ -71,7 +75,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string* error
     // Try with multisampling first, then without: software and older drivers may refuse it.
     for (int msaa : {s.msaaSamples, 0}) {
         if (msaa < 0) continue;
-        setContextAttributes(msaa);
+        setContextAttributes(msaa, s.gles);
         w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
                                       s.height, flags);
         if (!w->window_) {
@@ -88,9 +92,13 @@ std::unique_ptr<Window> Window::open(const WindowSettings& s, std::string* error
         }
         if (msaa == 0) break;
     }
-    if (!w->context_) return fail("cannot open an OpenGL 3.3 window: " + lastError);
+    if (!w->context_)
+        return fail(std::string("cannot open an ") + (s.gles ? "OpenGL ES 3.0" : "OpenGL 3.3") + " window: " + lastError);
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    // Asked only on the ES path: libepoxy aborts where no libEGL is installed.
+    w->egl_ = s.gles && eglGetCurrentContext() != EGL_NO_CONTEXT;
     w->fullscreen_ = s.fullscreen;
+    w->gles_ = s.gles;
     w->setVsync(s.vsync);
     return w;
 }

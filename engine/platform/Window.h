@@ -1,12 +1,19 @@
 #pragma once
-// Window: the game's SDL window with its OpenGL 3.3 core context (OpenGL ES 3 when built
-// for phones). Opening fails cleanly, with a reason, when there is no display.
+// Window: the game's SDL window with its OpenGL 3.3 core context, or an OpenGL ES 3.0 one (the
+// phones' API; the default when built with FLIPSIDE_GLES). Opening fails cleanly, with a
+// reason, when there is no display or no such context.
 #include <memory>
 #include <string>
 
 struct SDL_Window;
 
 namespace engine {
+
+#if defined(FLIPSIDE_GLES)
+inline constexpr bool kGlesByDefault = true;
+#else
+inline constexpr bool kGlesByDefault = false;
+#endif
 
 struct WindowSettings {
     std::string title = "Flipside Moto";
@@ -20,6 +27,7 @@ struct WindowSettings {
     // display cannot.
     int msaaSamples = 0;
     bool hidden = false;
+    bool gles = kGlesByDefault;  // ask for OpenGL ES 3.0 instead of desktop OpenGL 3.3
 };
 
 class Window {
@@ -47,6 +55,8 @@ public:
     int drawableHeight() const;
     void drawableSize(int& width, int& height) const;
     int msaaSamples() const { return msaaSamples_; }
+    bool gles() const { return gles_; }
+    bool egl() const { return egl_; }  // the context came through EGL (always on phones)
     unsigned id() const;
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -58,6 +68,8 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     int msaaSamples_ = 0;
+    bool gles_ = false;
+    bool egl_ = false;
     bool video_ = false;
     bool controllers_ = false;
 };

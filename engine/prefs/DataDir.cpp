@@ -74,7 +74,7 @@ std::shared_ptr<PrefStore> openProfileStore(const std::string& commandLineDataDi
     }
     Debug::logError("Cannot use the data folder '" + dir.string() + "' (" + error +
                     "); this session keeps the profile in memory and saves nothing");
-    return PrefStore::openInMemory();
+    return PrefStore::openInMemory("the data folder " + dir.string() + " cannot be used (" + error + ")");
 }
 
 }  // namespace engine

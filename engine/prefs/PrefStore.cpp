@@ -61,6 +61,27 @@ struct Attempt {
     bool writeAheadLog = false;
 };
 
+// How a file is opened: normally, or only to read it when it cannot be written. A log file
+// left beside it is read too where SQLite can (mode=ro needs its -shm to exist or be
+// creatable); failing that, `immutable` reads the main file as it stands, touching nothing.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// A file name as a SQLite URI ("file:/path?mode=ro"): '%', '?' and '#' are escaped.
+std::string uriOf(const fs::path& file, Access access) {
+    std::string uri = "file:";
+    for (const char ch : file.string()) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            static const char* kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(ch) >> 4) & 0xf];
+            uri += kHex[static_cast<unsigned char>(ch) & 0xf];
+        } else {
+            uri += ch;
+        }
+    }
+    return uri + (access == Access::Immutable ? "?immutable=1" : "?mode=ro");
+}
+
 Outcome classify(int rc) {
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT)
@@ -140,10 +161,13 @@ int createSchema(sqlite3* db) {
     return rc;
 }
 
-Attempt openFile(const fs::path& file) {
+Attempt openFile(const fs::path& file, Access access = Access::ReadWrite) {
     Attempt attempt;
     sqlite3* db = nullptr;
-    const int openRc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool writable = access == Access::ReadWrite;
+    const int openRc = writable ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                                : sqlite3_open_v2(uriOf(file, access).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                                  nullptr);
     if (openRc != SQLITE_OK) {
         attempt.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(openRc);
         attempt.outcome = classify(openRc);
@@ -178,6 +202,13 @@ Attempt openFile(const fs::path& file) {
     const Layout layout = inspectLayout(db, rc, attempt.reason);
     if (rc != SQLITE_OK) return finish(Outcome::Damaged, rc);
     if (layout == Layout::Foreign) return finish(Outcome::Damaged);
+    if (!writable) {
+        if (layout == Layout::Empty) {
+            attempt.reason = "an empty profile that cannot be written";
+            return finish(Outcome::Unavailable);
+        }
+        return finish(Outcome::Ok);
+    }
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // WAL with synchronous=NORMAL: each write is one transaction appended to the log, which the
@@ -356,21 +387,47 @@ std::shared_ptr<PrefStore> PrefStore::open(const std::filesystem::path& file) {
             attempt.outcome = Outcome::Unavailable;
         }
     }
+    bool readOnly = false;
+    if (attempt.outcome == Outcome::Unavailable) {
+        // A read-only folder or disk: still show the player's progress.
+        for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+            Attempt reading = openFile(file, access);
+            if (reading.outcome != Outcome::Ok) continue;
+            attempt.db = reading.db;
+            attempt.outcome = Outcome::Ok;
+            attempt.writeAheadLog = false;
+            readOnly = true;
+            break;
+        }
+    }
     if (attempt.outcome == Outcome::Ok) {
         std::shared_ptr<PrefStore> store(new PrefStore(attempt.db, file));
         store->movedAside_ = aside;
         if (store->prepareStatements() && store->reload()) {
             if (attempt.writeAheadLog) store->startSyncing();
+            if (readOnly) {
+                store->readOnly_ = true;
+                store->openProblem_ = store->saveProblem_ =
+                    "the profile " + file.string() + " can only be read (" + attempt.reason + ")";
+                Debug::logError("Profile file '" + file.string() + "' cannot be written (" + attempt.reason +
+                                "); it is read, and this session saves nothing");
+            }
             return store;
         }
         attempt.reason = "its values could not be read";
     }
     Debug::logError("Cannot use profile file '" + file.string() + "' (" + attempt.reason +
                     "); this session keeps the profile in memory and saves nothing");
-    return openInMemory();
+    return openInMemory("the profile " + file.string() + " cannot be used (" + attempt.reason + ")");
 }
 
-std::shared_ptr<PrefStore> PrefStore::openInMemory() {
+std::shared_ptr<PrefStore> PrefStore::openInMemory(std::string saveProblem) {
+    std::shared_ptr<PrefStore> store = openInMemoryStore();
+    store->openProblem_ = store->saveProblem_ = std::move(saveProblem);
+    return store;
+}
+
+std::shared_ptr<PrefStore> PrefStore::openInMemoryStore() {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         Debug::logError("Cannot create an in-memory profile store; preferences are not kept");
@@ -465,13 +522,9 @@ std::string PrefStore::getString(std::string_view key, std::string_view defaultV
 
 bool PrefStore::hasKey(std::string_view key) const { return values().contains(key); }
 
-bool PrefStore::write(std::string_view key, PrefType type, const PrefValue& value) {
-    if (!upsert_) {
-        Debug::logError("Profile write of " + quoted(key) + " failed: the store is not usable");
-        return false;
-    }
+bool PrefStore::upsert(std::string_view key, const PrefValue& value) {
     StatementUse use(upsert_);
-    bool bound = bindText(upsert_, 1, key) && sqlite3_bind_int(upsert_, 2, static_cast<int>(type)) == SQLITE_OK;
+    bool bound = bindText(upsert_, 1, key) && sqlite3_bind_int(upsert_, 2, static_cast<int>(prefTypeOf(value))) == SQLITE_OK;
     if (bound) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
             bound = sqlite3_bind_int(upsert_, 3, *i) == SQLITE_OK;
@@ -486,14 +539,62 @@ bool PrefStore::write(std::string_view key, PrefType type, const PrefValue& valu
         return false;
     }
     if (sqlite3_step(upsert_) != SQLITE_DONE) {
-        Debug::logError("Profile write of " + quoted(key) + " failed: " + sqlite3_errmsg(db_));
+        writeFailed("Profile write of " + quoted(key) + " failed: " + sqlite3_errmsg(db_));
         return false;
     }
+    return true;
+}
+
+void PrefStore::remember(std::string_view key, const PrefValue& value) {
     if (const auto it = values_.find(key); it != values_.end()) {
         it->second = value;
     } else {
         values_.emplace(std::string(key), value);
     }
+}
+
+void PrefStore::writeFailed(const std::string& reason) {
+    Debug::logError(reason);
+    saveProblem_ = openProblem_.empty() ? reason + (file_.empty() ? "" : " (" + file_.string() + ")") : openProblem_;
+}
+
+bool PrefStore::write(std::string_view key, PrefType, const PrefValue& value) {
+    if (!upsert_) {
+        writeFailed("Profile write of " + quoted(key) + " failed: the store is not usable");
+        return false;
+    }
+    if (!upsert(key, value)) return false;
+    remember(key, value);
+    if (openProblem_.empty()) saveProblem_.clear();  // the disk takes writes again
+    if (syncer_) {
+        if (const std::string error = syncer_->takeError(); !error.empty())
+            Debug::logError("Profile file '" + file_.string() + "' is not reaching the disk: " + error);
+    }
+    return true;
+}
+
+bool PrefStore::setAll(const std::vector<PrefEntry>& entries) {
+    if (!upsert_) {
+        writeFailed("Profile write of " + std::to_string(entries.size()) + " keys failed: the store is not usable");
+        return false;
+    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        writeFailed(std::string("Profile write failed: ") + sqlite3_errmsg(db_));
+        return false;
+    }
+    for (const PrefEntry& e : entries) {
+        if (!upsert(e.key, e.value)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        writeFailed(std::string("Profile write failed: ") + sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    for (const PrefEntry& e : entries) remember(e.key, e.value);
+    if (openProblem_.empty()) saveProblem_.clear();
     if (syncer_) {
         if (const std::string error = syncer_->takeError(); !error.empty())
             Debug::logError("Profile file '" + file_.string() + "' is not reaching the disk: " + error);

@@ -16,8 +16,10 @@
 // Nothing here throws or crashes on a bad file. A file that is not a profile, fails its
 // integrity check or has another layout is moved aside to "<name>.damaged-<UTC time>" (its
 // -wal/-shm with it, so the set can still be opened for recovery) and a fresh store is started.
-// A file that cannot be opened at all (unwritable folder, locked by another process) gives an
-// in-memory store. Both cases are named in an error line of the debug log.
+// A file that cannot be written (a read-only folder or disk) is opened read-only, so the
+// player's progress still shows; writes then fail. A file that cannot be opened at all (a
+// folder in its place, locked by another process) gives an in-memory store. Each case is named
+// in an error line of the debug log and in saveProblem(), which the game shows the player.
 //
 // Main thread only; one store object per file per process.
 #include <chrono>
@@ -61,8 +63,9 @@ public:
 
     // Opens `file`, creating it when missing. Always returns a usable store (see above).
     static std::shared_ptr<PrefStore> open(const std::filesystem::path& file);
-    // A store that lives as long as the object; nothing reaches the disk.
-    static std::shared_ptr<PrefStore> openInMemory();
+    // A store that lives as long as the object; nothing reaches the disk. A `saveProblem` says
+    // why it stands in for a file that could not be used.
+    static std::shared_ptr<PrefStore> openInMemory(std::string saveProblem = {});
 
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -83,6 +86,14 @@ public:
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
     bool set(std::string_view key, const PrefValue& value);
+    // Writes every entry in one transaction: all of them land, or none (false, with an error
+    // line; every key keeps its earlier value). A reward of several keys is one such write.
+    bool setAll(const std::vector<PrefEntry>& entries);
+
+    // Why progress is not being saved, or empty while it is: the file could not be used (the
+    // store fell back to memory), is read-only, or the last write failed (a full disk).
+    const std::string& saveProblem() const { return saveProblem_; }
+    bool isReadOnly() const { return readOnly_; }
 
     // Every key, sorted by its bytes.
     std::vector<std::string> keys() const;
@@ -103,8 +114,13 @@ private:
     using Values = std::map<std::string, PrefValue, std::less<>>;
 
     PrefStore(sqlite3* db, std::filesystem::path file);
+    static std::shared_ptr<PrefStore> openInMemoryStore();
     bool prepareStatements();
     bool write(std::string_view key, PrefType type, const PrefValue& value);
+    // Binds and runs the upsert of one entry; the copy is not touched.
+    bool upsert(std::string_view key, const PrefValue& value);
+    void remember(std::string_view key, const PrefValue& value);
+    void writeFailed(const std::string& reason);
     // The copy, brought up to date with the file first when another process may have written.
     const Values& values() const;
     bool reload() const;
@@ -118,6 +134,9 @@ private:
     std::filesystem::path file_;
     std::optional<std::filesystem::path> movedAside_;
     std::unique_ptr<WalSyncer> syncer_;
+    std::string saveProblem_;
+    std::string openProblem_;  // what the store was opened with; a write that works clears the rest
+    bool readOnly_ = false;
 
     mutable Values values_;
     mutable std::int64_t fileVersion_ = -1;

@@ -39,6 +39,8 @@ bool Prefs::hasKey(std::string_view key) { return store().hasKey(key); }
 bool Prefs::setInt(std::string_view key, std::int32_t value) { return store().setInt(key, value); }
 bool Prefs::setFloat(std::string_view key, float value) { return store().setFloat(key, value); }
 bool Prefs::setString(std::string_view key, std::string_view value) { return store().setString(key, value); }
+bool Prefs::setAll(const std::vector<PrefEntry>& entries) { return store().setAll(entries); }
+const std::string& Prefs::saveProblem() { return store().saveProblem(); }
 
 Prefs::Scope::Scope(std::shared_ptr<PrefStore> store) : previous_(std::exchange(installed(), std::move(store))) {}
 Prefs::Scope::~Scope() { installed() = std::move(previous_); }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/prefs/PrefStore.h"
 
@@ -25,6 +26,10 @@ public:
     static bool setInt(std::string_view key, std::int32_t value);
     static bool setFloat(std::string_view key, float value);
     static bool setString(std::string_view key, std::string_view value);
+    // All of them in one transaction, or none (see PrefStore::setAll).
+    static bool setAll(const std::vector<PrefEntry>& entries);
+    // Why progress is not being saved, or empty while it is (see PrefStore::saveProblem).
+    static const std::string& saveProblem();
 
     // Makes `store` the current store; nullptr returns to the built-in in-memory one.
     static void install(std::shared_ptr<PrefStore> store);

@@ -24,7 +24,7 @@ constexpr int kDotTextureSize = 64;
 
 unsigned compile(GLenum type, const char* body, const char* what) {
     const GLuint s = glCreateShader(type);
-    const char* parts[2] = {glsl::kHeader, body};
+    const char* parts[2] = {epoxy_is_desktop_gl() ? glsl::kDesktopHeader : glsl::kEsHeader, body};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -233,6 +233,24 @@ bool GlBackend::softwareRenderer() const {
 
 // ---------------------------------------------------------------- multisampling
 
+namespace {
+
+// OpenGL ES resolves a multisampled buffer only into a window buffer of the very same format
+// (desktop GL converts), so there the scene's buffer takes the window's format.
+GLenum sceneColorFormat() {
+    if (epoxy_is_desktop_gl()) return GL_RGBA8;
+    GLint red = 8, green = 8, blue = 8, alpha = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &green);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &blue);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    if (red == 5 && green == 6 && blue == 5) return GL_RGB565;
+    return alpha > 0 ? GL_RGBA8 : GL_RGB8;
+}
+
+}  // namespace
+
 void GlBackend::setMultisampling(int samples) { samples_ = std::clamp(samples, 0, std::max(0, maxSamples_)); }
 
 void GlBackend::releaseSceneTarget() {
@@ -254,7 +272,7 @@ void GlBackend::bindSceneTarget(int width, int height) {
         glGenRenderbuffers(1, &target_.color);
         glGenRenderbuffers(1, &target_.depth);
         glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, sceneColorFormat(), width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);

@@ -1,14 +1,13 @@
 #pragma once
 // The GL backend's shaders. Bodies are written in the common subset of GLSL 3.30 core and
-// GLSL ES 3.00; the version line (and default precision on ES) is put in front at build
-// time, so the same text compiles on desktop and on phones.
+// GLSL ES 3.00; the backend puts the version line of the context it runs in in front, so the
+// same text compiles on desktop and on phones.
 namespace engine::glsl {
 
-#if defined(FLIPSIDE_GLES)
-inline constexpr const char* kHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-#else
-inline constexpr const char* kHeader = "#version 330 core\n";
-#endif
+inline constexpr const char* kDesktopHeader = "#version 330 core\n";
+// ES fragment shaders have no default float precision, and a uniform seen by both stages
+// (uUnlit, uEye) must have the same precision in both: highp everywhere.
+inline constexpr const char* kEsHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 
 // Fog shared by every shader that draws into the 3D scene.
 // uFogMode: 0 off, 1 linear, 2 exponential, 3 exponential squared.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -15,9 +16,11 @@ namespace engine {
 
 namespace {
 // Particles draw from their own generator, so eye candy never shifts the game's random
-// sequence. Each emitter gets a different, repeatable seed in creation order.
+// sequence. Each emitter gets a different, repeatable seed in creation order, counted afresh
+// in every engine.
+std::uint32_t seed = 0x9E3779B9u;
+const ClassSlot seedSlot("ParticleSystem emitter seeds", seed);
 std::uint32_t nextSeed() {
-    static std::uint32_t seed = 0x9E3779B9u;
     seed += 0x6D2B79F5u;
     return seed;
 }

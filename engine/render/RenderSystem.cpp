@@ -213,6 +213,10 @@ void RenderSystem::gatherParticles(Vector3 eye, Vector3 forward) {
 }
 
 void RenderSystem::render() {
+    if (!drawing_) {
+        Debug::takeRays();  // keeps the queue short, as a drawn frame does
+        return;
+    }
     const FrameStats::Section timed(FramePart::Render);
     const auto t0 = std::chrono::steady_clock::now();
     if (lastRender_ != std::chrono::steady_clock::time_point{} &&

@@ -43,6 +43,12 @@ public:
     int screenWidth() const { return backend_->width(); }
     int screenHeight() const { return backend_->height(); }
 
+    // Off: render() gathers and draws nothing, overlay providers (the UI's text layout) are
+    // not called, and lastFrame()/overlay() keep the last frame made. For headless rides that
+    // nobody watches. On by default.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+
     // ---- picture quality ----
     // The player's setting (see PictureQuality.h); Auto by default. Applied at once.
     void setPictureQuality(PictureQuality setting);
@@ -128,6 +134,7 @@ private:
     RenderFrame frame_;
     Stats stats_;
     QualityGovernor governor_;
+    bool drawing_ = true;
     std::chrono::steady_clock::time_point lastRender_{};
 
     std::vector<Camera*> cameras_;

@@ -1,5 +1,6 @@
 #include "engine/render/VisualEffect.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -8,8 +9,10 @@
 namespace engine {
 
 namespace {
+// Counted afresh in every engine, like the particle emitters' seeds.
+std::uint32_t seed = 0x85EBCA6Bu;
+const ClassSlot seedSlot("VisualEffect burst seeds", seed);
 std::uint32_t effectSeed() {
-    static std::uint32_t seed = 0x85EBCA6Bu;
     seed += 0xC2B2AE35u;
     return seed;
 }

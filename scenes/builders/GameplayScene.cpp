@@ -12,10 +12,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
-#include "menu/MainmenuController.h"
-#include "menu/Multiplayer.h"
 #include "menu/SoundController.h"
+#include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
+#include "profile/VersusTiers.h"
 #include "race/GameController1.h"
 #include "ride/CameraFollow2D.h"
 #include "ride/Checkpoint.h"
@@ -83,6 +83,131 @@ GameObject* contentLevel(const std::string& name, LevelInfo* info) {
     }
 }
 
+// The rider's limbs never collide with each other; their joints hold them together. As the
+// bike sets them when it starts: its parts ignore each other and the rider, also in the
+// physics steps of the frame it is placed in.
+void ignoreRideLayers() {
+    const int ragdoll = Layers::nameToLayer("Ragdoll");
+    Physics::ignoreLayerCollision(ragdoll, ragdoll, true);
+    const int motorcycle = Layers::nameToLayer("Motorcycle");
+    Physics::ignoreLayerCollision(motorcycle, ragdoll, true);
+    Physics::ignoreLayerCollision(motorcycle, motorcycle, true);
+}
+
+// The versus tiers: the menu's, or (a race started from the command line) the shipped table.
+void keepVersusTiers() {
+    if (!VersusTiers::known()) VersusTiers::keep(loadVersusSetup().tiers);
+}
+
+// The race controller with the bike state (the bike templates), the race screen and the race's
+// sounds.
+GameController1* buildRaceController(const GameplayOptions& options, Checkpoint*& bikes) {
+    GameObject* raceObject = GameObject::create("GameController");
+    auto* race = raceObject->addComponent<GameController1>();
+    // The bike state of the scene: one template per store bike, indexed by the selected bike
+    // number, or the bike named in the options in every slot.
+    bikes = raceObject->addComponent<Checkpoint>();
+    const GarageCatalogue& store = garageCatalogue();
+    if (options.bike.empty()) {
+        bikes->motorcycleTemplate = garageBikeTemplates(store);
+    } else {
+        bikes->motorcycleTemplate.assign(std::max<std::size_t>(1, store.bikes.size()), bikeTemplate(options.bike));
+    }
+    buildRaceScreen(*race);
+    race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
+    race->crowd = sound(raceObject, "crowd", SynthClips::crowdCheer());
+    race->gameWin = sound(raceObject, "win sound", SynthClips::winSting());
+    race->gameLose = sound(raceObject, "lose sound", SynthClips::loseSting());
+    race->snowFog = kSnowFog;
+    race->camera = GameObject::find("Main Camera")->getComponent<Camera>();
+    // The music plays on from the menu; the pause screen's music switch turns its source off.
+    if (SoundController::live) race->sound = SoundController::live->gameObject();
+    return race;
+}
+
+std::vector<Ref<GameObject>>& levelArray(GameController1& race, int stage) {
+    std::vector<Ref<GameObject>>* arrays[] = {&race.desertLevels, &race.snowLevels, &race.shipLevels,
+                                              &race.multiplayerLevel};
+    return *arrays[stage];
+}
+
+// A test track alone, in the array of its environment, played through the test switch.
+void addTestTrack(const std::string& levelName, GameController1& race, GameplayObjects& out) {
+    out.level = buildLevel(levelName, &out.info);
+    out.level->setActive(false);
+    levelArray(race, static_cast<int>(out.info.environment)).push_back(out.level);
+    race.Test = true;
+    race.currentMode = static_cast<GameController1::mode>(static_cast<int>(out.info.environment));
+    race.testLevel = 1;
+    race.levelno = 0;
+    race.currentLevelobj = out.level;
+}
+
+// One content level, inactive. The chosen one must build (its error reaches the caller);
+// any other that fails is logged and leaves its slot empty.
+GameObject* contentLevelSlot(const std::string& name, bool chosen, LevelInfo& info, GameplayObjects& out) {
+    GameObject* level = chosen ? buildLevel(name, &info) : contentLevel(name, &info);
+    if (level) level->setActive(false);
+    if (chosen) {
+        out.level = level;
+        out.info = info;
+    }
+    return level;
+}
+
+// Every level of desert/, snow/ and ship/, numbered from 1 until the first missing file.
+void addEnvironmentLevels(const LevelName& chosen, int chosenStage, GameController1& race, GameplayObjects& out) {
+    for (int stage = 0; stage < 3; ++stage) {
+        for (int n = 1;; ++n) {
+            const std::string name = std::string(kEnvironmentFolders[stage]) + "/" + std::to_string(n);
+            if (!levelExists(name)) break;
+            LevelInfo info;
+            const bool isChosen = stage == chosenStage && n == chosen.number;
+            levelArray(race, stage).push_back(contentLevelSlot(name, isChosen, info, out));
+        }
+    }
+}
+
+// The versus slots: a level and the opponent's start for each, empty where no file is.
+void addVersusLevels(const LevelName& chosen, int chosenStage, GameController1& race, GameplayObjects& out) {
+    for (int n = 1; n <= kVersusSlots; ++n) {
+        const std::string name = std::string(kVersusFolder) + "/" + std::to_string(n);
+        LevelInfo info;
+        const bool isChosen = chosenStage == 3 && n == chosen.number;
+        // A chosen level exists: the scene checked before building any.
+        GameObject* level = levelExists(name) ? contentLevelSlot(name, isChosen, info, out) : nullptr;
+        race.multiplayerLevel.push_back(level);
+        race.aiBikepos.push_back(info.opponentStart ? info.opponentStart->transform() : nullptr);
+    }
+}
+
+// A level of the game named on the command line goes through the test switch.
+void pinChosenLevel(const LevelName& chosen, int chosenStage, GameController1& race, const GameplayObjects& out) {
+    race.Test = true;
+    race.currentMode = static_cast<GameController1::mode>(chosenStage);
+    race.testLevel = chosen.number;
+    race.levelno = chosen.number - 1;
+    race.currentLevelobj = out.level;
+    Prefs::setInt(ProfileKeys::Stage, chosenStage);
+}
+
+// The opponent's bike, inactive until the race starts: the bike of the tier (the one that
+// draws a level named here), whatever the player rides. The chase camera rides higher.
+void addVersusOpponent(const LevelName& chosen, int chosenStage, GameController1& race) {
+    const int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1) : Profile::Multiplayer();
+    if (const VersusTier* t = VersusTiers::at(tier)) {
+        try {
+            race.bikeAI = buildOpponentBike(t->opponentBike, t->opponentSpeed);
+        } catch (const AssetError& e) {
+            Debug::logWarning(std::string("no opponent bike: ") + e.what());
+        }
+    } else {
+        Debug::logWarning("no opponent bike: versus tier " + std::to_string(tier) + " is not in the table");
+    }
+    // Higher, the chase camera shows the opponent's lane above the player's.
+    if (auto* chase = GameObject::find("Main Camera")->getComponent<SmoothFollow>()) chase->height = kVersusCameraHeight;
+}
+
 }  // namespace
 
 LevelName parseLevelName(const std::string& name) {
@@ -108,129 +233,35 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     // Speed and control zones change gravity for the rest of a ride; every ride (a restart too)
     // starts at the standard gravity, so a level rides the same whatever was played before.
     Physics::setGravity(kStandardGravity);
-    // The rider's limbs never collide with each other; their joints hold them together.
-    const int ragdoll = Layers::nameToLayer("Ragdoll");
-    Physics::ignoreLayerCollision(ragdoll, ragdoll, true);
-    // As the bike sets them when it starts: its parts ignore each other and the rider, also
-    // in the physics steps of the frame it is placed in.
-    const int motorcycle = Layers::nameToLayer("Motorcycle");
-    Physics::ignoreLayerCollision(motorcycle, ragdoll, true);
-    Physics::ignoreLayerCollision(motorcycle, motorcycle, true);
-
+    ignoreRideLayers();
     createAdsManagerObject();  // a copy made by a restart removes itself
-    // A race started without the menu (from the command line) still has the versus fee table.
-    Multiplayer* versusTiers = Multiplayer::instance;
-    if (!versusTiers) {
-        versusTiers = GameObject::create("versus tiers")->addComponent<Multiplayer>();
-        versusTiers->mData = loadVersusSetup().tiers;
-    }
-
+    keepVersusTiers();
     buildCameraRig();
 
-    GameObject* raceObject = GameObject::create("GameController");
-    auto* race = raceObject->addComponent<GameController1>();
-    out.controller = race;
-    // The bike state of the scene: one template per store bike, indexed by the selected bike
-    // number, or the bike named in the options in every slot.
-    auto* bikes = raceObject->addComponent<Checkpoint>();
-    const GarageCatalogue& store = garageCatalogue();
-    if (options.bike.empty()) {
-        bikes->motorcycleTemplate = garageBikeTemplates(store);
-    } else {
-        bikes->motorcycleTemplate.assign(std::max<std::size_t>(1, store.bikes.size()), bikeTemplate(options.bike));
-    }
-    buildRaceScreen(*race);
-    race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
-    race->crowd = sound(raceObject, "crowd", SynthClips::crowdCheer());
-    race->gameWin = sound(raceObject, "win sound", SynthClips::winSting());
-    race->gameLose = sound(raceObject, "lose sound", SynthClips::loseSting());
-    race->snowFog = kSnowFog;
-    race->camera = GameObject::find("Main Camera")->getComponent<Camera>();
-    // The music plays on from the menu; the pause screen's music switch turns its source off.
-    if (SoundController::live) race->sound = SoundController::live->gameObject();
+    Checkpoint* bikes = nullptr;
+    GameController1& race = *buildRaceController(options, bikes);
+    out.controller = &race;
 
     const LevelName chosen = parseLevelName(options.level);
     const int chosenStage = chosen.number > 0 ? stageOfFolder(chosen.folder) : -1;
-    std::vector<Ref<GameObject>>* arrays[] = {&race->desertLevels, &race->snowLevels, &race->shipLevels,
-                                              &race->multiplayerLevel};
-
     if (!options.level.empty() && chosenStage < 0) {
-        // A test track alone, in the array of its environment.
-        out.level = buildLevel(options.level, &out.info);
-        out.level->setActive(false);
-        arrays[static_cast<int>(out.info.environment)]->push_back(out.level);
-        race->Test = true;
-        race->currentMode = static_cast<GameController1::mode>(static_cast<int>(out.info.environment));
-        race->testLevel = 1;
-        race->levelno = 0;
-        race->currentLevelobj = out.level;
+        addTestTrack(options.level, race, out);
     } else {
         if (chosenStage >= 0 && !levelExists(options.level))
             throw AssetError("level " + options.level + " does not exist (" + assetsDir() + "/levels/" + options.level +
                              ".json)");
-        for (int stage = 0; stage < 3; ++stage) {
-            for (int n = 1;; ++n) {
-                const std::string name = std::string(kEnvironmentFolders[stage]) + "/" + std::to_string(n);
-                if (!levelExists(name)) break;
-                LevelInfo info;
-                GameObject* level = stage == chosenStage && n == chosen.number ? buildLevel(name, &info)
-                                                                               : contentLevel(name, &info);
-                if (level) level->setActive(false);
-                arrays[stage]->push_back(level);
-                if (stage == chosenStage && n == chosen.number) {
-                    out.level = level;
-                    out.info = info;
-                }
-            }
-        }
-        for (int n = 1; n <= kVersusSlots; ++n) {
-            const std::string name = std::string(kVersusFolder) + "/" + std::to_string(n);
-            LevelInfo info;
-            GameObject* level = nullptr;
-            if (levelExists(name)) {
-                level = chosenStage == 3 && n == chosen.number ? buildLevel(name, &info) : contentLevel(name, &info);
-                if (level) level->setActive(false);
-            }
-            race->multiplayerLevel.push_back(level);
-            race->aiBikepos.push_back(info.opponentStart ? info.opponentStart->transform() : nullptr);
-            if (chosenStage == 3 && n == chosen.number) {
-                out.level = level;
-                out.info = info;
-            }
-        }
-        if (chosenStage >= 0) {
-            race->Test = true;
-            race->currentMode = static_cast<GameController1::mode>(chosenStage);
-            race->testLevel = chosen.number;
-            race->levelno = chosen.number - 1;
-            race->currentLevelobj = out.level;
-            Prefs::setInt(ProfileKeys::Stage, chosenStage);
-        }
+        addEnvironmentLevels(chosen, chosenStage, race, out);
+        addVersusLevels(chosen, chosenStage, race, out);
+        if (chosenStage >= 0) pinChosenLevel(chosen, chosenStage, race, out);
     }
 
     // Every checkpoint volume knows the bike templates, as the scene's own bike state does.
     for (GameObject* o : GameObject::allLoaded(true))
         if (auto* cp = o->getComponent<Checkpoint>(); cp && cp != bikes) cp->motorcycleTemplate = bikes->motorcycleTemplate;
 
-    // The opponent's bike waits inactive in a versus race; other races go without one. It is
-    // the bike of the tier (the one that draws a level named here), whatever the player rides.
-    if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3)) {
-        const int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1)
-                                          : MainmenuController::MultiplayerLvl();
-        const auto& tiers = versusTiers->mData;
-        if (tier >= 0 && tier < static_cast<int>(tiers.size())) {
-            const Multiplayer::MultiPlayerData& t = tiers[static_cast<std::size_t>(tier)];
-            try {
-                race->bikeAI = buildOpponentBike(t.opponentBike, t.opponentSpeed);
-            } catch (const AssetError& e) {
-                Debug::logWarning(std::string("no opponent bike: ") + e.what());
-            }
-        } else {
-            Debug::logWarning("no opponent bike: versus tier " + std::to_string(tier) + " is not in the table");
-        }
-        // Higher, the chase camera shows the opponent's lane above the player's.
-        if (auto* chase = GameObject::find("Main Camera")->getComponent<SmoothFollow>()) chase->height = kVersusCameraHeight;
-    }
+    // Other races go without an opponent.
+    if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3))
+        addVersusOpponent(chosen, chosenStage, race);
     return out;
 }
 

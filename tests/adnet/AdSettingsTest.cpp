@@ -54,6 +54,7 @@ TEST(AdSettingsLoad, GameDefaultsMakeEveryFeatureReachableAndPlayPleasant) {
     EXPECT_TRUE(s.consentRequired) << "the game asks for consent on its first run";
     EXPECT_LE(s.closeAfterSeconds, 3.0) << "an interstitial can be closed within 3 s";
     EXPECT_LE(s.rewardAfterSeconds, 3.0) << "a rewarded advert can be done with within 3 s";
+    EXPECT_EQ(s.interstitialPacingSeconds, 60) << "a minute between interstitials, as mediation pacing is set";
     EXPECT_EQ(s.of(AdNetwork::Mediation, AdFormat::RewardedVideo).fill, 1) << "rewarded adverts fill";
     EXPECT_EQ(s.of(AdNetwork::MobileAds, AdFormat::RewardedVideo).fill, 1);
     EXPECT_EQ(s.testDeviceId.size(), 32u);
@@ -66,6 +67,7 @@ TEST(AdSettingsLoad, FileThenEnvironment) {
     const auto file = dir / "ad-settings.json";
     std::ofstream(file) << R"({
         "closeAfterSeconds": 1.5,
+        "interstitialPacingSeconds": 20,
         "testDeviceId": "00112233445566778899AABBCCDDEEFF",
         "mediationKey": "key-from-file",
         "consent": {"required": false, "formError": "no form"},
@@ -76,6 +78,7 @@ TEST(AdSettingsLoad, FileThenEnvironment) {
     sdk::AdSettings s = load(file, {}, &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(s.closeAfterSeconds, 1.5);
+    EXPECT_EQ(s.interstitialPacingSeconds, 20);
     EXPECT_EQ(s.testDeviceId, "00112233445566778899AABBCCDDEEFF");
     EXPECT_EQ(s.mediationKey, "key-from-file");
     EXPECT_FALSE(s.consentRequired);
@@ -94,6 +97,7 @@ TEST(AdSettingsLoad, FileThenEnvironment) {
               {"FLIPSIDE_ADS_MOBILEADS_INTERSTITIAL_FILL", "0.75"},
               {"FLIPSIDE_ADS_MEDIATION_REWARDED_LATENCY", "0"},
               {"FLIPSIDE_ADS_REWARD_AFTER", "0.5"},
+              {"FLIPSIDE_ADS_INTERSTITIAL_PACING", "0"},
               {"FLIPSIDE_CONSENT_REQUIRED", "1"},
               {"FLIPSIDE_CONSENT_UPDATE_ERROR", "offline"},
               {"FLIPSIDE_ADS_TEST_DEVICE_ID", "ABCDEF"}},
@@ -103,6 +107,7 @@ TEST(AdSettingsLoad, FileThenEnvironment) {
     EXPECT_EQ(s.of(AdNetwork::MobileAds, AdFormat::Interstitial).fill, 0.75) << "a named entry wins over the fill for all";
     EXPECT_EQ(s.of(AdNetwork::Mediation, AdFormat::RewardedVideo).latencySeconds, 0);
     EXPECT_EQ(s.rewardAfterSeconds, 0.5);
+    EXPECT_EQ(s.interstitialPacingSeconds, 0) << "0 turns pacing off";
     EXPECT_TRUE(s.consentRequired);
     EXPECT_EQ(s.consentUpdateError, "offline");
     EXPECT_EQ(s.testDeviceId, "ABCDEF");

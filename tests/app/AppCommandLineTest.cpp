@@ -3,10 +3,15 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/RunFlipside.h"
 #include "tests/support/TempDir.h"
 
@@ -75,6 +80,35 @@ TEST(AppCommandLine, ScreenshotWithoutADisplaySaysSoAndFails) {
     ASSERT_TRUE(WIFEXITED(status)) << "no crash";
     EXPECT_NE(WEXITSTATUS(status), 0);
     EXPECT_NE(out.find("display"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Every option literal the command-line parsers compare against, read from their sources, so
+// an option added there and forgotten in the help fails here.
+TEST(AppCommandLine, HelpListsEveryOptionTheBinaryTakes) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(FLIPSIDE_ASSETS_DIR).parent_path();
+    std::vector<fs::path> sources{root / "engine/prefs/PrefsCommand.cpp"};  // flipside profile
+    for (const auto& entry : fs::directory_iterator(root / "app"))
+        if (entry.path().extension() == ".cpp") sources.push_back(entry.path());
+    const FlipsideRun help = runFlipside("--help");
+    ASSERT_EQ(help.status, 0);
+    const std::regex literal("\"(--?[a-z][a-z-]*)\"");
+    std::set<std::string> options;
+    for (const fs::path& source : sources) {
+        ASSERT_TRUE(fs::is_regular_file(source)) << source;
+        const std::string text = readFile(source);
+        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) options.insert((*it)[1]);
+    }
+    EXPECT_GE(options.size(), 20u) << "the parsers' options were found";
+    for (const std::string& option : options) {
+        // As a whole word: --frames must not pass for --frame-stats.
+        const std::regex word("(^|[^a-z-])" + option + "([^a-z-]|$)");
+        EXPECT_TRUE(std::regex_search(help.out, word)) << option << " is taken but not in --help";
+    }
 }
 
 }  // namespace

@@ -49,11 +49,6 @@ class GarageTest : public ::testing::Test {
 protected:
     GarageTest() : profile_(engine::PrefStore::openInMemory()), menuScope_(&menu) {
         engine::Debug::setEcho(false);
-        // The class-wide values start as at application start.
-        BikeUI::currentBike = BikeUI::mybike = BikeUI::selectedBike = 0;
-        BIkeUpgradeUI::upgradeType = 0;
-        BIkeUpgradeUI::showDiscountId = 0;
-        StoreCamera::isMove = false;
     }
 
     // Builds the showroom and both screens; the store opens, the upgrade screen waits closed.

@@ -18,8 +18,6 @@ namespace {
 class GarageInMenu : public menutest::MenuSceneTest {
 protected:
     GarageInMenu() {
-        BikeUI::mybike = BikeUI::currentBike = BikeUI::selectedBike = 0;
-        BIkeUpgradeUI::upgradeType = 0;
         Prefs::setInt(ProfileKeys::ShowName, 1);  // a returning player: no name panel
     }
 };

@@ -57,8 +57,6 @@ TEST(StoreCameraTest, GlidesTowardThePoseThatIsMoveChooses) {
     const Vector3 here = camObject->transform()->position();
     engine.runFrames(5, 0.1f);
     EXPECT_EQ(camObject->transform()->position(), here);
-    BIkeUpgradeUI::upgradeType = 0;
-    StoreCamera::isMove = false;
 }
 
 TEST(StoreCameraTest, NlerpTakesTheShortWayAndStaysUnitLength) {

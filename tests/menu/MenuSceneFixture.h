@@ -29,7 +29,6 @@ protected:
         engine::Debug::setEcho(false);
         engine::Debug::clearCapture();
         sdk::Analytics::clearSentEvents();
-        MainmenuController::Instance = nullptr;
         engine::SceneManager::clearBuild();
         engine::SceneManager::addToBuild("MainMenu", [] { scenes::buildMainMenuScene(); });
         engine::SceneManager::addToBuild("Gameplay", [] { engine::GameObject::create("RaceMarker"); });

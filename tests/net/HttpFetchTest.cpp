@@ -27,6 +27,10 @@ protected:
         server.server.Get("/giant.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(withHeaderSize(png, 5000, 5000), "image/png");
         });
+        // Past the decoder's own limit (60000 x 60000 x 4 bytes does not fit an int).
+        server.server.Get("/vast.png", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(withHeaderSize(png, 60000, 60000), "image/png");
+        });
         // Short limits, so each fault ends well inside the test's patience.
         options.connectTimeoutMs = 1000;
         options.totalTimeoutMs = 600;
@@ -172,6 +176,8 @@ TEST_P(HttpBadImage, EndsInErrorWithoutATexture) {
 INSTANTIATE_TEST_SUITE_P(Images, HttpBadImage,
                          ::testing::Values(BadImage{"NotAPicture", "/page", 2048, "not a picture"},
                                            BadImage{"HeaderPastTheDefaultLimit", "/giant.png", 2048, "past the limit"},
+                                           BadImage{"HeaderPastTheDecodersLimit", "/vast.png", 2048,
+                                                    "60000x60000 is past the limit of 2048x2048"},
                                            BadImage{"WiderThanASetLimit", "/icon.png", 3, "4x2 is past the limit of 3x3"},
                                            BadImage{"NotFound", "/missing.png", 2048, "HTTP 404"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -235,21 +235,33 @@ TEST_F(MoreGamesButtons, AListWaitsWhileTheFeedIsNotReady) {
     EXPECT_EQ(list->viewContainer->childCount(), 0);
 }
 
-TEST_F(MoreGamesButtons, AnIconThatNeverArrivesHaltsTheBuildBeforeAnyButtonIsShown) {
+TEST_F(MoreGamesButtons, AnIconThatHangsHoldsBackOnlyItsOwnGame) {
     serve("a.png", pngRedTopRow(4, 4));
+    serve("c.png", pngRedTopRow(4, 4));
     serve("feed.xml", feedXml({{"Alpha", "com.example.alpha", fileUrl("a.png")},
-                               {"Bravo", "com.example.bravo", server.url("/held/b.png")}}));
+                               {"Bravo", "com.example.bravo", server.url("/held/b.png")},
+                               {"Charlie", "com.example.charlie", fileUrl("c.png")}}));
+    Random::seed(5);
     MoreGames* loader = makeLoader(fileUrl("feed.xml"));
-    MoreGamesList* list = makeList();
-    ASSERT_TRUE(pumpFrames(engine, [&] { return list->gamesList && list->gamesList->size() == 1; }, 3.0));
-    frames(10);
-    EXPECT_TRUE(activeCopies(list).empty()) << "the rotation starts only after the build";
-    EXPECT_FALSE(list->isSequenceRunning("ShowItem"));
+    MoreGamesList* list = makeList(0.5f);
+    ASSERT_TRUE(pumpFrames(engine, [&] { return list->gamesList && !activeCopies(list).empty(); }, 3.0))
+        << "the list rotates while one icon still hangs";
+    EXPECT_EQ(list->gamesList->size(), 3u) << "one button per game, in feed order";
+    ASSERT_TRUE(pumpFrames(engine, [&] { return (*loader->games)[2].Icon != nullptr; }, 3.0))
+        << "the icon after the hanging one arrives without waiting for it";
+    std::set<std::string> seen;
+    for (int step = 0; step < 30; ++step) {
+        for (GameObject* shown : activeCopies(list)) seen.insert(shown->name());
+        runGameSeconds(0.5f);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"Alpha", "Charlie"})) << "a game shows only once its icon is in";
     release();
     finishLoading(loader);
-    frames(2);
-    EXPECT_EQ(list->gamesList->size(), 2u);
-    EXPECT_EQ(activeCopies(list).size(), 1u);
+    for (int step = 0; step < 40; ++step) {
+        for (GameObject* shown : activeCopies(list)) seen.insert(shown->name());
+        runGameSeconds(0.5f);
+    }
+    EXPECT_TRUE(seen.contains("Bravo")) << "the late icon joins the rotation";
 }
 
 TEST_F(MoreGamesButtons, DeactivatingTheListStopsItsRotationForGood) {

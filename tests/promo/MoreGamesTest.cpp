@@ -1,5 +1,7 @@
 #include "tests/promo/PromoTestSupport.h"
 
+#include <algorithm>
+
 #include "promo/PlaceholderIcon.h"
 
 using namespace engine;
@@ -28,8 +30,21 @@ TEST_F(MoreGamesFeed, LoadsEveryGameWithItsIconInFeedOrder) {
     }
     EXPECT_EQ((*loader->games)[1].PackageName, "com.example.bravo");
     EXPECT_TRUE(loader->IsReady());
-    EXPECT_EQ(requests(), (std::vector<std::string>{"feed.xml", "a.png", "b.png", "c.png"}));
-    EXPECT_EQ(maxConcurrent(), 1) << "icons are fetched one at a time";
+    std::vector<std::string> asked = requests();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0], "feed.xml");
+    std::sort(asked.begin() + 1, asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"feed.xml", "a.png", "b.png", "c.png"}));
+    EXPECT_GE(maxConcurrent(), 2) << "icons are fetched together, not one after the other";
+}
+
+TEST_F(MoreGamesFeed, AnEmptyAnswerIsLoggedAsEmptyNamingTheAddress) {
+    serve("empty.xml", "");
+    MoreGames* loader = makeLoader(fileUrl("empty.xml"));
+    finishLoading(loader);
+    EXPECT_FALSE(loader->games);
+    EXPECT_TRUE(Debug::capturedContains("more games: no feed (the answer from " + fileUrl("empty.xml") + " was empty)"));
+    EXPECT_FALSE(Debug::capturedContains("no feed ()"));
 }
 
 TEST_F(MoreGamesFeed, TheLoaderSurvivesASceneLoad) {

@@ -81,10 +81,7 @@ protected:
         limits.totalTimeoutMs = 700;
         limits.maxBytes = 1024 * 1024;
     }
-    ~PromoTest() override {
-        released_ = true;
-        promo::setUrlOpener({});
-    }
+    ~PromoTest() override { released_ = true; }
 
     void serve(const std::string& path, std::string body) {
         std::lock_guard lock(mutex_);

@@ -4,7 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "race/CheckPoints.h"
+#include "ride/CheckPoints.h"
 #include "garage/BikeUI.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"
@@ -147,7 +147,6 @@ TEST_F(RaceCheckpoint, TheRaceRidesTheBikeChosenInTheStore) {
         EXPECT_EQ(Debug::capturedContains("Checkpoint: no bike template number"), c.expectedTemplate < 0);
         EXPECT_TRUE(Debug::capturedContains("Current_Body 0Current_Engine 0Current_frontFork 0Current_RareFork 0"));
     }
-    BikeUI::selectedBike = 0;
 }
 
 }  // namespace

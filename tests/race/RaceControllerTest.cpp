@@ -7,11 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSettings.h"
-#include "menu/Multiplayer.h"
 #include "menu/SoundController.h"
 #include "ride/Motorcycle_Controller.h"
 #include "ride/Checkpoint.h"
 #include "services/AdsManager.h"
+#include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
 
 using namespace engine;
@@ -191,8 +191,8 @@ TEST_F(RaceController, RematchNeedsTheFeeAndDoesNotChargeIt) {
         Prefs::setInt(ProfileKeys::Stage, 3);
         MainmenuController::MultiplayerLvl(1);
         GameController1* race = startRace();
-        ASSERT_TRUE(Multiplayer::instance);
-        const int fee = Multiplayer::instance->mData.at(1).fee;
+        // The shipped tier table, as a race started without the menu reads it.
+        const int fee = scenes::loadVersusSetup().tiers.at(1).fee;
         MainmenuController::Cash(fee - c.cashBelowFee);
         run(0.1f);
         const Ref<GameController1> before = race;
@@ -206,14 +206,14 @@ TEST_F(RaceController, RematchNeedsTheFeeAndDoesNotChargeIt) {
 }
 
 TEST_F(RaceController, ResetOfferWithAndWithoutTheRewardedVideo) {
-    GameController1* race = startEnvironmentRace(0, 1);  // desert/2 has a checkpoint gate
+    GameController1* race = startEnvironmentRace(0, 2);  // desert/3 has checkpoint gates
     ASSERT_NE(race, nullptr);
     race->resetPanel->setActive(true);
     const Ref<GameObject> crashedBike = race->playerBike;
 
     // No video can be shown: the answer is false and the offer stays.
     race->YesReset();
-    EXPECT_TRUE(sdk::Analytics::wasSent("DT_lvl_2_Rst"));
+    EXPECT_TRUE(sdk::Analytics::wasSent("DT_lvl_3_Rst"));
     EXPECT_FALSE(race->forreset);
     run(0.1f);
     EXPECT_TRUE(race->resetPanel->activeSelf());

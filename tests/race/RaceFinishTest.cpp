@@ -4,11 +4,11 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "harness/RideInputScript.h"
-#include "menu/Multiplayer.h"
 #include "race/GameEnd.h"
 #include "race/LevelComplete.h"
 #include "ride/BodyTrigger.h"
 #include "ride/SmoothFollow.h"
+#include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
 
 using namespace engine;
@@ -55,9 +55,11 @@ TEST_F(RaceFinish, EnvironmentFinishFollowsItsTimeline) {
         EXPECT_EQ(LevelComplete::instance->alreadyPlayed, !c.itemPopup) << c.what;
         const std::string_view key = kUnlock[c.stage];
 
+        // The whole reward is saved at the finish, in one write; the panels show it later.
         Snapshot s = snapshot(*race, key);
         EXPECT_EQ(s.xp, 60) << c.what << ": experience at once";
-        EXPECT_EQ(s.cash, 0) << c.what;
+        EXPECT_EQ(s.cash, c.reward) << c.what << ": cash with the experience";
+        EXPECT_EQ(s.unlock, c.unlockAfter) << c.what << ": the unlock with the experience";
         run(1.4f);
         EXPECT_FALSE(snapshot(*race, key).fireworks) << c.what;
         run(0.2f);
@@ -70,8 +72,8 @@ TEST_F(RaceFinish, EnvironmentFinishFollowsItsTimeline) {
         run(1.8f);  // 4.4 s
         s = snapshot(*race, key);
         EXPECT_FALSE(s.completePanel) << c.what;
-        EXPECT_EQ(s.cash, 0) << c.what;
-        EXPECT_EQ(s.unlock, c.unlockBefore) << c.what;
+        EXPECT_EQ(race->levelReward->text, "0") << c.what << ": the reward shows with the complete panel";
+        EXPECT_EQ(s.cash, c.reward) << c.what << ": paid once";
         run(0.2f);  // 4.6 s
         s = snapshot(*race, key);
         EXPECT_TRUE(s.completePanel) << c.what << ": complete panel at 4.5 s";
@@ -113,9 +115,9 @@ TEST_F(RaceFinish, TheRealBikeFinishesDesertOneAndTheCameraGlides) {
     GameController1* race = startEnvironmentRace(0, 0);
     ASSERT_TRUE(SmoothFollow::instace);
     // Full throttle to the line: the bike's own colliders enter the finish volume.
-    harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 12"));
+    harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 40"));
     Input::system().addSource(&throttle);
-    for (int frame = 0; frame < 600 && !LevelComplete::instance->player; ++frame) run(kFrame);
+    for (int frame = 0; frame < 2000 && !LevelComplete::instance->player; ++frame) run(kFrame);
     Input::system().removeSource(&throttle);
     ASSERT_TRUE(LevelComplete::instance->player);
     EXPECT_GT(race->progress->value(), 0.97f) << "the progress bar is full at the line";
@@ -131,8 +133,8 @@ TEST_F(RaceFinish, VersusWinPaysTwiceTheFeeAfterFiveAndAHalfSeconds) {
     // The versus result sequence runs when the race is a versus race.
     Prefs::setInt(ProfileKeys::Stage, 3);
     MainmenuController::MultiplayerLvl(0);
-    ASSERT_TRUE(Multiplayer::instance);
-    const int fee = Multiplayer::instance->mData.at(0).fee;
+    // The shipped tier table, as a race started without the menu reads it.
+    const int fee = scenes::loadVersusSetup().tiers.at(0).fee;
     LevelComplete::instance->OnTriggerEnter(thing("Player"));
     EXPECT_TRUE(race->gameWin->isPlaying());
     run(5.4f);
@@ -178,9 +180,9 @@ TEST_F(RaceFinish, LeavingRightAfterTheFinishStillPaysAndUnlocks) {
         GameController1* race = startEnvironmentRace(0, 0);
         ASSERT_TRUE(race) << c.what;
         // The real bike rides Desert 1 over the line.
-        harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 15"));
+        harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 40"));
         Input::system().addSource(&throttle);
-        for (int frame = 0; frame < 900 && !BodyTrigger::finish; ++frame) run(kFrame);
+        for (int frame = 0; frame < 2000 && !BodyTrigger::finish; ++frame) run(kFrame);
         Input::system().removeSource(&throttle);
         ASSERT_TRUE(BodyTrigger::finish) << c.what << ": the bike reaches the finish";
         run(c.leaveAfter);

@@ -2,6 +2,8 @@
 // stars (emit exactly one), the dirt spray (play/stop while throttling), fireworks bursts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -222,4 +224,23 @@ TEST_F(RenderParticleTest, RendererGathersLiveParticlesFarthestFirst) {
     ASSERT_EQ(f.particleBatches.size(), 2u);
     EXPECT_EQ(f.particleBatches[0].count, 2) << "the far emitter is drawn first";
     EXPECT_GT(f.particles.front().position.z, f.particles.back().position.z);
+}
+
+// The spray a replay shows does not depend on what earlier engines of the same process made.
+TEST(RenderParticleSeeds, TheFirstEmitterOfEachEngineThrowsTheSameParticles) {
+    Debug::setEcho(false);
+    auto firstSpray = [] {
+        Engine engine;
+        auto* ps = GameObject::create("spray")->addComponent<ParticleSystem>();
+        GameObject::create("another")->addComponent<ParticleSystem>();  // later emitters draw other seeds
+        ps->settings().shapeRadius = 1;
+        ps->emit(5);
+        std::vector<Vector3> out;
+        for (const Particle& p : ps->simulation().particles()) out.push_back(p.velocity + p.position);
+        return out;
+    };
+    const std::vector<Vector3> first = firstSpray();
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_NE(first[0], first[1]) << "particles of one burst differ";
+    EXPECT_EQ(firstSpray(), first);
 }

@@ -16,8 +16,6 @@ namespace {
 
 class GarageRaceBike : public RideFixture {
 protected:
-    ~GarageRaceBike() override { BikeUI::selectedBike = 0; }
-
     // A short ride with no bike named, as the menu starts one; the ridden bike afterwards.
     Motorcycle_Controller* rideSelected(int selected) {
         BikeUI::selectedBike = selected;

@@ -27,7 +27,6 @@ protected:
         buildTrack();
         addBike(0);
         run(0.1f);
-        ControlBike::origonal = RigidbodyConstraints::None;
     }
     Collider* bodyCollider() const { return race->body->getComponent<Collider>(); }
     template <class T>

@@ -91,10 +91,15 @@ TEST(MenuScript, ScriptsEndWithTheirReasonOrWhenThePlayerQuits) {
         {"wait 0.1\nclick DONE\n", 1, "script line 2: button 'DONE' is not shown", false},
         {"wait 0.1\nexpect-screen 4\n", 1, "script line 2: expected menu screen 4, the menu shows 0", false},
         {"wait 0.1\ntype hello\n", 1, "script line 2: no text field is being edited", false},
-        {"clik PLAY\n", 2, "script line 1: unknown command 'clik'", false},
+        {"clik PLAY\n", 1, "script line 1: unknown command 'clik'", false},
+        {"", 1, "the script has no commands", false},
+        {"# only a comment\n", 1, "the script has no commands", true},
+        // The last line done, the game ends as if the script said quit.
+        {"wait 0.1\nexpect-screen 0\n", 0, "", false},
+        {"\xEF\xBB\xBFwait 0.1\nquit\n", 0, "", false},
         // EXIT and YES quit the game before the script's last line could fail.
         {"wait 0.1\nclick EXIT\nclick YES\nwait 5\nexpect-screen 9\n", 0, "", false},
-        {"wait soon\n", 2, "script line 1: wait needs seconds", false},
+        {"wait soon\n", 1, "script line 1: wait needs seconds", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -1,6 +1,6 @@
-// The windowed game loop end to end under a real (software) OpenGL context: a small test
-// track with a stand-in bike is drawn through runWindowed, written as PNG, read back and
-// sampled where the sky, the ground and the bike must be.
+// The windowed game loop end to end under a real (software) OpenGL context, desktop OpenGL 3.3
+// and OpenGL ES 3 alike: a small test track with a stand-in bike is drawn through runWindowed,
+// written as PNG, read back and sampled where the sky, the ground and the bike must be.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureQuality.h"
 #include "engine/render/RenderSystem.h"
 
 #define STB_IMAGE_STATIC
@@ -39,7 +40,8 @@ float colourDistance(Color a, Color b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
 }
 
-class RenderScreenshotTest : public ::testing::Test {
+// The parameter: draw through OpenGL ES 3.0 instead of desktop OpenGL.
+class RenderScreenshotTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         Debug::setEcho(false);
@@ -93,8 +95,11 @@ protected:
         WindowedOptions o;
         o.screenshotPath = (dir / (name + ".png")).string();
         o.frames = frames;
+        o.gles = GetParam();
+        Debug::clearCapture();
         const int rc = runWindowed(o);
         EXPECT_EQ(rc, 0) << "runWindowed failed";
+        EXPECT_EQ(Debug::capturedContains("OpenGL ES 3."), GetParam()) << "drew through the asked API";
         PixelImage img;
         int w = 0, h = 0, n = 0;
         unsigned char* data = stbi_load(o.screenshotPath.c_str(), &w, &h, &n, 4);
@@ -125,40 +130,46 @@ protected:
 
 }  // namespace
 
-TEST_F(RenderScreenshotTest, TestTrackShowsSkyGroundAndBikeWhereTheyAre) {
-    const PixelImage img = shoot("track");
-    ASSERT_EQ(img.width, 1280);
-    ASSERT_EQ(img.height, 720);
+TEST_P(RenderScreenshotTest, TestTrackShowsSkyGroundAndBikeWhereTheyAre) {
+    // Plainly drawn and multisampled (resolved into the window: ES needs matching formats).
+    for (PictureQuality quality : {PictureQuality::Low, PictureQuality::High}) {
+        SCOPED_TRACE(pictureQualityName(quality));
+        engine.subsystem<RenderSystem>().setPictureQuality(quality);
+        const PixelImage img = shoot(std::string("track-") + pictureQualityName(quality));
+        EXPECT_EQ(Debug::capturedContains("4x multisampling"), quality == PictureQuality::High);
+        ASSERT_EQ(img.width, 1280);
+        ASSERT_EQ(img.height, 720);
 
-    // Not blank: plenty of distinct colours.
-    std::set<unsigned> colours;
-    for (std::size_t i = 0; i < img.rgba.size(); i += 4 * 97)
-        colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
-    EXPECT_GT(colours.size(), 50u) << "the frame looks blank";
+        // Not blank: plenty of distinct colours.
+        std::set<unsigned> colours;
+        for (std::size_t i = 0; i < img.rgba.size(); i += 4 * 97)
+            colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+        EXPECT_GT(colours.size(), 50u) << "the frame looks blank";
 
-    const Color sky = img.pixel(640, 710);
-    EXPECT_GT(sky.b, sky.r + 0.1f) << "the top of the screen shows blue sky";
-    const RenderSettings look;
-    EXPECT_LT(colourDistance(sky, look.skyTopColor), colourDistance(sky, kSand));
+        const Color sky = img.pixel(640, 710);
+        EXPECT_GT(sky.b, sky.r + 0.1f) << "the top of the screen shows blue sky";
+        const RenderSettings look;
+        EXPECT_LT(colourDistance(sky, look.skyTopColor), colourDistance(sky, kSand));
 
-    const Color body = at(img, {0, 0.9f, -0.2f});
-    EXPECT_GT(body.r, 0.45f) << "the bike's body is red";
-    EXPECT_LT(body.g, 0.3f);
-    EXPECT_LT(body.b, 0.3f);
+        const Color body = at(img, {0, 0.9f, -0.2f});
+        EXPECT_GT(body.r, 0.45f) << "the bike's body is red";
+        EXPECT_LT(body.g, 0.3f);
+        EXPECT_LT(body.b, 0.3f);
 
-    const Color tyre = at(img, {-0.7f, 0.35f, -0.1f});
-    EXPECT_LT(tyre.r + tyre.g + tyre.b, 0.9f) << "the wheels are dark";
+        const Color tyre = at(img, {-0.7f, 0.35f, -0.1f});
+        EXPECT_LT(tyre.r + tyre.g + tyre.b, 0.9f) << "the wheels are dark";
 
-    const Color ground = at(img, {4, 0, -3});
-    EXPECT_GT(ground.r, ground.b + 0.15f) << "the ground is sand-coloured";
-    EXPECT_LT(colourDistance(ground, kSand), 0.35f);
+        const Color ground = at(img, {4, 0, -3});
+        EXPECT_GT(ground.r, ground.b + 0.15f) << "the ground is sand-coloured";
+        EXPECT_LT(colourDistance(ground, kSand), 0.35f);
 
-    // The blob shadow darkens the sand right under the bike.
-    const Color shaded = at(img, {0, 0, -0.6f});
-    EXPECT_LT(shaded.r + shaded.g + shaded.b, ground.r + ground.g + ground.b - 0.15f);
+        // The blob shadow darkens the sand right under the bike.
+        const Color shaded = at(img, {0, 0, -0.6f});
+        EXPECT_LT(shaded.r + shaded.g + shaded.b, ground.r + ground.g + ground.b - 0.15f);
+    }
 }
 
-TEST_F(RenderScreenshotTest, FogTurnsTheFarTrackIntoTheFogColour) {
+TEST_P(RenderScreenshotTest, FogTurnsTheFarTrackIntoTheFogColour) {
     const Vector3 far{6, 0, 90};
     const Vector3 near{4, 0, -3};
     const Color fogColour{0.92f, 0.94f, 0.98f, 1};
@@ -178,7 +189,7 @@ TEST_F(RenderScreenshotTest, FogTurnsTheFarTrackIntoTheFogColour) {
     EXPECT_LT(colourDistance(at(fogged, horizon), fogColour), 0.1f);
 }
 
-TEST_F(RenderScreenshotTest, OverlayAndTexturesKeepTheBottomLeftOrigin) {
+TEST_P(RenderScreenshotTest, OverlayAndTexturesKeepTheBottomLeftOrigin) {
     // A 2x2 texture: red bottom-left, green bottom-right, blue top-left, white top-right.
     auto tex = std::make_shared<Texture>(2, 2, Color::black());
     tex->setPixel(0, 0, Color::red());
@@ -202,7 +213,7 @@ TEST_F(RenderScreenshotTest, OverlayAndTexturesKeepTheBottomLeftOrigin) {
     EXPECT_GT(colourDistance(img.pixel(550, 100), Color{1, 0, 1, 1}), 0.3f) << "the scissor clips the quad";
 }
 
-TEST_F(RenderScreenshotTest, ParticlesShowAsCameraFacingSprites) {
+TEST_P(RenderScreenshotTest, ParticlesShowAsCameraFacingSprites) {
     GameObject* go = GameObject::create("Spray");
     go->transform()->setPosition({0, 1.6f, -2});
     auto* ps = go->addComponent<ParticleSystem>();
@@ -219,6 +230,9 @@ TEST_F(RenderScreenshotTest, ParticlesShowAsCameraFacingSprites) {
     EXPECT_GT(centre.g, 0.7f) << "the particle's middle shows its colour";
     EXPECT_LT(centre.r, 0.4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(GlApis, RenderScreenshotTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Gles3" : "DesktopGl"; });
 
 TEST(RenderWindow, NoDisplayIsAClearErrorNotACrash) {
     Debug::setEcho(false);

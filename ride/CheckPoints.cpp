@@ -1,5 +1,6 @@
-#include "race/CheckPoints.h"
+#include "ride/CheckPoints.h"
 
+#include "engine/core/ClassState.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/GameController1.h"
@@ -7,6 +8,7 @@
 using namespace engine;
 
 Ref<CheckPoints> CheckPoints::instance;
+static const engine::ClassSlot instanceSlot("CheckPoints::instance", CheckPoints::instance);
 
 void CheckPoints::OnTriggerEnter(Collider* other) {
     if (!other || other->gameObject()->tag() != "Player") return;
