@@ -9,12 +9,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "menu/MainmenuController.h"
 #include "profile/LevelEvents.h"
 #include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 #include "profile/SoundSetting.h"
 #include "profile/VersusTiers.h"
+#include "race/WorldRank.h"
 #include "ride/CheckPoints.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"
@@ -346,8 +349,15 @@ void GameController1::onDoubleRewardVideo(bool rewarded) {
 void GameController1::CloseUnlockPopup() {
     show(unlockPopup, false);
     if (TotalXp() >= kXpPerRank) {
-        Rank(Rank() + 1);
-        TotalXp(TotalXp() - kXpPerRank);
+        // The rank, the experience spent on it and the rank panel's cash land in one write.
+        const std::int32_t rank = Rank() + 1;
+        std::vector<PrefEntry> rankUp = {{std::string(ProfileKeys::Rank), rank},
+                                         {std::string(ProfileKeys::XP), TotalXp() - kXpPerRank}};
+        // (A panel already up is not shown again, so it pays nothing, as before.)
+        WorldRank* panel = worldRank && !worldRank->activeSelf() ? worldRank->getComponent<WorldRank>() : nullptr;
+        if (panel) rankUp.push_back({std::string(ProfileKeys::Cash), Profile::Cash() + rank * WorldRank::kRewardPerRank});
+        if (!Prefs::setAll(rankUp)) Debug::logError("the rank-up could not be saved");
+        if (panel) panel->rewardSaved = true;
         show(worldRank, true);
     }
 }

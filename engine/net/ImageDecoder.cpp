@@ -41,6 +41,29 @@ bool pngHeaderSize(std::string_view bytes, int& w, int& h) {
     return true;
 }
 
+// The PNG without its empty IDAT chunks (legal, and nothing to decode), or empty when it has
+// none. The decoder would hand an empty chunk's null buffer to memcpy (found by fuzzing).
+std::string withoutEmptyDataChunks(std::string_view png) {
+    std::string out;
+    bool dropped = false;
+    std::size_t at = 8;  // after the signature
+    while (at + 12 <= png.size()) {
+        std::uint32_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(png[at + i]);
+        const std::size_t whole = 12 + static_cast<std::size_t>(length);
+        if (whole > png.size() - at) break;  // a cut-off chunk: kept as it is, below
+        if (length == 0 && png.substr(at + 4, 4) == "IDAT") {
+            if (!dropped) out.assign(png.substr(0, at));
+            dropped = true;
+        } else if (dropped) {
+            out.append(png.substr(at, whole));
+        }
+        at += whole;
+    }
+    if (dropped) out.append(png.substr(at));
+    return dropped ? out : std::string();
+}
+
 }  // namespace
 
 bool decodeImage(std::string_view bytes, const ImageLimits& limits, DecodedImage& out, std::string& error) {
@@ -52,12 +75,15 @@ bool decodeImage(std::string_view bytes, const ImageLimits& limits, DecodedImage
         error = "image: file too large";
         return false;
     }
+    int w = 0, h = 0, channels = 0;
+    const bool png = pngHeaderSize(bytes, w, h);
+    const std::string cleaned = png ? withoutEmptyDataChunks(bytes) : std::string();
+    if (!cleaned.empty()) bytes = cleaned;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
     // A PNG past the decoder's own size limit would be refused as "unknown image type" (each
     // format's reader overwrites the reason of the one before), so its header is read here.
-    const bool sized = pngHeaderSize(bytes, w, h) || stbi_info_from_memory(data, length, &w, &h, &channels);
+    const bool sized = png || stbi_info_from_memory(data, length, &w, &h, &channels);
     if (!sized) {
         error = std::string("image: not a picture (") + stbi_failure_reason() + ")";
         return false;
