@@ -143,11 +143,8 @@ def level10():
     return lv.finish()
 
 
-# Levels written to assets/levels/ship/: only those that already have a replay that finishes them
-# (the replay test plays every shipped level, numbered from 1 without holes). The drafts after
-# them are not shipped yet.
-LEVELS = [level1, level2, level3, level4]
-DRAFTS = [level5, level6, level7, level8, level9, level10]
+LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
+DRAFTS = []
 
 if __name__ == "__main__":
     for make in LEVELS:
