@@ -15,6 +15,7 @@
 #include "profile/LevelEvents.h"
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
+#include "profile/SoundSetting.h"
 #include "profile/VersusTiers.h"
 #include "race/WorldRank.h"
 #include "ride/CheckPoints.h"
@@ -166,6 +167,8 @@ void GameController1::Start() {
     isReset = false;
     Debug::log("TotalLvlPlayed " + std::to_string(Profile::LevelPlayed()));
     if (AdsManager::Instance) AdsManager::Instance->CanvasObj = canvas;
+    showSound(SoundSetting::soundOn());
+    showMusic(SoundSetting::musicOn());
 }
 
 // ---------------------------------------------------------------- every frame
@@ -373,37 +376,41 @@ void GameController1::UnlockAllGame() {
     if (MainmenuController::Instance) MainmenuController::Instance->UnlockAll();
 }
 
-namespace {
-void engineSound(bool on) {
-    if (Motorcycle_Controller* bike = Motorcycle_Controller::instance.get(); bike && bike->audioSource)
-        bike->audioSource->setEnabled(on);
+void GameController1::showSound(bool on) {
+    // The bike's own engine sound: the player bike's frame carries it, also before its first frame.
+    AudioSource* engine = body ? body->getComponent<AudioSource>() : nullptr;
+    if (!engine)
+        if (Motorcycle_Controller* bike = Motorcycle_Controller::instance.get()) engine = bike->audioSource.get();
+    if (engine && engine->enabled() != on) engine->setEnabled(on);
+    show(offButton, !on);
+    show(onButton, on);
 }
-}  // namespace
+
+void GameController1::showMusic(bool on) {
+    if (sound)
+        if (auto* music = sound->getComponent<AudioSource>(); music && music->enabled() != on) music->setEnabled(on);
+    show(musicOff, !on);
+    show(musicOn, on);
+}
 
 void GameController1::SoundOff() {
-    engineSound(false);
-    show(offButton, true);
-    show(onButton, false);
+    SoundSetting::setSoundOn(false);
+    showSound(false);
 }
 
 void GameController1::SoundOn() {
-    engineSound(true);
-    show(offButton, false);
-    show(onButton, true);
+    SoundSetting::setSoundOn(true);
+    showSound(true);
 }
 
 void GameController1::MusicOff() {
-    if (sound)
-        if (auto* music = sound->getComponent<AudioSource>()) music->setEnabled(false);
-    show(musicOff, true);
-    show(musicOn, false);
+    SoundSetting::setMusicOn(false);
+    showMusic(false);
 }
 
 void GameController1::MusicOn() {
-    if (sound)
-        if (auto* music = sound->getComponent<AudioSource>()) music->setEnabled(true);
-    show(musicOff, false);
-    show(musicOn, true);
+    SoundSetting::setMusicOn(true);
+    showMusic(true);
 }
 
 void GameController1::CrowdSound() {

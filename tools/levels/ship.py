@@ -15,7 +15,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import compose  # noqa: E402
 from compose import CONTAINER_COLOURS, Level, r  # noqa: E402
+
+# The files go where the game reads its assets: FLIPSIDE_ASSETS, as for the game, or the repository's.
+compose.ASSETS = os.environ.get("FLIPSIDE_ASSETS", compose.ASSETS)
 
 
 def stacks(lv, heights=(1, 1), gap=0.0, width=6.1, up=16.0, down=20.0):
@@ -47,7 +51,7 @@ def level1():
 
 
 def level2():
-    lv = Level("ship/2", "Ship", "Container hops: jump the gaps between the stacks and drop from the high ones.")
+    lv = Level("ship/2", "Ship", "Container hops: a long container run, a kicker, and a hop over the gap between two containers.")
     lv.flat(50).containers(heights=(1, 1, 1)).flat(50)
     lv.kicker(height=1.0, length=6, gap=6, landing=16).flat(50)
     lv.containers(heights=(1, 1), gap=0.6).flat(60)
@@ -139,11 +143,8 @@ def level10():
     return lv.finish()
 
 
-# Levels written to assets/levels/ship/: only those that already have a replay that finishes them
-# (the replay test plays every shipped level, numbered from 1 without holes). The drafts after
-# them are not shipped yet.
-LEVELS = [level1]
-DRAFTS = [level2, level3, level4, level5, level6, level7, level8, level9, level10]
+LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
+DRAFTS = []
 
 if __name__ == "__main__":
     for make in LEVELS:
