@@ -16,30 +16,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import compose  # noqa: E402
-from compose import CONTAINER_COLOURS, Level, r  # noqa: E402
+from compose import Level  # noqa: E402
 
 # The files go where the game reads its assets: FLIPSIDE_ASSETS, as for the game, or the repository's.
 compose.ASSETS = os.environ.get("FLIPSIDE_ASSETS", compose.ASSETS)
-
-
-def stacks(lv, heights=(1, 1), gap=0.0, width=6.1, up=16.0, down=20.0):
-    """Containers side by side on the deck, as compose's containers() lays them, but with longer
-    loading ramps on and off, so a bike at speed rolls over the top instead of being thrown."""
-    h0 = heights[0] * 2.6
-    lv.ramp(lv.x, lv.y, up, h0, name="loading ramp up", color=lv.colours["wood"])
-    lv.box(lv.x, lv.y, up, name="deck")
-    lv.x += up
-    for i, h in enumerate(heights):
-        for level in range(h):
-            lv.pieces.append({"shape": "container", "center": [r(lv.x + width / 2), r(lv.y + 1.3 + level * 2.6)],
-                              "tag": "Ground", "name": lv.unique("container"),
-                              "color": CONTAINER_COLOURS[(i + level) % len(CONTAINER_COLOURS)]})
-        lv.box(lv.x, lv.y, width + gap, name="deck")
-        lv.x += width + gap
-    lv.box(lv.x, lv.y, down, name="deck")
-    lv.ramp(lv.x + down, lv.y, -down, heights[-1] * 2.6, name="loading ramp down", color=lv.colours["wood"])
-    lv.x += down
-    return lv
 
 
 def level1():
