@@ -64,6 +64,21 @@ std::string withoutEmptyDataChunks(std::string_view png) {
     return dropped ? out : std::string();
 }
 
+// True when every chunk after the signature lies inside the data. The decoder grows its buffer
+// to a data chunk's declared length before it reads it, so one claiming 2 GB in a few bytes would
+// allocate 2 GB (found by fuzzing).
+bool pngChunksFit(std::string_view png) {
+    std::size_t at = 8;
+    while (at < png.size()) {
+        if (png.size() - at < 12) return false;
+        std::uint32_t length = 0;
+        for (std::size_t i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(png[at + i]);
+        if (static_cast<std::size_t>(length) > png.size() - at - 12) return false;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool decodeImage(std::string_view bytes, const ImageLimits& limits, DecodedImage& out, std::string& error) {
@@ -77,6 +92,10 @@ bool decodeImage(std::string_view bytes, const ImageLimits& limits, DecodedImage
     }
     int w = 0, h = 0, channels = 0;
     const bool png = pngHeaderSize(bytes, w, h);
+    if (png && !pngChunksFit(bytes)) {
+        error = "image: a PNG chunk runs past the end of the data";
+        return false;
+    }
     const std::string cleaned = png ? withoutEmptyDataChunks(bytes) : std::string();
     if (!cleaned.empty()) bytes = cleaned;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

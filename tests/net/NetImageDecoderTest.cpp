@@ -23,6 +23,9 @@ TEST(NetImageDecoder, HostileIconsAreRefusedOrDecodedWithTheirReason) {
     const std::string fuzzFound =
         readFile(std::filesystem::path(FLIPSIDE_ASSETS_DIR) / ".." / "fuzz" / "regressions" / "icon-empty-idat.png.bin");
     ASSERT_FALSE(fuzzFound.empty());
+    const std::string hugeChunk =
+        readFile(std::filesystem::path(FLIPSIDE_ASSETS_DIR) / ".." / "fuzz" / "regressions" / "icon-huge-idat.png.bin");
+    ASSERT_FALSE(hugeChunk.empty());
     struct Case {
         const char* what;
         std::string bytes;
@@ -30,10 +33,11 @@ TEST(NetImageDecoder, HostileIconsAreRefusedOrDecodedWithTheirReason) {
         const char* errorPart;
     } cases[] = {
         {"an empty IDAT chunk before the data", withEmptyDataChunk(pngRedTopRow(4, 2)), true, ""},
-        {"the fuzzer's empty IDAT with nothing after it", fuzzFound, false, "cannot decode"},
+        {"the fuzzer's empty IDAT with nothing after it", fuzzFound, false, "runs past the end"},
         {"a header past the decoder's own limit", withHeaderSize(pngRedTopRow(4, 2), 60000, 60000), false,
          "60000x60000 is past the limit"},
-        {"a file cut after its header", pngRedTopRow(4, 2).substr(0, 40), false, "cannot decode"},
+        {"a file cut after its header", pngRedTopRow(4, 2).substr(0, 40), false, "runs past the end"},
+        {"the fuzzer's data chunk claiming far more than the file holds", hugeChunk, false, "runs past the end"},
         {"no data", "", false, "no data"},
     };
     for (const Case& c : cases) {
