@@ -8,6 +8,10 @@
 // Static: this copy of the decoder stays private to this file, whoever else links stb.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+// PNG only: the feed's icons are PNGs, and this stb's other readers misbehave on hostile
+// bytes (the fuzzer found a signed overflow in the PNM header reader and an out-of-bounds
+// index in the JPEG Huffman tables).
+#define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_NO_HDR
 #define STBI_NO_LINEAR
@@ -90,23 +94,22 @@ bool decodeImage(std::string_view bytes, const ImageLimits& limits, DecodedImage
         error = "image: file too large";
         return false;
     }
-    int w = 0, h = 0, channels = 0;
-    const bool png = pngHeaderSize(bytes, w, h);
-    if (png && !pngChunksFit(bytes)) {
+    int w = 0, h = 0;
+    if (!pngHeaderSize(bytes, w, h)) {
+        error = "image: not a picture (only PNG icons are read)";
+        return false;
+    }
+    if (!pngChunksFit(bytes)) {
         error = "image: a PNG chunk runs past the end of the data";
         return false;
     }
-    const std::string cleaned = png ? withoutEmptyDataChunks(bytes) : std::string();
+    const std::string cleaned = withoutEmptyDataChunks(bytes);
     if (!cleaned.empty()) bytes = cleaned;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
-    // A PNG past the decoder's own size limit would be refused as "unknown image type" (each
-    // format's reader overwrites the reason of the one before), so its header is read here.
-    const bool sized = png || stbi_info_from_memory(data, length, &w, &h, &channels);
-    if (!sized) {
-        error = std::string("image: not a picture (") + stbi_failure_reason() + ")";
-        return false;
-    }
+    // The size comes from the header read above: a PNG past the decoder's own size limit would
+    // be refused as "unknown image type".
+    int channels = 0;
     if (w <= 0 || h <= 0 || w > limits.maxWidth || h > limits.maxHeight) {
         error = "image: " + std::to_string(w) + "x" + std::to_string(h) + " is past the limit of " +
                 std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight);

@@ -26,6 +26,9 @@ TEST(NetImageDecoder, HostileIconsAreRefusedOrDecodedWithTheirReason) {
     const std::string hugeChunk =
         readFile(std::filesystem::path(FLIPSIDE_ASSETS_DIR) / ".." / "fuzz" / "regressions" / "icon-huge-idat.png.bin");
     ASSERT_FALSE(hugeChunk.empty());
+    const std::string pnmHeader = readFile(std::filesystem::path(FLIPSIDE_ASSETS_DIR) / ".." / "fuzz" / "regressions" /
+                                           "icon-pnm-overflow.png.bin");
+    ASSERT_FALSE(pnmHeader.empty());
     struct Case {
         const char* what;
         std::string bytes;
@@ -39,6 +42,8 @@ TEST(NetImageDecoder, HostileIconsAreRefusedOrDecodedWithTheirReason) {
         {"a file cut after its header", pngRedTopRow(4, 2).substr(0, 40), false, "runs past the end"},
         {"the fuzzer's data chunk claiming far more than the file holds", hugeChunk, false, "runs past the end"},
         {"no data", "", false, "no data"},
+        {"the fuzzer's PNM header with an overflowing width", pnmHeader, false, "only PNG"},
+        {"a JPEG", std::string("\xff\xd8\xff\xe0\0\x10JFIF\0", 11), false, "only PNG"},
     };
     for (const Case& c : cases) {
         engine::DecodedImage image;
