@@ -130,12 +130,11 @@ void ConfigurableJoint::applyDrives(float h) {
         if (motion_[i] == ConfigurableJointMotion::Locked || (d.positionSpring <= 0 && d.positionDamper <= 0)) continue;
         const float m = reducedMassAlong(axes[i], pOwn, pConn);
         if (m <= 0) continue;
-        const float k = std::min(std::max(0.0f, d.positionSpring), PC::DriveStiffnessLimit * m / (h * h));
-        const float c = std::min(std::max(0.0f, d.positionDamper), PC::DriveDampingLimit * m / h);
         const float offset = dot(pOwn - pConn, axes[i]);
         const float limit = std::max(0.0f, d.maximumForce);
         const float target = i == 0 ? target_.x : (i == 1 ? target_.y : target_.z);
-        const float f = std::clamp(k * (target - offset) - c * dot(vRel, axes[i]), -limit, limit);
+        const float spring = implicitDriveForce(d.positionSpring, d.positionDamper, target - offset, dot(vRel, axes[i]), m, h);
+        const float f = std::clamp(spring, -limit, limit);
         force += axes[i] * f;
     }
     if (force == Vector3{} || !finite(force)) return;

@@ -72,14 +72,12 @@ void HingeJoint::applyDrives(float h) {
     const btVector3 axis = c->getCalculatedTransformB().getBasis().getColumn(0);
     const float inertia = reducedInertiaAbout(fromBt(axis));
     if (inertia <= 0) return;
-    namespace PC = PhysicsConstants;
-    const float k = std::min(spring_.spring, PC::DriveStiffnessLimit * inertia / (h * h));
-    const float d = std::min(spring_.damper, PC::DriveDampingLimit * inertia / h);
     // Shortest way round to the target angle.
     float error = spring_.targetPosition * Mathf::Deg2Rad + c->getAngle(0);  // target - angle()
     error = std::remainder(error, 2 * Mathf::PI);
     const btVector3 rel = c->getRigidBodyB().getAngularVelocity() - c->getRigidBodyA().getAngularVelocity();
-    const float torque = std::max(0.0f, k) * error - std::max(0.0f, d) * rel.dot(axis);
+    // The angle grows with the relative turn about the axis, so the error closes at that speed.
+    const float torque = implicitDriveForce(spring_.spring, spring_.damper, error, rel.dot(axis), inertia, h);
     if (!finite(torque) || torque == 0) return;
     c->getRigidBodyB().applyTorque(axis * torque);
     c->getRigidBodyA().applyTorque(-axis * torque);

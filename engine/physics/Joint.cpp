@@ -2,6 +2,9 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -45,6 +48,11 @@ void Joint::setEnableCollision(bool on) {
     if (enableCollision_ == on) return;
     enableCollision_ = on;
     if (world_) world_->jointChanged(this);
+}
+
+void Joint::setProjectionDistance(float metres) {
+    if (!std::isfinite(metres)) return;
+    projectionDistance_ = metres > 0 ? metres : 0;
 }
 
 void Joint::frameChanged() {
@@ -105,6 +113,15 @@ float Joint::reducedInertiaAbout(Vector3 axis) const {
     if (const Rigidbody* own = own_.get()) denom += own->bulletBody()->computeAngularImpulseDenominator(toBt(axis));
     if (builtConnected_) denom += builtConnected_->bulletBody()->computeAngularImpulseDenominator(toBt(axis));
     return denom > 1e-12f ? 1.0f / denom : 0.0f;
+}
+
+float Joint::implicitDriveForce(float k, float c, float error, float closing, float m, float h) {
+    k = std::max(0.0f, k);
+    c = std::max(0.0f, c);
+    if (!(m > 0) || !(h > 0)) return 0;
+    // m(v' - v) = h(k(error - h v') - c v'), with v the closing speed before the step.
+    const float after = (m * closing + h * k * error) / (m + h * c + h * h * k);
+    return m * (after - closing) / h;
 }
 
 }  // namespace engine

@@ -34,6 +34,14 @@ public:
     bool enableCollision() const { return enableCollision_; }
     void setEnableCollision(bool on);
 
+    // Projection: where the solver leaves the two anchors further apart than this along a held
+    // axis (a locked one, or a limited one past its limit), both bodies are moved back by their
+    // inverse masses and their separating speed there is taken out, after every sub-step. Keeps
+    // a light part on a heavy one (a wheel on its axle) through hard landings at few sub-steps.
+    // 0 (the default) leaves the joint to the solver alone.
+    float projectionDistance() const { return projectionDistance_; }
+    void setProjectionDistance(float metres);
+
     // The joint's anchor on the connected body (its object-local space, or world when connected
     // to the world), as fixed when the joint was built.
     Vector3 connectedAnchor() const;
@@ -66,6 +74,10 @@ protected:
     void jointAxesWorld(Vector3 axes[3]) const;  // the frame on the connected side
     float reducedMassAlong(Vector3 worldDir, Vector3 ownPoint, Vector3 connectedPoint) const;
     float reducedInertiaAbout(Vector3 worldAxis) const;
+    // The force (or torque) a spring of stiffness k and damper c exerts over a sub-step h on a
+    // reduced mass (or inertia) m, `error` short of its target and closing at `closing`: taken
+    // at the end of the step (backward Euler), so a stiff spring stays stable at any step.
+    static float implicitDriveForce(float k, float c, float error, float closing, float m, float h);
 
 private:
     friend class PhysicsWorld;
@@ -75,6 +87,7 @@ private:
     Vector3 anchor_{};
     Vector3 axis_{1, 0, 0};
     bool enableCollision_ = false;
+    float projectionDistance_ = 0;
 
     // Bookkeeping of the world.
     PhysicsWorld* world_ = nullptr;

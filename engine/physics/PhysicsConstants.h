@@ -2,13 +2,13 @@
 // Tuning constants of the physics layer, each with its unit and the reason for its value.
 namespace engine::PhysicsConstants {
 
-// Bullet sub-steps per fixed step (0.02 s) and solver iterations per sub-step. Chosen by the
-// hinge gap of two bikes and a jointed rider over a 60 s ride (bench/physics_bench.cpp,
-// BM_RideJointDrift): 8 x 20 keeps the worst gap at 5 mm, as 16 x 10 does, for 2/3 of its cost;
-// 4 x 10 lets landings open joints by up to 10 cm.
-inline constexpr int DefaultSubSteps = 8;
+// Bullet sub-steps per fixed step (0.02 s) and solver iterations per sub-step. A versus race
+// (two bikes, one jointed rider) runs over 50 times faster than real time at 2 x 10; the
+// joints hold through landings by projection (Joint::setProjectionDistance) and the drives are
+// implicit, so neither needs the 8 x 20 the solver alone would (bench/physics_bench.cpp).
+inline constexpr int DefaultSubSteps = 2;
 inline constexpr int MaxSubSteps = 64;
-inline constexpr int DefaultSolverIterations = 20;
+inline constexpr int DefaultSolverIterations = 10;
 inline constexpr int MaxSolverIterations = 1000;
 
 // kg. Bounds that keep mass ratios within what the solver can handle and avoid 1/0.
@@ -46,17 +46,16 @@ inline constexpr float DefaultAngularDrag = 0.05f;
 inline constexpr float DefaultFriction = 0.6f;
 inline constexpr float DefaultBounciness = 0.0f;
 
-// Explicit joint drives are clamped to stay stable within one sub-step h:
-// spring <= DriveStiffnessLimit·m/h², damper <= DriveDampingLimit·m/h (m: reduced mass or inertia).
-inline constexpr float DriveStiffnessLimit = 0.25f;
-inline constexpr float DriveDampingLimit = 0.5f;
-
 // rad. The middle rotation axis of a 6-DOF joint (y) must stay clear of ±90° (gimbal lock).
 inline constexpr float MaxSwingYLimit = 1.48353f;  // 85°
 
 // m (negative: penetration depth). Contacts deeper than this are pushed apart without adding
 // velocity; 0 means all of them (Bullet's default of -0.04 lets shallow overlaps bounce).
 inline constexpr float SplitImpulseThreshold = 0.0f;
+
+// Passes over the projected joints after each sub-step: a chain (frame, fork, wheel) settles
+// in a few, as moving one joint's bodies opens its neighbour's a little.
+inline constexpr int JointProjectionPasses = 10;
 
 // Joint error reduction for locked and limited axes per sub-step (Bullet default 0.2).
 inline constexpr float JointStopErp = 0.8f;

@@ -110,6 +110,7 @@ private:
     void takeBodyOut(Rigidbody* b);
     void buildJoint(Joint* j);
     void dropJoint(Joint* j);
+    void projectJoints();
     void markSubtree(GameObject* root);
     void refreshFilter(Collider* c);
     void refreshObject(btCollisionObject* o);

@@ -83,6 +83,68 @@ void PhysicsWorld::buildJoint(Joint* j) {
     if (conn) conn->body_->activate(true);
 }
 
+namespace {
+
+// How far `b`'s anchor sits beyond what the joint allows, per axis of the joint frame on `a`'s side.
+btVector3 heldAxesExcess(btGeneric6DofSpring2Constraint& c) {
+    c.calculateTransforms();
+    const btTransform& fa = c.getCalculatedTransformA();
+    const btVector3 d = fa.getBasis().transpose() * (c.getCalculatedTransformB().getOrigin() - fa.getOrigin());
+    btVector3 lo, hi;
+    c.getLinearLowerLimit(lo);
+    c.getLinearUpperLimit(hi);
+    btVector3 excess(0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        if (lo[i] > hi[i]) continue;  // free
+        if (d[i] < lo[i]) excess[i] = d[i] - lo[i];
+        if (d[i] > hi[i]) excess[i] = d[i] - hi[i];
+    }
+    return fa.getBasis() * excess;  // world
+}
+
+bool movable(const btRigidBody& r) { return r.getInvMass() > 0 && !r.isStaticOrKinematicObject(); }
+
+void shift(btRigidBody& r, const btVector3& by) {
+    btTransform t = r.getCenterOfMassTransform();
+    t.setOrigin(t.getOrigin() + by * r.getLinearFactor());
+    r.setCenterOfMassTransform(t);
+    r.setInterpolationWorldTransform(t);
+}
+
+}  // namespace
+
+void PhysicsWorld::projectJoints() {
+    for (int pass = 0; pass < PC::JointProjectionPasses; ++pass) {
+        for (Joint* j : joints_) {
+            btGeneric6DofSpring2Constraint* c = j->constraint_.get();
+            if (!c || j->projectionDistance_ <= 0) continue;
+            btRigidBody& a = c->getRigidBodyA();
+            btRigidBody& b = c->getRigidBodyB();
+            const btScalar invA = movable(a) ? a.getInvMass() : 0;
+            const btScalar invB = movable(b) ? b.getInvMass() : 0;
+            if (invA + invB <= 0) continue;
+            const btVector3 w = heldAxesExcess(*c);
+            const btScalar gap = w.length();
+            if (gap <= j->projectionDistance_) continue;
+            // b's anchor is `w` too far from a's: close it, the lighter body moving the most.
+            if (invB > 0) shift(b, -w * (invB / (invA + invB)));
+            if (invA > 0) shift(a, w * (invA / (invA + invB)));
+            const btVector3 n = w / gap;
+            const btVector3 pa = a.getCenterOfMassTransform() * c->getFrameOffsetA().getOrigin();
+            const btVector3 pb = b.getCenterOfMassTransform() * c->getFrameOffsetB().getOrigin();
+            const btVector3 ra = pa - a.getCenterOfMassPosition(), rb = pb - b.getCenterOfMassPosition();
+            const btScalar separating = (b.getVelocityInLocalPoint(rb) - a.getVelocityInLocalPoint(ra)).dot(n);
+            if (separating <= 0) continue;
+            const btScalar denom = (invB > 0 ? b.computeImpulseDenominator(pb, n) : 0) +
+                                   (invA > 0 ? a.computeImpulseDenominator(pa, n) : 0);
+            if (denom <= 1e-12f) continue;
+            const btVector3 impulse = n * (separating / denom);
+            if (invB > 0) b.applyImpulse(-impulse, rb);
+            if (invA > 0) a.applyImpulse(impulse, ra);
+        }
+    }
+}
+
 void PhysicsWorld::dropJoint(Joint* j) {
     if (j->constraint_) {
         world_->removeConstraint(j->constraint_.get());

@@ -34,6 +34,10 @@ namespace {
 
 constexpr Range kBikePartSize = Range::positive(10);  // metres: a wheel's radius, a fork's width
 
+// m. Every joint of the bike and rider is held within this by projection: light wheels and
+// limbs on a heavy frame would otherwise part from it on hard landings.
+constexpr float kJointProjection = 0.002f;
+
 constexpr unsigned kPlanar = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
                              RigidbodyConstraints::FreezeRotationY;
 
@@ -60,6 +64,7 @@ HingeJoint* hinge(GameObject* o, Rigidbody* to, Vector3 worldAnchor) {
     j->setConnectedBody(to);
     j->setAnchor(o->transform()->inverseTransformPoint(worldAnchor));
     j->setAxis({0, 0, 1});
+    j->setProjectionDistance(kJointProjection);
     return j;
 }
 
@@ -115,6 +120,7 @@ ConfigurableJoint* slideJoint(GameObject* o, Rigidbody* to, ConfigurableJointMot
     j->setAngularXMotion(ConfigurableJointMotion::Locked);
     j->setAngularYMotion(ConfigurableJointMotion::Locked);
     j->setAngularZMotion(ConfigurableJointMotion::Locked);
+    j->setProjectionDistance(kJointProjection);
     return j;
 }
 

@@ -7,10 +7,12 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "ride/AIController.h"
 #include "ride/BodyTrigger.h"
 #include "ride/CameraPostion.h"
@@ -45,6 +47,30 @@ void recolor(GameObject* bike, GameObject* body) {
         if (sameColor(r->color(), suit)) r->setColor(kOpponentSuit);
 }
 
+// The opponent's rider never crashes and never lets go, so it rides as part of the frame: its
+// limbs lose their joints and bodies and become colliders of the frame, which takes their mass
+// at their place. A versus race then simulates one jointed rider, not two.
+void stiffenRider(GameObject* root, Rigidbody* frame) {
+    Transform* rider = root->transform()->getChild(0);
+    if (!rider || !frame) return;
+    for (Joint* j : rider->gameObject()->getComponentsInChildren<Joint>(true)) destroyImmediate(j);
+    Transform* ft = frame->transform();
+    float mass = frame->mass();
+    Vector3 moment{};  // mass times position, in the frame's space; the frame's own centre is its origin
+    std::vector<Transform*> limbs;
+    for (int i = 0; i < rider->childCount(); ++i) limbs.push_back(rider->getChild(i));
+    for (Transform* limb : limbs) {
+        Rigidbody* rb = limb->gameObject()->getComponent<Rigidbody>();
+        if (!rb) continue;
+        mass += rb->mass();
+        moment = moment + ft->inverseTransformPoint(limb->position()) * rb->mass();
+        destroyImmediate(rb);
+        limb->setParent(ft, true);
+    }
+    frame->setMass(mass);
+    frame->setCenterOfMass(moment * (1.0f / mass));
+}
+
 }  // namespace
 
 GameObject* buildOpponentBike(const std::string& bikeName, float speed) {
@@ -63,16 +89,12 @@ GameObject* buildOpponentBike(const std::string& bikeName, float speed) {
     ai->rearFork = player->rearFork;
     ai->frontWheel = player->frontWheel;
     ai->rearWheel = player->rearWheel;
-    ai->leftHand = player->leftHand;
-    ai->rightHand = player->rightHand;
-    ai->leftFoot = player->leftFoot;
-    ai->rightFoot = player->rightFoot;
-    ai->hips = player->hips;
     ai->groundedWeightFactor = player->groundedWeightFactor;
     ai->inAirRotationSpeed = player->inAirRotationSpeed;
     ai->wheelieStrength = player->wheelieStrength;
     ai->speed = speed;
     GameObject* body = player->body->gameObject();
+    Rigidbody* frame = player->body.get();
     destroyImmediate(player);
 
     // No crash handling, engine sound or dirt: the rider's contact sensors go, and so do the
@@ -103,6 +125,7 @@ GameObject* buildOpponentBike(const std::string& bikeName, float speed) {
     if (auto* shadow = body->getComponent<BlobShadow>())
         shadow->setLayerMask(~Layers::mask({"Motorcycle", "Ragdoll", "AI", "Ignore Raycast"}));
     recolor(root, body);
+    stiffenRider(root, frame);
     return root;
 }
 
