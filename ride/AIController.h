@@ -20,7 +20,8 @@ public:
     float inAirRotationSpeed = 10;    // lean torque factor in the air
     float wheelieStrength = 15;
 
-    // The rider's joints; nothing touches them, so the opponent's rider never comes off.
+    // The rider's joints. The opponent's rider never comes off: scenes/builders/OpponentBike makes
+    // it part of the frame, so these stay empty.
     engine::Ref<engine::HingeJoint> leftHand, rightHand, leftFoot, rightFoot;
     engine::Ref<engine::ConfigurableJoint> hips;
 

@@ -18,6 +18,7 @@
 class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
+class btRigidBody;
 class btCollisionObject;
 class btCollisionShape;
 class btManifoldPoint;
@@ -111,6 +112,7 @@ private:
     void buildJoint(Joint* j);
     void dropJoint(Joint* j);
     void projectJoints();
+    bool restsOnScenery(const btRigidBody& r) const;
     void markSubtree(GameObject* root);
     void refreshFilter(Collider* c);
     void refreshObject(btCollisionObject* o);
@@ -137,6 +139,7 @@ private:
     std::vector<Rigidbody*> bodies_;     // registered (enabled), in or waiting for the world
     std::vector<Collider*> colliders_;   // registered
     std::vector<Joint*> joints_;         // registered
+    std::vector<const btRigidBody*> pinned_;  // during projection: bodies pressed on scenery
     bool dirty_ = false;
     bool orderDirty_ = true;
 

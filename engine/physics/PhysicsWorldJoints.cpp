@@ -3,6 +3,7 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -102,45 +103,71 @@ btVector3 heldAxesExcess(btGeneric6DofSpring2Constraint& c) {
     return fa.getBasis() * excess;  // world
 }
 
-bool movable(const btRigidBody& r) { return r.getInvMass() > 0 && !r.isStaticOrKinematicObject(); }
-
-void shift(btRigidBody& r, const btVector3& by) {
+// Moves `r` as an impulse `p` at `arm` from its centre of mass would, but as a change of pose.
+void nudge(btRigidBody& r, const btVector3& p, const btVector3& arm) {
     btTransform t = r.getCenterOfMassTransform();
-    t.setOrigin(t.getOrigin() + by * r.getLinearFactor());
+    t.setOrigin(t.getOrigin() + p * r.getInvMass() * r.getLinearFactor());
+    const btVector3 turn = (r.getInvInertiaTensorWorld() * arm.cross(p)) * r.getAngularFactor();
+    const btScalar angle = turn.length();
+    if (angle > 1e-9f) t.setRotation((btQuaternion(turn / angle, angle) * t.getRotation()).normalized());
     r.setCenterOfMassTransform(t);
     r.setInterpolationWorldTransform(t);
 }
 
 }  // namespace
 
+bool PhysicsWorld::restsOnScenery(const btRigidBody& r) const {
+    return std::find(pinned_.begin(), pinned_.end(), &r) != pinned_.end();
+}
+
 void PhysicsWorld::projectJoints() {
-    for (int pass = 0; pass < PC::JointProjectionPasses; ++pass) {
+    // A body pressed on scenery (a wheel on the ground) stays where the contacts put it: the
+    // joint's other side comes to it, so projection never pushes a part into the ground.
+    pinned_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btRigidBody* b0 = btRigidBody::upcast(m->getBody0());
+        const btRigidBody* b1 = btRigidBody::upcast(m->getBody1());
+        const bool fixed0 = !b0 || b0->getInvMass() == 0, fixed1 = !b1 || b1->getInvMass() == 0;
+        if (fixed0 == fixed1) continue;
+        bool pressed = false;
+        for (int k = 0; k < m->getNumContacts() && !pressed; ++k) pressed = m->getContactPoint(k).getDistance() <= 0;
+        if (pressed) pinned_.push_back(fixed0 ? b1 : b0);
+    }
+    bool moved = true;
+    for (int pass = 0; pass < PC::JointProjectionPasses && moved; ++pass) {
+        moved = false;
         for (Joint* j : joints_) {
             btGeneric6DofSpring2Constraint* c = j->constraint_.get();
             if (!c || j->projectionDistance_ <= 0) continue;
             btRigidBody& a = c->getRigidBodyA();
             btRigidBody& b = c->getRigidBodyB();
-            const btScalar invA = movable(a) ? a.getInvMass() : 0;
-            const btScalar invB = movable(b) ? b.getInvMass() : 0;
-            if (invA + invB <= 0) continue;
+            const bool moveA = a.getInvMass() > 0 && !a.isStaticOrKinematicObject() && !restsOnScenery(a);
+            const bool moveB = b.getInvMass() > 0 && !b.isStaticOrKinematicObject() && !restsOnScenery(b);
+            if (!moveA && !moveB) continue;
             const btVector3 w = heldAxesExcess(*c);
             const btScalar gap = w.length();
             if (gap <= j->projectionDistance_) continue;
-            // b's anchor is `w` too far from a's: close it, the lighter body moving the most.
-            if (invB > 0) shift(b, -w * (invB / (invA + invB)));
-            if (invA > 0) shift(a, w * (invA / (invA + invB)));
+            // b's anchor is `w` too far from a's: close it as an impulse along it would share
+            // the move between the two, turning each about its centre of mass.
             const btVector3 n = w / gap;
-            const btVector3 pa = a.getCenterOfMassTransform() * c->getFrameOffsetA().getOrigin();
-            const btVector3 pb = b.getCenterOfMassTransform() * c->getFrameOffsetB().getOrigin();
+            const btVector3 pa = c->getCalculatedTransformA().getOrigin();
+            const btVector3 pb = c->getCalculatedTransformB().getOrigin();
             const btVector3 ra = pa - a.getCenterOfMassPosition(), rb = pb - b.getCenterOfMassPosition();
+            const btScalar denom = (moveB ? b.computeImpulseDenominator(pb, n) : 0) + (moveA ? a.computeImpulseDenominator(pa, n) : 0);
+            if (denom <= 1e-12f) continue;
+            const btVector3 push = n * (gap / denom);
+            if (moveB) nudge(b, -push, rb);
+            if (moveA) nudge(a, push, ra);
+            moved = true;
+            // And the two no longer part along it.
             const btScalar separating = (b.getVelocityInLocalPoint(rb) - a.getVelocityInLocalPoint(ra)).dot(n);
             if (separating <= 0) continue;
-            const btScalar denom = (invB > 0 ? b.computeImpulseDenominator(pb, n) : 0) +
-                                   (invA > 0 ? a.computeImpulseDenominator(pa, n) : 0);
-            if (denom <= 1e-12f) continue;
             const btVector3 impulse = n * (separating / denom);
-            if (invB > 0) b.applyImpulse(-impulse, rb);
-            if (invA > 0) a.applyImpulse(impulse, ra);
+            if (moveB) b.applyImpulse(-impulse, rb);
+            if (moveA) a.applyImpulse(impulse, ra);
         }
     }
 }

@@ -35,7 +35,7 @@ namespace {
 constexpr Range kBikePartSize = Range::positive(10);  // metres: a wheel's radius, a fork's width
 
 // m. Every joint of the bike and rider is held within this by projection: light wheels and
-// limbs on a heavy frame would otherwise part from it on hard landings.
+// limbs on a heavy frame would otherwise part from it on hard landings at few sub-steps.
 constexpr float kJointProjection = 0.002f;
 
 constexpr unsigned kPlanar = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
@@ -64,7 +64,6 @@ HingeJoint* hinge(GameObject* o, Rigidbody* to, Vector3 worldAnchor) {
     j->setConnectedBody(to);
     j->setAnchor(o->transform()->inverseTransformPoint(worldAnchor));
     j->setAxis({0, 0, 1});
-    j->setProjectionDistance(kJointProjection);
     return j;
 }
 
@@ -120,7 +119,6 @@ ConfigurableJoint* slideJoint(GameObject* o, Rigidbody* to, ConfigurableJointMot
     j->setAngularXMotion(ConfigurableJointMotion::Locked);
     j->setAngularYMotion(ConfigurableJointMotion::Locked);
     j->setAngularZMotion(ConfigurableJointMotion::Locked);
-    j->setProjectionDistance(kJointProjection);
     return j;
 }
 
@@ -180,6 +178,7 @@ Rigidbody* buildFrontFork(const AssetFile& f, const Json& section, Vector3 front
     const ForkPart fork = buildForkBox(f, section, "frontFork", frontAxle, top, 0.22f, bike);
     ConfigurableJoint* slider =
         slideJoint(fork.object, frame, ConfigurableJointMotion::Locked, ConfigurableJointMotion::Limited);
+    slider->setProjectionDistance(kJointProjection);
     slider->setLinearLimit(f.number(section, "travel", "frontFork.travel"));
     slider->setYDrive({f.number(section, "spring", "frontFork.spring"), f.number(section, "damper", "frontFork.damper"), 1e6f});
     return fork.body;
@@ -190,6 +189,7 @@ Rigidbody* buildRearFork(const AssetFile& f, const Json& section, Vector3 rearAx
     const Vector3 pivot = at(f.vec2(section, "pivot", "rearFork.pivot"));
     const ForkPart arm = buildForkBox(f, section, "rearFork", rearAxle, pivot, 0.2f, bike);
     HingeJoint* swing = hinge(arm.object, frame, pivot);
+    swing->setProjectionDistance(kJointProjection);
     const Vector2 limit = f.vec2(section, "limitDegrees", "rearFork.limitDegrees");
     swing->setUseLimits(true);
     swing->setLimits({limit.x, limit.y});
@@ -207,7 +207,7 @@ Rigidbody* buildWheel(const char* name, const WheelValues& wheels, Vector3 axle,
     shape->setRadius(wheels.radius);
     shape->setFriction(wheels.friction);
     addWheelVisual(w, wheels.radius, wheels.width, wheels.color);
-    hinge(w, fork, axle);
+    hinge(w, fork, axle)->setProjectionDistance(kJointProjection);
     return rb;
 }
 
@@ -285,6 +285,7 @@ void joinLimbs(const AssetFile& f, const Json& riderSection, const Limbs& limbs)
         Rigidbody* limb = limbNamed(f, limbs, j, "limb", path + ".limb");
         Rigidbody* to = limbNamed(f, limbs, j, "to", path + ".to");
         HingeJoint* h = hinge(limb->gameObject(), to, at(f.vec2(j, "at", path + ".at"), limb->transform()->position().z));
+        h->setProjectionDistance(kJointProjection);
         const Vector2 limit = f.vec2(j, "limitDegrees", path + ".limitDegrees");
         h->setUseLimits(true);
         h->setLimits({limit.x, limit.y});
@@ -303,7 +304,9 @@ void gripBike(const AssetFile& f, const Json& riderSection, const Limbs& limbs, 
         const std::string path = std::string("rider.grips.") + key;
         const Json& g = f.require(grips, key, path);
         Rigidbody* limb = limbNamed(f, limbs, g, "limb", path + ".limb");
-        return hinge(limb->gameObject(), frame, at(f.vec2(g, "at", path + ".at"), limb->transform()->position().z));
+        HingeJoint* h = hinge(limb->gameObject(), frame, at(f.vec2(g, "at", path + ".at"), limb->transform()->position().z));
+        h->setProjectionDistance(kJointProjection);
+        return h;
     };
     controller.leftHand = grip("leftHand");
     controller.rightHand = grip("rightHand");
@@ -318,6 +321,7 @@ void seatHips(const AssetFile& f, const Json& riderSection, const Limbs& limbs, 
     Rigidbody* pelvis = limbNamed(f, limbs, section, "limb", "rider.hips.limb");
     ConfigurableJoint* hips =
         slideJoint(pelvis->gameObject(), frame, ConfigurableJointMotion::Limited, ConfigurableJointMotion::Limited);
+    hips->setProjectionDistance(kJointProjection);
     hips->setLinearLimit(f.number(section, "limit", "rider.hips.limit"));
     const JointDrive drive{f.number(section, "spring", "rider.hips.spring"), f.number(section, "damper", "rider.hips.damper"), 1e6f};
     hips->setXDrive(drive);

@@ -5,6 +5,8 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "ride/BodyTrigger.h"
 #include "ride/CameraPostion.h"
@@ -25,7 +27,10 @@ TEST_F(AIControllerRide, TheOpponentBikeIsBuiltInactiveWithItsOwnKit) {
     auto* c = o->getComponent<AIController>();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->body->gameObject(), o->transform()->getChild(1)->gameObject()) << "child 1 is the body";
-    EXPECT_TRUE(c->frontFork && c->rearFork && c->frontWheel && c->rearWheel && c->hips && c->leftHand);
+    EXPECT_TRUE(c->frontFork && c->rearFork && c->frontWheel && c->rearWheel);
+    // Its rider never comes off, so it rides as part of the frame: no joints, no bodies of its
+    // own, its limbs' mass carried by the frame.
+    EXPECT_FALSE(c->hips || c->leftHand || c->rightHand || c->leftFoot || c->rightFoot);
     EXPECT_EQ(o->getComponentsInChildren<BodyTrigger>(true).size(), 0u) << "the opponent's rider never crashes";
     EXPECT_EQ(o->getComponentsInChildren<CameraPostion>(true).size(), 0u) << "the chase camera follows the player only";
     const int aiLayer = Layers::nameToLayer("AI");
@@ -36,8 +41,21 @@ TEST_F(AIControllerRide, TheOpponentBikeIsBuiltInactiveWithItsOwnKit) {
     EXPECT_FALSE(AIController::instance) << "nothing of it wakes while inactive";
     EXPECT_FALSE(Motorcycle_Controller::instance);
 
-    // Another colour than the player's bike.
     GameObject* player = scenes::bikeTemplate("trial").instantiate();
+    const Motorcycle_Controller* pc = player->getComponent<Motorcycle_Controller>();
+    ASSERT_NE(pc, nullptr);
+    const Transform* torso = c->body->transform()->find("torso");
+    ASSERT_NE(torso, nullptr) << "the limbs ride on the frame";
+    EXPECT_EQ(torso->gameObject()->getComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(o->getComponentsInChildren<Joint>(true).size(), 4u) << "only the forks' and wheels' joints";
+    float riderMass = 0;
+    for (const Rigidbody* rb : player->transform()->getChild(0)->gameObject()->getComponentsInChildren<Rigidbody>(true))
+        riderMass += rb->mass();
+    EXPECT_GT(riderMass, 1.0f);
+    EXPECT_NEAR(c->body->mass(), pc->body->mass() + riderMass, 1e-3f);
+    EXPECT_GT(c->body->centerOfMass().y, 0.05f) << "the frame's centre of mass rises to the rider's";
+
+    // Another colour than the player's bike.
     auto tankColor = [](GameObject* b) {
         return b->transform()->getChild(1)->find("tank")->gameObject()->getComponent<MeshRenderer>()->color();
     };
