@@ -138,6 +138,7 @@ Rigidbody* buildFrame(const AssetFile& f, const Json& section, Transform* bike) 
     body->transform()->setPosition(at(f.vec2(section, "position", "body.position")));
     Rigidbody* rb = addBody(body, f.number(section, "mass", "body.mass", kMass));
     rb->setDrag(f.number(section, "drag", "body.drag", 0, Range::between(0, 1000)));
+    rb->setAngularDrag(f.number(section, "angularDrag", "body.angularDrag", rb->angularDrag(), Range::between(0, 1000)));
     body->addComponent<BoxCollider>()->setSize(size);
     addBikeFrameVisual(body, size, f.color(section, "color", "body.color", Color::red()));
     body->addComponent<CameraPostion>();  // the level's "CamPos" triggers retarget the chase camera
