@@ -144,8 +144,12 @@ void PhysicsWorld::projectJoints() {
             if (!c || j->projectionDistance_ <= 0) continue;
             btRigidBody& a = c->getRigidBodyA();
             btRigidBody& b = c->getRigidBodyB();
-            const bool moveA = a.getInvMass() > 0 && !a.isStaticOrKinematicObject() && !restsOnScenery(a);
-            const bool moveB = b.getInvMass() > 0 && !b.isStaticOrKinematicObject() && !restsOnScenery(b);
+            const bool dynamicA = a.getInvMass() > 0 && !a.isStaticOrKinematicObject();
+            const bool dynamicB = b.getInvMass() > 0 && !b.isStaticOrKinematicObject();
+            // Both pressed on scenery (a swingarm scraping beside its wheel): both move.
+            const bool pinnedA = restsOnScenery(a), pinnedB = restsOnScenery(b);
+            const bool moveA = dynamicA && (!pinnedA || pinnedB || !dynamicB);
+            const bool moveB = dynamicB && (!pinnedB || pinnedA || !dynamicA);
             if (!moveA && !moveB) continue;
             const btVector3 w = heldAxesExcess(*c);
             const btScalar gap = w.length();

@@ -1,0 +1,124 @@
+// How the bikes handle, ridden headless with scripted controls on the test tracks: short lean
+// taps never loop a bike over, the engine brakes when the throttle is let go, the rear brake
+// stops the bike in a short distance, and flips can be landed off a 1 m kicker.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "ride/Motorcycle_Controller.h"
+#include "tests/ride/RideFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// The bike's state after every ridden step.
+struct Sample {
+    float seconds, x, speed, tilt;  // tilt: degrees from level, either way
+};
+
+struct Ridden {
+    harness::RideReport report;
+    std::vector<Sample> samples;
+
+    // The first sample at or after `seconds`.
+    const Sample& at(float seconds) const {
+        for (const Sample& s : samples)
+            if (s.seconds >= seconds - 1e-4f) return s;
+        return samples.back();
+    }
+    float worstTilt() const {
+        float w = 0;
+        for (const Sample& s : samples) w = std::max(w, s.tilt);
+        return w;
+    }
+};
+
+class RideHandling : public RideFixture {
+protected:
+    Ridden rideBike(const std::string& bike, const std::string& level, const std::string& input) {
+        Ridden r;
+        harness::RideOptions options;
+        options.scene.level = level;
+        options.scene.bike = bike;
+        options.input = harness::parseInputScript(input);
+        options.afterCrashSeconds = 0.1f;
+        options.afterFinishSeconds = 0.1f;
+        options.afterFrame = [&r](long long steps) {
+            const Motorcycle_Controller* c = Motorcycle_Controller::instance.get();
+            if (!c || !c->body) return;
+            const float tilt = std::fabs(Mathf::deltaAngle(0, c->body->transform()->eulerAngles().z));
+            r.samples.push_back({static_cast<float>(steps) * Time::fixedDeltaTime(), c->body->position().x,
+                                 c->body->velocity().x, tilt});
+        };
+        r.report = harness::runRide(options);
+        return r;
+    }
+};
+
+const char* const kBikes[] = {"trial", "cub", "scrambler", "enduro", "raptor"};
+
+TEST_F(RideHandling, AShortLeanTapNeverLoopsABikeOnFlatGround) {
+    struct Tap {
+        float leadIn;  // seconds of throttle before the tap: from a standstill up to riding speed
+        const char* lean;
+    } taps[] = {{0, "back"}, {0, "forward"}, {1, "back"}, {2.5f, "back"}, {2.5f, "forward"}, {5, "back"}};
+    for (const char* bike : kBikes)
+        for (const Tap& t : taps) {
+            std::string input = t.leadIn > 0 ? "throttle " + std::to_string(t.leadIn) + "; " : "";
+            input += std::string("throttle+") + t.lean + " 0.5; throttle 4";
+            const Ridden r = rideBike(bike, "test/flat", input);
+            EXPECT_NE(r.report.outcome, "crashed") << bike << ": " << input << ": " << r.report.crashCause;
+            EXPECT_LT(r.worstTilt(), 60) << bike << ": " << input;
+        }
+}
+
+TEST_F(RideHandling, LettingGoOfTheThrottleBrakesWithTheEngine) {
+    for (const char* bike : kBikes) {
+        const Ridden r = rideBike(bike, "test/flat", "throttle 6; none 4");
+        const float top = r.at(6).speed;
+        EXPECT_GT(top, 15) << bike << ": six seconds of throttle reach riding speed";
+        EXPECT_LT(r.at(10).speed, 0.55f * top) << bike << ": four seconds after letting go it rides at about half speed";
+        EXPECT_GT(r.at(10).speed, 0.2f * top) << bike << ": it rolls on, it does not stop dead";
+    }
+}
+
+TEST_F(RideHandling, TheRearBrakeStopsTheBikeFromTopSpeedWithin35Metres) {
+    for (const char* bike : kBikes) {
+        const Ridden r = rideBike(bike, "test/flat", "throttle 6; brake 6");
+        EXPECT_NE(r.report.outcome, "crashed") << bike << ": " << r.report.crashCause;
+        const Sample& start = r.at(6);
+        EXPECT_GT(start.speed, 15) << bike;
+        const auto stopped = std::find_if(r.samples.begin(), r.samples.end(),
+                                          [&](const Sample& s) { return s.seconds > 6 && std::fabs(s.speed) < 0.3f; });
+        ASSERT_NE(stopped, r.samples.end()) << bike << ": the held brake stops the bike";
+        EXPECT_LT(stopped->x - start.x, 36) << bike << ": braking distance from " << start.speed << " m/s";
+    }
+}
+
+TEST_F(RideHandling, BackAndFrontFlipsLandOffAOneMetreKicker) {
+    // Throttle up to the kicker's lip, hold the lean through the air, let go to land.
+    struct Flip {
+        const char* bike;
+        const char* input;
+        bool back;
+    } flips[] = {
+        {"trial", "throttle 3.6; throttle+back 1.0; none 3", true},
+        {"trial", "throttle 3.6; throttle+forward 1.0; none 3", false},
+    };
+    for (const Flip& f : flips) {
+        const Ridden r = rideBike(f.bike, "test/kicker", f.input);
+        EXPECT_EQ(r.report.outcome, "timeout") << f.bike << ": " << f.input << ": lands and rides on: " << r.report.crashCause;
+        EXPECT_EQ(f.back ? r.report.backFlips : r.report.frontFlips, 1) << f.bike << ": " << f.input;
+        EXPECT_EQ(f.back ? r.report.frontFlips : r.report.backFlips, 0) << f.bike << ": " << f.input;
+    }
+}
+
+}  // namespace
