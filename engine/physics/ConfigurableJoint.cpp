@@ -133,7 +133,7 @@ void ConfigurableJoint::applyDrives(float h) {
         const float offset = dot(pOwn - pConn, axes[i]);
         const float limit = std::max(0.0f, d.maximumForce);
         const float target = i == 0 ? target_.x : (i == 1 ? target_.y : target_.z);
-        const float spring = implicitDriveForce(d.positionSpring, d.positionDamper, target - offset, dot(vRel, axes[i]), m, h);
+        const float spring = driveForce(d.positionSpring, d.positionDamper, target - offset, dot(vRel, axes[i]), m, h);
         const float f = std::clamp(spring, -limit, limit);
         force += axes[i] * f;
     }

@@ -77,7 +77,7 @@ void HingeJoint::applyDrives(float h) {
     error = std::remainder(error, 2 * Mathf::PI);
     const btVector3 rel = c->getRigidBodyB().getAngularVelocity() - c->getRigidBodyA().getAngularVelocity();
     // The angle grows with the relative turn about the axis, so the error closes at that speed.
-    const float torque = implicitDriveForce(spring_.spring, spring_.damper, error, rel.dot(axis), inertia, h);
+    const float torque = driveForce(spring_.spring, spring_.damper, error, rel.dot(axis), inertia, h);
     if (!finite(torque) || torque == 0) return;
     c->getRigidBodyB().applyTorque(axis * torque);
     c->getRigidBodyA().applyTorque(-axis * torque);

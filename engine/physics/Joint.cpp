@@ -7,6 +7,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsConstants.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -115,13 +116,12 @@ float Joint::reducedInertiaAbout(Vector3 axis) const {
     return denom > 1e-12f ? 1.0f / denom : 0.0f;
 }
 
-float Joint::implicitDriveForce(float k, float c, float error, float closing, float m, float h) {
-    k = std::max(0.0f, k);
-    c = std::max(0.0f, c);
+float Joint::driveForce(float k, float c, float error, float closing, float m, float h) {
     if (!(m > 0) || !(h > 0)) return 0;
-    // m(v' - v) = h(k(error - h v') - c v'), with v the closing speed before the step.
-    const float after = (m * closing + h * k * error) / (m + h * c + h * h * k);
-    return m * (after - closing) / h;
+    k = std::clamp(k, 0.0f, PhysicsConstants::DriveStiffnessLimit * m / (h * h));
+    c = std::max(0.0f, c);
+    // A damper taken at the end of the step: v' = v / (1 + h·c/m).
+    return k * error - closing * c / (1 + h * c / m);
 }
 
 }  // namespace engine

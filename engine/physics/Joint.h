@@ -74,10 +74,12 @@ protected:
     void jointAxesWorld(Vector3 axes[3]) const;  // the frame on the connected side
     float reducedMassAlong(Vector3 worldDir, Vector3 ownPoint, Vector3 connectedPoint) const;
     float reducedInertiaAbout(Vector3 worldAxis) const;
-    // The force (or torque) a spring of stiffness k and damper c exerts over a sub-step h on a
-    // reduced mass (or inertia) m, `error` short of its target and closing at `closing`: taken
-    // at the end of the step (backward Euler), so a stiff spring stays stable at any step.
-    static float implicitDriveForce(float k, float c, float error, float closing, float m, float h);
+    // The force (or torque) of a spring of stiffness k and damper c on a reduced mass (or
+    // inertia) m over a sub-step h, `error` short of its target and closing at `closing`. The
+    // damper is taken at the end of the step (it can be as strong as it likes and stays
+    // stable); the spring is explicit, so it holds its full force at rest, and is capped where
+    // an explicit spring would start to ring within a step.
+    static float driveForce(float k, float c, float error, float closing, float m, float h);
 
 private:
     friend class PhysicsWorld;

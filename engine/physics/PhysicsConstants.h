@@ -46,6 +46,11 @@ inline constexpr float DefaultAngularDrag = 0.05f;
 inline constexpr float DefaultFriction = 0.6f;
 inline constexpr float DefaultBounciness = 0.0f;
 
+// Joint springs are explicit: a spring is capped at DriveStiffnessLimit·m/h² (m: the reduced mass
+// or inertia, h: the sub-step), below the 4·m/h² where it would ring within a step. Dampers are
+// taken at the end of the step and need no cap.
+inline constexpr float DriveStiffnessLimit = 3.0f;
+
 // rad. The middle rotation axis of a 6-DOF joint (y) must stay clear of ±90° (gimbal lock).
 inline constexpr float MaxSwingYLimit = 1.48353f;  // 85°
 

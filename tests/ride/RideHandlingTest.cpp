@@ -110,8 +110,8 @@ TEST_F(RideHandling, BackAndFrontFlipsLandOffAOneMetreKicker) {
         const char* input;
         bool back;
     } flips[] = {
-        {"trial", "throttle 3.6; throttle+back 1.0; none 3", true},
-        {"trial", "throttle 3.6; throttle+forward 1.0; none 3", false},
+        {"trial", "throttle 3.6; throttle+back 0.8; none 3", true},
+        {"trial", "throttle 3.6; throttle+forward 0.8; none 3", false},
     };
     for (const Flip& f : flips) {
         const Ridden r = rideBike(f.bike, "test/kicker", f.input);
