@@ -112,6 +112,7 @@ private:
     void buildJoint(Joint* j);
     void dropJoint(Joint* j);
     void projectJoints();
+    bool projectJoint(Joint& j);  // true when it moved the joint's bodies
     bool restsOnScenery(const btRigidBody& r) const;
     void markSubtree(GameObject* root);
     void refreshFilter(Collider* c);

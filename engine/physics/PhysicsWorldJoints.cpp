@@ -136,44 +136,87 @@ void PhysicsWorld::projectJoints() {
         for (int k = 0; k < m->getNumContacts() && !pressed; ++k) pressed = m->getContactPoint(k).getDistance() <= 0;
         if (pressed) pinned_.push_back(fixed0 ? b1 : b0);
     }
-    bool moved = true;
-    for (int pass = 0; pass < PC::JointProjectionPasses && moved; ++pass) {
-        moved = false;
-        for (Joint* j : joints_) {
-            btGeneric6DofSpring2Constraint* c = j->constraint_.get();
-            if (!c || j->projectionDistance_ <= 0) continue;
-            btRigidBody& a = c->getRigidBodyA();
-            btRigidBody& b = c->getRigidBodyB();
-            const bool dynamicA = a.getInvMass() > 0 && !a.isStaticOrKinematicObject();
-            const bool dynamicB = b.getInvMass() > 0 && !b.isStaticOrKinematicObject();
-            // Both pressed on scenery (a swingarm scraping beside its wheel): both move.
-            const bool pinnedA = restsOnScenery(a), pinnedB = restsOnScenery(b);
-            const bool moveA = dynamicA && (!pinnedA || pinnedB || !dynamicB);
-            const bool moveB = dynamicB && (!pinnedB || pinnedA || !dynamicA);
-            if (!moveA && !moveB) continue;
-            const btVector3 w = heldAxesExcess(*c);
-            const btScalar gap = w.length();
-            if (gap <= j->projectionDistance_) continue;
-            // b's anchor is `w` too far from a's: close it as an impulse along it would share
-            // the move between the two, turning each about its centre of mass.
-            const btVector3 n = w / gap;
-            const btVector3 pa = c->getCalculatedTransformA().getOrigin();
-            const btVector3 pb = c->getCalculatedTransformB().getOrigin();
-            const btVector3 ra = pa - a.getCenterOfMassPosition(), rb = pb - b.getCenterOfMassPosition();
-            const btScalar denom = (moveB ? b.computeImpulseDenominator(pb, n) : 0) + (moveA ? a.computeImpulseDenominator(pa, n) : 0);
-            if (denom <= 1e-12f) continue;
-            const btVector3 push = n * (gap / denom);
-            if (moveB) nudge(b, -push, rb);
-            if (moveA) nudge(a, push, ra);
-            moved = true;
-            // And the two no longer part along it.
-            const btScalar separating = (b.getVelocityInLocalPoint(rb) - a.getVelocityInLocalPoint(ra)).dot(n);
-            if (separating <= 0) continue;
-            const btVector3 impulse = n * (separating / denom);
-            if (moveB) b.applyImpulse(-impulse, rb);
-            if (moveA) a.applyImpulse(impulse, ra);
+    // Joints tied together through their bodies (one bike and its rider) settle together and
+    // apart from every other, so how many passes one bike needs never changes another's ride.
+    std::vector<Joint*> projected;
+    for (Joint* j : joints_)
+        if (j->constraint_ && j->projectionDistance_ > 0) projected.push_back(j);
+    std::vector<const btRigidBody*> bodies;
+    std::vector<int> parent;
+    auto find = [&](int i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    auto idOf = [&](const btRigidBody& r) {
+        if (r.getInvMass() == 0) return -1;  // the world or a fixed body ties nothing together
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            if (bodies[i] == &r) return static_cast<int>(i);
+        bodies.push_back(&r);
+        parent.push_back(static_cast<int>(parent.size()));
+        return static_cast<int>(bodies.size()) - 1;
+    };
+    std::vector<int> groupOf(projected.size());
+    for (std::size_t k = 0; k < projected.size(); ++k) {
+        btGeneric6DofSpring2Constraint* c = projected[k]->constraint_.get();
+        const int a = idOf(c->getRigidBodyA()), b = idOf(c->getRigidBodyB());
+        if (a >= 0 && b >= 0) parent[find(a)] = find(b);
+    }
+    for (std::size_t k = 0; k < projected.size(); ++k) {
+        btGeneric6DofSpring2Constraint* c = projected[k]->constraint_.get();
+        const int a = idOf(c->getRigidBodyA());
+        groupOf[k] = find(a >= 0 ? a : idOf(c->getRigidBodyB()));
+    }
+    std::vector<bool> done(projected.size(), false);
+    std::vector<Joint*> group;
+    for (std::size_t first = 0; first < projected.size(); ++first) {
+        if (done[first]) continue;
+        group.clear();
+        for (std::size_t k = first; k < projected.size(); ++k)
+            if (groupOf[k] == groupOf[first]) {
+                group.push_back(projected[k]);
+                done[k] = true;
+            }
+        bool moved = true;
+        for (int pass = 0; pass < PC::JointProjectionPasses && moved; ++pass) {
+            moved = false;
+            for (Joint* j : group) moved = projectJoint(*j) || moved;
         }
     }
+}
+
+bool PhysicsWorld::projectJoint(Joint& joint) {
+    Joint* j = &joint;
+    btGeneric6DofSpring2Constraint* c = j->constraint_.get();
+    btRigidBody& a = c->getRigidBodyA();
+    btRigidBody& b = c->getRigidBodyB();
+    const bool dynamicA = a.getInvMass() > 0 && !a.isStaticOrKinematicObject();
+    const bool dynamicB = b.getInvMass() > 0 && !b.isStaticOrKinematicObject();
+    // Both pressed on scenery (a swingarm scraping beside its wheel): both move.
+    const bool pinnedA = restsOnScenery(a), pinnedB = restsOnScenery(b);
+    const bool moveA = dynamicA && (!pinnedA || pinnedB || !dynamicB);
+    const bool moveB = dynamicB && (!pinnedB || pinnedA || !dynamicA);
+    if (!moveA && !moveB) return false;
+    const btVector3 w = heldAxesExcess(*c);
+    const btScalar gap = w.length();
+    if (gap <= j->projectionDistance_) return false;
+    // b's anchor is `w` too far from a's: close it as an impulse along it would share
+    // the move between the two, turning each about its centre of mass.
+    const btVector3 n = w / gap;
+    const btVector3 pa = c->getCalculatedTransformA().getOrigin();
+    const btVector3 pb = c->getCalculatedTransformB().getOrigin();
+    const btVector3 ra = pa - a.getCenterOfMassPosition(), rb = pb - b.getCenterOfMassPosition();
+    const btScalar denom = (moveB ? b.computeImpulseDenominator(pb, n) : 0) + (moveA ? a.computeImpulseDenominator(pa, n) : 0);
+    if (denom <= 1e-12f) return false;
+    const btVector3 push = n * (gap / denom);
+    if (moveB) nudge(b, -push, rb);
+    if (moveA) nudge(a, push, ra);
+    // And the two no longer part along it.
+    const btScalar separating = (b.getVelocityInLocalPoint(rb) - a.getVelocityInLocalPoint(ra)).dot(n);
+    if (separating <= 0) return true;
+    const btVector3 impulse = n * (separating / denom);
+    if (moveB) b.applyImpulse(-impulse, rb);
+    if (moveA) a.applyImpulse(impulse, ra);
+    return true;
 }
 
 void PhysicsWorld::dropJoint(Joint* j) {

@@ -67,6 +67,9 @@ void stiffenRider(GameObject* root, Rigidbody* frame) {
         destroyImmediate(rb);
         limb->setParent(ft, true);
     }
+    // Drag scales the frame's velocity: spread over the added mass it slows the whole as much
+    // as it slowed the frame alone.
+    frame->setDrag(frame->drag() * frame->mass() / mass);
     frame->setMass(mass);
     frame->setCenterOfMass(moment * (1.0f / mass));
 }
