@@ -197,9 +197,11 @@ void pinChosenLevel(const LevelName& chosen, int chosenStage, GameController1& r
 }
 
 // The opponent's bike, inactive until the race starts: the bike of the tier (the one that
-// draws a level named here), whatever the player rides. The chase camera rides higher.
+// draws a level named here; for a practice track no tier draws, the profile's tier), whatever
+// the player rides. The chase camera rides higher.
 void addVersusOpponent(const LevelName& chosen, int chosenStage, const Multiplayer& versus, GameController1& race) {
-    const int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1) : MainmenuController::MultiplayerLvl();
+    int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1) : -1;
+    if (tier < 0) tier = MainmenuController::MultiplayerLvl();
     const auto& tiers = versus.mData;
     if (tier >= 0 && tier < static_cast<int>(tiers.size())) {
         const Multiplayer::MultiPlayerData& t = tiers[static_cast<std::size_t>(tier)];

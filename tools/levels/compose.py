@@ -291,9 +291,10 @@ class Level:
         self.x += rest
         return self
 
-    def ai(self, kind, dx=0.0):
-        """An opponent's volume (AIIncreaseSpeed, AIDecreaseSpeed, HandleAI, NormalAI)."""
-        self.volume(kind, self.x + dx)
+    def ai(self, kind, dx=0.0, **fields):
+        """An opponent's volume (AIIncreaseSpeed, AIDecreaseSpeed, HandleAI, NormalAI); HandleAI
+        and NormalAI take `angularDrag`, `drag` (and HandleAI `dontRot`) as fields."""
+        self.volume(kind, self.x + dx, **fields)
         return self
 
     def finish(self, run_out=40.0):
