@@ -153,12 +153,12 @@ TEST_F(RaceController, VersusLevelDrawStaysInsideTheTierRange) {
         EXPECT_EQ(r.low, c.low) << "tier " << c.tier;
         EXPECT_EQ(r.high, c.high) << "tier " << c.tier;
     }
-    // A race draws among the tier's levels that exist: tier 0 has versus 1 to 5, tier 1 only
-    // versus 7 of 7 to 9 so far. Every draw has a track to ride.
+    // A race draws among the tier's levels: versus 1-5, 7-9, 11-13 and 15-17, never the
+    // practice tracks 6, 10 and 14 between them. Every draw has a track to ride.
     struct Draw {
         int tier;
         std::set<int> levels;
-    } draws[] = {{0, {0, 1, 2, 3, 4}}, {1, {6}}};
+    } draws[] = {{0, {0, 1, 2, 3, 4}}, {1, {6, 7, 8}}, {2, {10, 11, 12}}, {3, {14, 15, 16}}};
     for (const Draw& d : draws) {
         std::set<int> drawn;
         for (std::uint32_t seed = 1; seed <= 12; ++seed) {

@@ -311,7 +311,8 @@ class Level:
         assert self.finish_at, "a level needs finish()"
         doc = {"idea": self.idea, "name": self.name, "environment": self.environment, "start": [0.0, 0.05]}
         if self.opponent:
-            doc["opponentStart"] = [0.0, 0.05]
+            # A bike length ahead, as far as its StopAI lies past the finish: the same distance.
+            doc["opponentStart"] = [1.8, 0.05]
         doc["finish"] = self.finish_at
         doc["depth"] = self.depth
         doc["pieces"] = self.pieces
