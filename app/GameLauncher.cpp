@@ -7,6 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "app/OptionParser.h"
 #include "app/UiScript.h"
 #include "app/WindowedGame.h"
 #include "engine/core/Debug.h"
@@ -34,29 +35,23 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string script;
     std::string uiScriptPath;
     std::string bikeNamed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-            return args[++i];
-        };
-        try {
-            if (a == "--data-dir") dataDir = value();
-            else if (a == "--level") ride.level = value();
-            else if (a == "--bike") ride.bike = bikeNamed = value();
-            else if (a == "--screenshot") window.screenshotPath = value();
-            else if (a == "--frames") window.frames = std::stoi(value());
-            else if (a == "--fullscreen") window.fullscreen = true;
-            else if (a == "--gles") window.gles = true;
-            else if (a == "--frame-stats") window.frameStats = true;
-            else if (a == "--input") script = value();
-            else if (a == "--script") uiScriptPath = value();
-            else if (a == "--feed-url") scenesOptions.feedUrl = value();
-            else throw std::invalid_argument("unknown option " + a + " (see flipside --help)");
-        } catch (const std::exception& e) {
-            err << "flipside: " << e.what() << "\n";
-            return 2;
-        }
+    OptionParser options(" (see flipside --help)");
+    options.value("--data-dir", dataDir)
+        .value("--level", ride.level)
+        .value("--bike", [&](const std::string& v) { ride.bike = bikeNamed = v; })
+        .value("--screenshot", window.screenshotPath)
+        .value("--frames", [&](const std::string& v) { window.frames = std::stoi(v); })
+        .flag("--fullscreen", window.fullscreen)
+        .flag("--gles", window.gles)
+        .flag("--frame-stats", window.frameStats)
+        .value("--input", script)
+        .value("--script", uiScriptPath)
+        .value("--feed-url", scenesOptions.feedUrl);
+    try {
+        options.parse(args);
+    } catch (const std::exception& e) {
+        err << "flipside: " << e.what() << "\n";
+        return 2;
     }
     std::vector<harness::InputSegment> replay;
     try {

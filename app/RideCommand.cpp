@@ -1,15 +1,20 @@
 #include "app/RideCommand.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
+#include "app/OptionParser.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 #include "harness/ReplayFile.h"
 #include "harness/RideRunner.h"
+#include "ride/Motorcycle_Controller.h"
 #include "scenes/readers/AssetFile.h"
 #include "sdk/SdkDataDir.h"
 
@@ -17,38 +22,35 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
     harness::RideOptions options;
     std::string dataDir;
     std::string script;
-    std::string replayPath, recordPath;
+    std::string replayPath, recordPath, tracePath;
     bool verbose = false;
     bool levelGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-            return args[++i];
-        };
-        try {
-            if (a == "--level") {
-                options.scene.level = value();
-                levelGiven = true;
-            }
-            else if (a == "--bike") options.scene.bike = value();
-            else if (a == "--input") script = value();
-            else if (a == "--data-dir") dataDir = value();
-            else if (a == "--replay") replayPath = value();
-            else if (a == "--record") recordPath = value();
-            else if (a == "--verbose") verbose = true;
-            else if (a == "--fps") {
-                const float fps = std::stof(value());
-                if (!(fps >= 1 && fps <= 1000)) throw std::invalid_argument("--fps must be 1 to 1000 frames a second");
-                options.frameSeconds = 1.0f / fps;
-            }
-            else throw std::invalid_argument("unknown option " + a);
-        } catch (const std::exception& e) {
-            err << "flipside ride: " << e.what() << "\n"
-                << "usage: flipside ride --level NAME (--input \"throttle 2; throttle+back 1.5; none 1\" | --replay FILE)"
-                   " [--record FILE] [--bike NAME] [--fps N] [--data-dir DIR]\n";
-            return 2;
-        }
+    OptionParser parser;
+    parser
+        .value("--level",
+               [&](const std::string& v) {
+                   options.scene.level = v;
+                   levelGiven = true;
+               })
+        .value("--bike", options.scene.bike)
+        .value("--input", script)
+        .value("--data-dir", dataDir)
+        .value("--replay", replayPath)
+        .value("--record", recordPath)
+        .flag("--verbose", verbose)
+        .value("--trace", tracePath)
+        .value("--fps", [&](const std::string& v) {
+            const float fps = std::stof(v);
+            if (!(fps >= 1 && fps <= 1000)) throw std::invalid_argument("--fps must be 1 to 1000 frames a second");
+            options.frameSeconds = 1.0f / fps;
+        });
+    try {
+        parser.parse(args);
+    } catch (const std::exception& e) {
+        err << "flipside ride: " << e.what() << "\n"
+            << "usage: flipside ride --level NAME (--input \"throttle 2; throttle+back 1.5; none 1\" | --replay FILE)"
+               " [--record FILE] [--bike NAME] [--fps N] [--trace FILE] [--data-dir DIR]\n";
+        return 2;
     }
     try {
         options.input = harness::parseInputScript(script);
@@ -79,6 +81,21 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         engine::Engine engine;
         harness::Replay recorded;
         if (!recordPath.empty()) options.record = &recorded;
+        std::ofstream trace;
+        if (!tracePath.empty()) {
+            trace.open(tracePath, std::ios::trunc);
+            if (!trace) throw std::runtime_error(tracePath + ": cannot be written");
+            trace << "seconds x y vx vy angle frontWheelY rearWheelY\n";
+            options.afterFrame = [&trace](long long steps) {
+                const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+                if (!bike || !bike->body) return;
+                const engine::Vector3 p = bike->body->position(), v = bike->body->velocity();
+                trace << steps * engine::Time::fixedDeltaTime() << ' ' << p.x << ' ' << p.y << ' ' << v.x << ' ' << v.y
+                      << ' ' << bike->body->transform()->eulerAngles().z << ' '
+                      << (bike->frontWheel ? bike->frontWheel->position().y : 0) << ' '
+                      << (bike->rearWheel ? bike->rearWheel->position().y : 0) << '\n';
+            };
+        }
         const harness::RideReport report = harness::runRide(options);
         if (!recordPath.empty()) harness::saveReplay(recordPath, recorded);
         if (report.levelChanged)

@@ -57,6 +57,7 @@ const char* kHelp =
     "  --bike NAME         ride that bike instead of the test bike\n"
     "  --fps N             simulate N frames a second, 1 to 1000 (default: one fixed step a frame;\n"
     "                      a ride is the same at any rate)\n"
+    "  --trace FILE        write the bike's position, speed and angle after every frame to FILE\n"
     "  --verbose           print the game's log while riding\n"
     "  --data-dir DIR      count the ride into the profile in DIR\n"
     "\n"

@@ -1,5 +1,6 @@
 // Frame-loop overhead of the engine core: one frame with N components that each do a trivial
-// Update, FixedUpdate and LateUpdate, and the cost of timed sequences waiting.
+// Update, FixedUpdate and LateUpdate, the cost of timed sequences waiting, and of following a
+// Ref (its liveness check).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
@@ -43,5 +44,15 @@ void BM_FrameWithWaitingSequences(benchmark::State& state) {
     for (auto _ : state) engine.tick(0.02f);
 }
 BENCHMARK(BM_FrameWithWaitingSequences)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_RefArrow(benchmark::State& state) {
+    engine::Engine engine;
+    engine::Ref<Ticker> ref(engine::GameObject::create("o")->addComponent<Ticker>());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ref);
+        ++ref->updates;
+    }
+}
+BENCHMARK(BM_RefArrow);
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "garage/GarageMenu.h"
 #include "garage/GarageWidgets.h"
 #include "garage/StoreCamera.h"
-#include "menu/MainmenuController.h"
+#include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
 #include "services/AdsManager.h"
 
@@ -43,7 +43,7 @@ void clickSound() {
 }
 
 void showCash() {
-    if (garage::GarageMenu* menu = garage::liveMenu()) menu->ShowCash(MainmenuController::Cash());
+    if (garage::GarageMenu* menu = garage::liveMenu()) menu->ShowCash(Profile::Cash());
 }
 
 const Parts* catalogue() {
@@ -236,13 +236,13 @@ void BIkeUpgradeUI::buyPart(const Category& c) {
     const Parts* parts = catalogue();
     if (!parts || currentUpgrade < 0 || static_cast<std::size_t>(currentUpgrade) >= c.size(*parts)) return;
     const std::int32_t p = priceOf(c);
-    if (MainmenuController::Cash() < p && p > 0) {
+    if (Profile::Cash() < p && p > 0) {
         if (garage::GarageMenu* menu = garage::liveMenu()) menu->OpenNocashScreen();
         return;
     }
     Prefs::setInt(c.ownedKey(BikeUI::mybike, currentUpgrade), 1);
     setText(upgradePrice, kPurchased);
-    MainmenuController::Cash(MainmenuController::Cash() - p);
+    Profile::Cash(Profile::Cash() - p);
     setShown(upgrade, false);
     setShown(nextbtn, true);
     showCash();
@@ -257,13 +257,13 @@ void BIkeUpgradeUI::BuyWheels() {
     const Parts* parts = catalogue();
     if (!parts || currentUpgrade < 0 || static_cast<std::size_t>(currentUpgrade) >= parts->Wheels.size()) return;
     const std::int32_t w = parts->Wheels[currentUpgrade].wheelPrice;
-    if (MainmenuController::Cash() < w) {
+    if (Profile::Cash() < w) {
         if (garage::GarageMenu* menu = garage::liveMenu()) menu->OpenNocashScreen();
         return;
     }
     Prefs::setInt(ProfileKeys::wheelPurchased(currentUpgrade), 1);
     setText(upgradePrice, kPurchased);
-    MainmenuController::Cash(MainmenuController::Cash() - w);
+    Profile::Cash(Profile::Cash() - w);
     showCash();
 }
 

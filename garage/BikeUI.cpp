@@ -7,7 +7,7 @@
 #include "garage/GarageMenu.h"
 #include "garage/GarageWidgets.h"
 #include "garage/StoreCamera.h"
-#include "menu/MainmenuController.h"
+#include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
 
 using namespace engine;
@@ -109,18 +109,18 @@ void BikeUI::Buy() {
     clickSound();
     if (currentBike < 0 || currentBike >= static_cast<int>(bike.size())) return;
     const std::int32_t price = bike[currentBike].price;
-    if (MainmenuController::Cash() < price) {
+    if (Profile::Cash() < price) {
         if (garage::GarageMenu* menu = garage::liveMenu()) menu->OpenNocashScreen();
         return;
     }
     Prefs::setInt(ProfileKeys::bikePurchased(currentBike), 1);
-    MainmenuController::Cash(MainmenuController::Cash() - price);
+    Profile::Cash(Profile::Cash() - price);
     setText(priceText, kPurchased);
     showLockOf(currentBike, false);
     setShown(buyButton, false);
     setShown(selectButton, true);
     setShown(nextButton, true);
-    if (garage::GarageMenu* menu = garage::liveMenu()) menu->ShowCash(MainmenuController::Cash());
+    if (garage::GarageMenu* menu = garage::liveMenu()) menu->ShowCash(Profile::Cash());
 }
 
 void BikeUI::SelectedBike() {

@@ -12,11 +12,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/prefs/Prefs.h"
 #include "harness/BikeState.h"
 #include "harness/RideRecorder.h"
-#include "menu/MainmenuController.h"
-#include "profile/ProfileKeys.h"
+#include "profile/Profile.h"
+#include "profile/Stage.h"
 #include "race/GameController1.h"
 #include "race/LevelComplete.h"
 #include "ride/AIController.h"
@@ -41,13 +40,12 @@ std::string chooseThroughProfile(const std::string& level) {
     const int stage = name.number > 0 ? scenes::stageOfFolder(name.folder) : -1;
     if (stage < 0) return level;
     if (stage == 3) {
-        if (const int tier = GameController1::versusTierOf(name.number - 1); tier >= 0) MainmenuController::MultiplayerLvl(tier);
+        if (const int tier = GameController1::versusTierOf(name.number - 1); tier >= 0) Profile::Multiplayer(tier);
         return level;  // the race scene pins it; the menu's draw is random
     }
     if (!scenes::levelExists(level)) return level;  // the scene reports the missing level
-    static const std::string_view kLevelKey[] = {ProfileKeys::Desert_No, ProfileKeys::Snow_No, ProfileKeys::Ship_No};
-    Prefs::setInt(ProfileKeys::Stage, stage);
-    Prefs::setInt(kLevelKey[stage], name.number - 1);
+    Profile::Stage(stage);
+    Profile::chosenLevel(stage, name.number - 1);
     return "";
 }
 
@@ -152,7 +150,7 @@ public:
         report.distance = body_ ? body_->position().x - startX_ : 0;
         report.frontFlips = GameController1::FrontFlips() - front0_;
         report.backFlips = GameController1::BackFlips() - back0_;
-        report.cash = MainmenuController::Cash();
+        report.cash = Profile::Cash();
         report.experience = GameController1::TotalXp();
         if (aiBody_) report.opponent.distance = aiBody_->transform()->position().x - aiStartX_;
     }
@@ -277,6 +275,7 @@ RideReport runRide(const RideOptions& options) {
         const long long nextStop = checks.nextStop(clock.run(), endStep);
         const double toStop = static_cast<double>(nextStop - clock.run()) * step - engine.clock().fixedAccumulator;
         engine.tick(static_cast<float>(std::min<double>(frame, toStop + 1e-6)));
+        if (options.afterFrame) options.afterFrame(clock.run());
         checks.afterFrame(clock.run(), report);
         watch.afterFrame(report, clock.seconds(clock.run()));
 

@@ -57,6 +57,9 @@ struct RideOptions {
     float frameSeconds = 0;
     // Called once the race has started, before the first ridden frame (tests set up state here).
     std::function<void()> afterBuild;
+    // Called after every ridden frame with the fixed steps ridden so far (tests and traces watch
+    // the bike here).
+    std::function<void(long long steps)> afterFrame;
     // Receives the controls of every ridden frame.
     Replay* record = nullptr;
     // Steers the ride instead of `input` when set (`input` then only sets the ride's length);

@@ -5,13 +5,11 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "menu/MainmenuController.h"
-#include "profile/ProfileKeys.h"
+#include "profile/Profile.h"
+#include "profile/Stage.h"
 #include "services/AdsManager.h"
-
-using engine::Prefs;
 
 namespace {
 // The glide closes a fixed share of the remaining distance each frame, so in floats it would
@@ -19,7 +17,7 @@ namespace {
 // this distance it lands on the end.
 constexpr float kSnapDistance = 0.001f;
 
-std::int32_t currentStage() { return Prefs::getInt(ProfileKeys::Stage); }
+std::int32_t currentStage() { return Profile::Stage(); }
 }  // namespace
 
 void LevelSelection::OnEnable() {
@@ -45,8 +43,8 @@ void LevelSelection::OpenStage(int index) {
         if (stagesScreen[i]) stagesScreen[i]->setActive(static_cast<int>(i) == index);
 }
 
-void LevelSelection::refresh(std::vector<engine::Ref<engine::Button>>& buttons, std::string_view unlockKey) {
-    const std::int32_t unlocked = Prefs::getInt(unlockKey);
+void LevelSelection::refresh(std::vector<engine::Ref<engine::Button>>& buttons, GameMode environment) {
+    const std::int32_t unlocked = Profile::unlockedLevels(stageOf(environment));
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         engine::Button* button = buttons[i].get();
         if (!button) continue;
@@ -60,20 +58,20 @@ void LevelSelection::refresh(std::vector<engine::Ref<engine::Button>>& buttons, 
     }
 }
 
-void LevelSelection::DesertLevel() { refresh(desertLevel, ProfileKeys::Desert_Unlock); }
-void LevelSelection::SnowLevel() { refresh(snowLevel, ProfileKeys::Snow_Unlock); }
-void LevelSelection::ShipLevel() { refresh(shipLevel, ProfileKeys::Ship_Unlock); }
+void LevelSelection::DesertLevel() { refresh(desertLevel, GameMode::Desert); }
+void LevelSelection::SnowLevel() { refresh(snowLevel, GameMode::Snow); }
+void LevelSelection::ShipLevel() { refresh(shipLevel, GameMode::Ship); }
 
-void LevelSelection::levelClick(std::string_view chosenKey, int index) {
+void LevelSelection::levelClick(GameMode environment, int index) {
     if (MainmenuController::Instance) MainmenuController::Instance->ClickSound();
-    Prefs::setInt(chosenKey, index);
+    Profile::chosenLevel(stageOf(environment), index);
     if (loadingScreen) loadingScreen->setActive(true);
     if (AdsManager::Instance) AdsManager::Instance->Intersitial();
 }
 
-void LevelSelection::DesertLevelClick(int index) { levelClick(ProfileKeys::Desert_No, index); }
-void LevelSelection::SnowLevelClick(int index) { levelClick(ProfileKeys::Snow_No, index); }
-void LevelSelection::ShipLevelClick(int index) { levelClick(ProfileKeys::Ship_No, index); }
+void LevelSelection::DesertLevelClick(int index) { levelClick(GameMode::Desert, index); }
+void LevelSelection::SnowLevelClick(int index) { levelClick(GameMode::Snow, index); }
+void LevelSelection::ShipLevelClick(int index) { levelClick(GameMode::Ship, index); }
 
 engine::Scrollbar* LevelSelection::currentScrollbar() const {
     const std::int32_t stage = currentStage();

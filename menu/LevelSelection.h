@@ -4,13 +4,13 @@
 // the environment's chosen level, opens the loading panel and asks for an interstitial.
 // The arrows glide the panel's scroll bar to its end or its start (landing exactly on it).
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
+#include "profile/Stage.h"
 
 class LevelSelection : public engine::Component {
 public:
@@ -40,7 +40,7 @@ public:
     void ScrolValue();
 
 private:
-    void refresh(std::vector<engine::Ref<engine::Button>>& buttons, std::string_view unlockKey);
-    void levelClick(std::string_view chosenKey, int index);
+    void refresh(std::vector<engine::Ref<engine::Button>>& buttons, GameMode environment);
+    void levelClick(GameMode environment, int index);
     engine::Scrollbar* currentScrollbar() const;
 };

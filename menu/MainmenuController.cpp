@@ -5,13 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
-#include "profile/ProfileKeys.h"
 #include "garage/StoreCamera.h"
-#include "race/GameController1.h"
+#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
+#include "profile/Stage.h"
 #include "race/LevelComplete.h"
-#include "race/UnlockCompleteItem.h"
-#include "sdk/Platform.h"
 #include "ride/StopAI.h"
+#include "sdk/Platform.h"
 #include "services/AdsManager.h"
 
 using engine::Prefs;
@@ -41,6 +41,18 @@ void ownWholeBike(int bike) {
     }
 }
 
+// What UnlockAllItems grants: every bike with all its parts, every environment, every level.
+void ownEverything() {
+    for (int bike = 0; bike < 4; ++bike) {
+        own(ProfileKeys::bikePurchased(bike));
+        ownWholeBike(bike);
+    }
+    Profile::Modes(2);
+    Profile::Desert_Unlock(10);
+    Profile::Snow_Unlock(10);
+    Profile::Ship_Unlock(10);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -53,18 +65,18 @@ void MainmenuController::OnDestroy() {
 
 void MainmenuController::OnEnable() {
     StoreCamera::isMove = false;  // the garage camera glides back to its showroom pose
-    if (Prefs::getInt(ProfileKeys::ShowName) == 0) {
+    if (Profile::ShowName() == 0) {
         Cash(kFirstRunCash);
         invoke("ShowNamePanel", kNamePanelDelay, [this] { ShowNamePanel(); });
     } else {
         invoke("Openpop", kPopUpDelay, [this] { Openpop(); });
     }
-    setText(myText, Prefs::getString(ProfileKeys::Name));
+    setText(myText, Profile::Name());
     engine::Time::setTimeScale(1);
     screenIndex = ScreenIndex{};
     OpenScreen(screenIndex.mainmenuScreen);
     refreshCash();
-    setText(rank, std::to_string(GameController1::Rank()));
+    setText(rank, std::to_string(Profile::Rank()));
     if (LevelComplete::instance) LevelComplete::instance->player = false;
     if (StopAI::instance) StopAI::instance->stop = false;
 }
@@ -193,7 +205,7 @@ void MainmenuController::StageIndex(int index) {
 }
 
 void MainmenuController::MultiPlayer() {
-    Stage(GameController1::stageOf(GameController1::mode::Multiplayer));
+    Stage(stageOf(GameMode::Multiplayer));
     OpenScreen(screenIndex.loadingScreen);
 }
 
@@ -228,8 +240,8 @@ void MainmenuController::Done() {
         setText(myText, typed);
         setText(myName, typed);
     }
-    Prefs::setString(ProfileKeys::Name, myText ? myText->text : (typed.empty() ? kDefaultName : typed));
-    Prefs::setInt(ProfileKeys::ShowName, 1);
+    Profile::Name(myText ? myText->text : (typed.empty() ? kDefaultName : typed));
+    Profile::ShowName(1);
     setActive(namePanel, false);
 }
 
@@ -358,30 +370,16 @@ void MainmenuController::TruckloadOfCoins() {
 
 void MainmenuController::UnlockAll() {
     purchase(kUnlockAllSku, [](MainmenuController* live) {
-        MainmenuController().UnlockAllItems();  // profile writes only: no live menu needed
+        ownEverything();  // profile writes only: no live menu needed
         removeAdverts();
         if (live) live->refreshCash();
     });
 }
 
-void MainmenuController::UnlockAllItems() {
-    for (int bike = 0; bike < 4; ++bike) {
-        own(ProfileKeys::bikePurchased(bike));
-        for (int level = 0; level < 4; ++level) {
-            own(ProfileKeys::bodyPurchased(bike, level));
-            own(ProfileKeys::enginePurchased(bike, level));
-            own(ProfileKeys::fforkPurchased(bike, level));
-            own(ProfileKeys::rforkPurchased(bike, level));
-        }
-    }
-    mode(2);
-    Prefs::setInt(ProfileKeys::Desert_Unlock, 10);
-    Prefs::setInt(ProfileKeys::Snow_Unlock, 10);
-    Prefs::setInt(ProfileKeys::Ship_Unlock, 10);
-}
+void MainmenuController::UnlockAllItems() { ownEverything(); }
 
 void MainmenuController::UpgradesUnlockFree() {
-    switch (UnlockCompleteItem::itemNo()) {
+    switch (Profile::ItemNo()) {
         case 1: own(ProfileKeys::bodyPurchased(0, 1)); break;
         case 2: own(ProfileKeys::enginePurchased(0, 1)); break;
         case 3: own(ProfileKeys::bodyPurchased(0, 2)); break;
@@ -401,22 +399,22 @@ void MainmenuController::UpgradesUnlockFree() {
 
 // ---------------------------------------------------------------- profile accessors
 
-std::int32_t MainmenuController::Cash() { return Prefs::getInt(ProfileKeys::Cash); }
-void MainmenuController::Cash(std::int32_t value) { Prefs::setInt(ProfileKeys::Cash, value); }
-std::int32_t MainmenuController::MultiplayerLvl() { return Prefs::getInt(ProfileKeys::Multiplayer); }
-void MainmenuController::MultiplayerLvl(std::int32_t value) { Prefs::setInt(ProfileKeys::Multiplayer, value); }
+std::int32_t MainmenuController::Cash() { return Profile::Cash(); }
+void MainmenuController::Cash(std::int32_t value) { Profile::Cash(value); }
+std::int32_t MainmenuController::MultiplayerLvl() { return Profile::Multiplayer(); }
+void MainmenuController::MultiplayerLvl(std::int32_t value) { Profile::Multiplayer(value); }
 
-std::int32_t MainmenuController::Stage() const { return Prefs::getInt(ProfileKeys::Stage); }
-void MainmenuController::Stage(std::int32_t value) { Prefs::setInt(ProfileKeys::Stage, value); }
-std::int32_t MainmenuController::mode() const { return Prefs::getInt(ProfileKeys::Modes); }
-void MainmenuController::mode(std::int32_t value) { Prefs::setInt(ProfileKeys::Modes, value); }
-std::int32_t MainmenuController::DesertLevel() const { return Prefs::getInt(ProfileKeys::Desert_No); }
-void MainmenuController::DesertLevel(std::int32_t value) { Prefs::setInt(ProfileKeys::Desert_No, value); }
-std::int32_t MainmenuController::SnowLevel() const { return Prefs::getInt(ProfileKeys::Snow_No); }
-void MainmenuController::SnowLevel(std::int32_t value) { Prefs::setInt(ProfileKeys::Snow_No, value); }
-std::int32_t MainmenuController::ShipLevel() const { return Prefs::getInt(ProfileKeys::Ship_No); }
-void MainmenuController::ShipLevel(std::int32_t value) { Prefs::setInt(ProfileKeys::Ship_No, value); }
-std::int32_t MainmenuController::TotalFail() const { return Prefs::getInt(ProfileKeys::Failed); }
-void MainmenuController::TotalFail(std::int32_t value) { Prefs::setInt(ProfileKeys::Failed, value); }
-std::int32_t MainmenuController::TotalLvlPlayed() const { return Prefs::getInt(ProfileKeys::LevelPlayed); }
-void MainmenuController::TotalLvlPlayed(std::int32_t value) { Prefs::setInt(ProfileKeys::LevelPlayed, value); }
+std::int32_t MainmenuController::Stage() const { return Profile::Stage(); }
+void MainmenuController::Stage(std::int32_t value) { Profile::Stage(value); }
+std::int32_t MainmenuController::mode() const { return Profile::Modes(); }
+void MainmenuController::mode(std::int32_t value) { Profile::Modes(value); }
+std::int32_t MainmenuController::DesertLevel() const { return Profile::Desert_No(); }
+void MainmenuController::DesertLevel(std::int32_t value) { Profile::Desert_No(value); }
+std::int32_t MainmenuController::SnowLevel() const { return Profile::Snow_No(); }
+void MainmenuController::SnowLevel(std::int32_t value) { Profile::Snow_No(value); }
+std::int32_t MainmenuController::ShipLevel() const { return Profile::Ship_No(); }
+void MainmenuController::ShipLevel(std::int32_t value) { Profile::Ship_No(value); }
+std::int32_t MainmenuController::TotalFail() const { return Profile::Failed(); }
+void MainmenuController::TotalFail(std::int32_t value) { Profile::Failed(value); }
+std::int32_t MainmenuController::TotalLvlPlayed() const { return Profile::LevelPlayed(); }
+void MainmenuController::TotalLvlPlayed(std::int32_t value) { Profile::LevelPlayed(value); }

@@ -5,10 +5,10 @@
 // purchase buttons and their grants, the cash reward for a video advert, and the two bulk
 // ownership grants. Screens of the garage, versus and selection reach it through Instance.
 //
-// Profile accessors: a property P is read with P() and written with P(value). Each call is
-// exactly one read or one write of the profile key named beside it, at the moment of the call:
-// no caching, no bounds. Cash and MultiplayerLvl are class-wide; the others are members that
-// never touch the object, so they work on any MainmenuController, live or not.
+// Profile accessors: a property P is read with P() and written with P(value); each forwards to
+// profile/Profile.h, one read or one write of the key named beside it at the moment of the call
+// (no caching, no bounds). Cash and MultiplayerLvl are class-wide; the others are members that
+// never touch the object. Code outside the menu reads the profile through Profile directly.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -143,7 +143,7 @@ public:
     static std::int32_t MultiplayerLvl();              // "Multiplayer"
     static void MultiplayerLvl(std::int32_t value);
 
-    std::int32_t Stage() const;                        // "Stage" (a GameController1::mode value)
+    std::int32_t Stage() const;                        // "Stage" (a GameMode value)
     void Stage(std::int32_t value);
     std::int32_t mode() const;                         // "Modes"
     void mode(std::int32_t value);

@@ -5,28 +5,20 @@
 #include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
 #include "menu/MainmenuController.h"
-#include "race/GameController1.h"
+#include "profile/Profile.h"
+#include "profile/Stage.h"
 
 Multiplayer* Multiplayer::instance = nullptr;
 static const engine::ClassSlot instanceSlot("Multiplayer::instance", Multiplayer::instance);
 
-namespace {
-// The fee table `instance` points to once the live component is gone.
-std::unique_ptr<Multiplayer> kept;
-const engine::ClassSlot keptSlot = engine::ClassSlot::resetBy("Multiplayer kept fee table", [] { kept.reset(); });
-}  // namespace
-
 void Multiplayer::Awake() {
     instance = this;
-    kept.reset();
+    VersusTiers::attach(&mData);
 }
 
 void Multiplayer::OnDestroy() {
-    if (instance != this) return;
-    auto copy = std::make_unique<Multiplayer>();
-    copy->mData = mData;
-    kept = std::move(copy);
-    instance = kept.get();
+    VersusTiers::release(&mData);
+    if (instance == this) instance = nullptr;
 }
 
 void Multiplayer::OnMultiPlayerClick(std::int32_t index) {
@@ -42,18 +34,14 @@ void Multiplayer::OnMultiPlayerClick(std::int32_t index) {
     }
     MainmenuController* menu = MainmenuController::Instance;
     const std::int32_t fee = mData[static_cast<std::size_t>(index)].fee;
-    if (MainmenuController::Cash() < fee) {
+    if (Profile::Cash() < fee) {
         if (menu) menu->OpenNocashScreen();
         return;
     }
     if (menu) menu->ClickSound();
-    MainmenuController::Cash(MainmenuController::Cash() - fee);
-    if (menu && menu->mainCoin) menu->mainCoin->text = std::to_string(MainmenuController::Cash());
-    MainmenuController::MultiplayerLvl(index);
-    if (menu) {
-        menu->Stage(GameController1::stageOf(GameController1::mode::Multiplayer));
-        menu->OpenVersesScreen();
-    } else {
-        MainmenuController{}.Stage(GameController1::stageOf(GameController1::mode::Multiplayer));
-    }
+    Profile::Cash(Profile::Cash() - fee);
+    if (menu && menu->mainCoin) menu->mainCoin->text = std::to_string(Profile::Cash());
+    Profile::Multiplayer(index);
+    Profile::Stage(stageOf(GameMode::Multiplayer));
+    if (menu) menu->OpenVersesScreen();
 }

@@ -3,33 +3,23 @@
 // the player picks it; too little cash opens the menu's no-cash panel and charges nothing, and
 // a tier with no track to draw charges nothing either.
 //
-// The race scene reads the fee of the chosen tier (rematch, prize) through `instance` after the
-// menu scene has gone, so the slot must outlive this component: when the live component is
-// destroyed, the slot moves to a detached copy of its fee table that lives until the next one
-// is created.
+// The race scene reads the fee of the chosen tier (rematch, prize) after the menu scene has
+// gone: the table is lent to profile/VersusTiers while this component lives, and a copy stays
+// there when it goes.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "profile/VersusTiers.h"
 
 class Multiplayer : public engine::Component {
 public:
-    struct MultiPlayerData {
-        std::string name;  // label only
-        std::int32_t fee = 0;
-        // Whether the tier's draw has a track to race on; a tier without one takes no fee.
-        bool hasTrack = true;
-        // The opponent of the tier: its bike file and its drive strength, which is also its
-        // wheels' spin cap (so its top speed).
-        std::string opponentBike = "cub";
-        float opponentSpeed = 60;
-    };
+    using MultiPlayerData = VersusTier;
 
     // Scene-set: the tiers, by tier number.
     std::vector<MultiPlayerData> mData;
 
-    // The live component, or the kept fee table of the last one; nullptr before any.
+    // The live component, or nullptr.
     static Multiplayer* instance;
 
     // Bound to the tier buttons.

@@ -6,12 +6,7 @@
 
 #include "engine/core/ClassState.h"
 #include "engine/core/Debug.h"
-#include "engine/prefs/Prefs.h"
-#include "menu/MainmenuController.h"
-#include "profile/ProfileKeys.h"
-#include "race/GameController1.h"
-
-using engine::Prefs;
+#include "profile/Profile.h"
 
 static const engine::ClassSlot totalFailSlot("PlayerStats::totalFail", PlayerStats::totalFail);
 
@@ -35,21 +30,21 @@ int PlayerStats::percentOf(float fraction) {
 }
 
 void PlayerStats::OnEnable() {
-    const std::int32_t d = Prefs::getInt(ProfileKeys::Desert_Unlock);
-    const std::int32_t s = Prefs::getInt(ProfileKeys::Snow_Unlock);
-    const std::int32_t h = Prefs::getInt(ProfileKeys::Ship_Unlock);
+    const std::int32_t d = Profile::Desert_Unlock();
+    const std::int32_t s = Profile::Snow_Unlock();
+    const std::int32_t h = Profile::Ship_Unlock();
 
-    if (nameTxt) nameTxt->text = Prefs::getString(ProfileKeys::Name);
+    if (nameTxt) nameTxt->text = Profile::Name();
     if (desert) desert->text = outOfTen(d);
     if (snow) snow->text = outOfTen(s);
     if (ship) ship->text = outOfTen(h);
-    if (frontFlips) frontFlips->text = std::to_string(GameController1::FrontFlips());
-    if (backFlips) backFlips->text = std::to_string(GameController1::BackFlips());
+    if (frontFlips) frontFlips->text = std::to_string(Profile::FrontFlips());
+    if (backFlips) backFlips->text = std::to_string(Profile::BackFlips());
 
     const float x = completion(d, s, h);
     if (completeImg) completeImg->fillAmount = x;
     engine::Debug::log("Total Complete " + shortest(x * 100.0f));
     if (LvlComplete) LvlComplete->text = std::to_string(percentOf(x)) + "%";
-    if (lvlFailed) lvlFailed->text = std::to_string(MainmenuController{}.TotalFail());
-    if (rank) rank->text = std::to_string(GameController1::Rank());
+    if (lvlFailed) lvlFailed->text = std::to_string(Profile::Failed());
+    if (rank) rank->text = std::to_string(Profile::Rank());
 }

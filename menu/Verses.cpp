@@ -6,12 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
-#include "menu/MainmenuController.h"
-#include "menu/Multiplayer.h"
-#include "profile/ProfileKeys.h"
-
-using engine::Prefs;
+#include "profile/Profile.h"
+#include "profile/VersusTiers.h"
 
 namespace {
 // The waiting bar fills in 5 s; the play button shows once it is 90 % full.
@@ -28,16 +24,15 @@ void Verses::OnEnable() {
         engine::Debug::logError("Verses: no opponent names");
     } else {
         const int r = engine::Random::range(0, static_cast<int>(names.size()));
-        Prefs::setString(ProfileKeys::OpponentName, names[static_cast<std::size_t>(r)]);
+        Profile::OpponentName(names[static_cast<std::size_t>(r)]);
     }
     if (timer) timer->text = std::to_string(mtimer);
     startSequence("Timer", Timer());
-    if (yourName) yourName->text = Prefs::getString(ProfileKeys::Name);
+    if (yourName) yourName->text = Profile::Name();
 
-    const std::int32_t tier = MainmenuController::MultiplayerLvl();
-    const Multiplayer* tiers = Multiplayer::instance;
-    if (tiers && tier >= 0 && tier < static_cast<std::int32_t>(tiers->mData.size())) {
-        if (reward) reward->text = std::to_string(2 * tiers->mData[static_cast<std::size_t>(tier)].fee);
+    const std::int32_t tier = Profile::Multiplayer();
+    if (const std::optional<std::int32_t> fee = VersusTiers::fee(tier)) {
+        if (reward) reward->text = std::to_string(2 * *fee);
     } else {
         engine::Debug::logError("Verses: no fee for tier " + std::to_string(tier));
     }
@@ -66,7 +61,7 @@ engine::Sequence Verses::Timer() {
         tick();
         if (step == kRevealTick) {
             if (dullStar) dullStar->color = starColor;
-            if (oppnentName) oppnentName->text = Prefs::getString(ProfileKeys::OpponentName);
+            if (oppnentName) oppnentName->text = Profile::OpponentName();
         }
     }
 }

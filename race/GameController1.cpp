@@ -9,12 +9,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "menu/MainmenuController.h"
-#include "menu/Multiplayer.h"
-#include "profile/ProfileKeys.h"
-#include "race/CheckPoints.h"
+#include "profile/LevelEvents.h"
+#include "profile/Profile.h"
+#include "profile/VersusTiers.h"
+#include "ride/CheckPoints.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"
 #include "services/AdsManager.h"
@@ -24,22 +24,16 @@ using namespace engine;
 Ref<GameController1> GameController1::instance;
 static const engine::ClassSlot instanceSlot("GameController1::instance", GameController1::instance);
 
-std::int32_t GameController1::FrontFlips() { return Prefs::getInt(ProfileKeys::FrontFlips); }
-void GameController1::FrontFlips(std::int32_t value) { Prefs::setInt(ProfileKeys::FrontFlips, value); }
-std::int32_t GameController1::BackFlips() { return Prefs::getInt(ProfileKeys::BackFlips); }
-void GameController1::BackFlips(std::int32_t value) { Prefs::setInt(ProfileKeys::BackFlips, value); }
-std::int32_t GameController1::Rank() { return Prefs::getInt(ProfileKeys::Rank); }
-void GameController1::Rank(std::int32_t value) { Prefs::setInt(ProfileKeys::Rank, value); }
-std::int32_t GameController1::TotalXp() { return Prefs::getInt(ProfileKeys::XP); }
-void GameController1::TotalXp(std::int32_t value) { Prefs::setInt(ProfileKeys::XP, value); }
+std::int32_t GameController1::FrontFlips() { return Profile::FrontFlips(); }
+void GameController1::FrontFlips(std::int32_t value) { Profile::FrontFlips(value); }
+std::int32_t GameController1::BackFlips() { return Profile::BackFlips(); }
+void GameController1::BackFlips(std::int32_t value) { Profile::BackFlips(value); }
+std::int32_t GameController1::Rank() { return Profile::Rank(); }
+void GameController1::Rank(std::int32_t value) { Profile::Rank(value); }
+std::int32_t GameController1::TotalXp() { return Profile::XP(); }
+void GameController1::TotalXp(std::int32_t value) { Profile::XP(value); }
 
 namespace {
-
-// The profile accessors never touch the menu controller they are declared on.
-MainmenuController& profile() {
-    static MainmenuController accessors;
-    return accessors;
-}
 
 void show(const Ref<GameObject>& o, bool on) {
     if (o) o->setActive(on);
@@ -49,18 +43,9 @@ void interstitialIfPresent() {
     if (AdsManager::Instance) AdsManager::Instance->Intersitial();
 }
 
+// A level event's name is empty in a versus race, which sends none.
 void sendEvent(const std::string& name) {
-    if (AdsManager::Instance) AdsManager::Instance->CustomEvent(name);
-}
-
-// Prefix of the complete/fail/reset events of an environment, or nullptr for versus.
-const char* resultPrefix(int stage) {
-    switch (stage) {
-        case 0: return "DT_lvl_";
-        case 1: return "SN_lvl_";
-        case 2: return "Ship_lvl_";
-        default: return nullptr;
-    }
+    if (!name.empty() && AdsManager::Instance) AdsManager::Instance->CustomEvent(name);
 }
 
 void setFog(bool on, Color color) {
@@ -70,13 +55,10 @@ void setFog(bool on, Color color) {
 }
 
 std::int32_t tierFee() {
-    const Multiplayer* tiers = Multiplayer::instance;
-    const int tier = MainmenuController::MultiplayerLvl();
-    if (!tiers || tier < 0 || tier >= static_cast<int>(tiers->mData.size())) {
-        Debug::logWarning("no fee for versus tier " + std::to_string(tier));
-        return 0;
-    }
-    return tiers->mData[tier].fee;
+    const int tier = Profile::Multiplayer();
+    const std::optional<std::int32_t> fee = VersusTiers::fee(tier);
+    if (!fee) Debug::logWarning("no fee for versus tier " + std::to_string(tier));
+    return fee.value_or(0);
 }
 
 }  // namespace
@@ -144,21 +126,20 @@ void GameController1::Start() {
             case mode::Multiplayer: placeOpponent(testLevel); break;
         }
     } else {
-        const int stage = profile().Stage();
-        if (stage >= 0 && stage <= 2) {
+        const int stage = Profile::Stage();
+        if (isEnvironment(stage)) {
             const std::vector<Ref<GameObject>>* levels[] = {&desertLevels, &snowLevels, &shipLevels};
-            levelno = stage == 0 ? profile().DesertLevel() : stage == 1 ? profile().SnowLevel() : profile().ShipLevel();
+            levelno = Profile::chosenLevel(stage);
             currentLevelobj = levelAt(*levels[stage], levelno);
             if (currentLevelobj) currentLevelobj->setActive(true);
             placeAt(playerBike, startPoint(currentLevelobj.get()));
             setFog(stage == 1, snowFog);
             if (replay) replay->gameObject()->setActive(true);
-            static const char* const kStart[] = {"Desert_LVL_", "Snow_LVL_", "Ship_LVL_"};
-            sendEvent(kStart[stage] + std::to_string(levelno + 1) + "_Start");
-            profile().TotalLvlPlayed(profile().TotalLvlPlayed() + 1);
+            sendEvent(LevelEvents::start(stage, levelno));
+            Profile::LevelPlayed(Profile::LevelPlayed() + 1);
         } else if (stage == stageOf(mode::Multiplayer)) {
             // Only levels that were built can be drawn: a range with gaps draws among the others.
-            const DrawRange range = versusDrawRange(MainmenuController::MultiplayerLvl());
+            const DrawRange range = versusDrawRange(Profile::Multiplayer());
             std::vector<int> drawable;
             for (int i = std::max(range.low, 0); i < range.high && i < static_cast<int>(multiplayerLevel.size()); ++i)
                 if (multiplayerLevel[i]) drawable.push_back(i);
@@ -180,7 +161,7 @@ void GameController1::Start() {
     totalDistance = distanceToFinish(body);
     aiDisctance = distanceToFinish(aiBody);
     isReset = false;
-    Debug::log("TotalLvlPlayed " + std::to_string(profile().TotalLvlPlayed()));
+    Debug::log("TotalLvlPlayed " + std::to_string(Profile::LevelPlayed()));
     if (AdsManager::Instance) AdsManager::Instance->CanvasObj = canvas;
 }
 
@@ -212,14 +193,13 @@ void GameController1::AILevelProgress() {
 void GameController1::Update() {
     LevelProgress();
     if (forreset) resetBike();
-    if (profile().Stage() == stageOf(mode::Multiplayer)) AILevelProgress();
+    if (Profile::Stage() == stageOf(mode::Multiplayer)) AILevelProgress();
 }
 
 // ---------------------------------------------------------------- reset after a crash
 
 void GameController1::YesReset() {
-    const int stage = profile().Stage();
-    if (const char* prefix = resultPrefix(stage)) sendEvent(prefix + std::to_string(currentLevel + 1) + "_Rst");
+    sendEvent(LevelEvents::reset(Profile::Stage(), currentLevel));
     if (!AdsManager::Instance) return;
     Ref<GameController1> self = this;
     AdsManager::Instance->Rewarded([self](bool rewarded) {
@@ -254,7 +234,7 @@ void GameController1::NoReset() {
     show(inappPop, true);
     show(levelFail, true);
     interstitialIfPresent();
-    if (const char* prefix = resultPrefix(profile().Stage())) sendEvent(prefix + std::to_string(currentLevel + 1) + "FL");
+    sendEvent(LevelEvents::failed(Profile::Stage(), currentLevel));
 }
 
 // ---------------------------------------------------------------- leaving the race
@@ -282,7 +262,7 @@ void GameController1::Replay() {
 }
 
 void GameController1::Rematch() {
-    if (MainmenuController::Cash() < tierFee()) {
+    if (Profile::Cash() < tierFee()) {
         show(noCash, true);
         return;
     }
@@ -291,19 +271,15 @@ void GameController1::Rematch() {
 
 void GameController1::NextButton() {
     interstitialIfPresent();
-    switch (profile().Stage()) {
-        case 2: profile().ShipLevel(profile().ShipLevel() + 1); break;
-        case 1: profile().SnowLevel(profile().SnowLevel() + 1); break;
-        case 0: profile().DesertLevel(profile().DesertLevel() + 1); break;
-        default: break;
-    }
+    const int stage = Profile::Stage();
+    Profile::chosenLevel(stage, Profile::chosenLevel(stage) + 1);  // a versus race has none
     const int lastDesert = static_cast<int>(desertLevels.size()) - 1;
     const int lastSnow = static_cast<int>(snowLevels.size()) - 1;
     const int lastShip = static_cast<int>(shipLevels.size()) - 1;
     // Reaching the end of the Desert or Snow array opens the next environment, whichever
     // environment was played.
     if (currentLevel >= lastDesert || currentLevel >= lastSnow) {
-        profile().mode(profile().mode() + 1);
+        Profile::Modes(Profile::Modes() + 1);
         SceneManager::loadSceneAsync(0);
     } else if (currentLevel >= lastShip) {
         SceneManager::loadSceneAsync(0);
@@ -323,44 +299,39 @@ void GameController1::closeAllPanels() {
     show(controlPanel, false);
 }
 
-void GameController1::OnFreeCash() {
+// Both bonuses ask for a rewarded video and hand its answer to `answer` on this controller,
+// if it still lives then; without an ads manager the answer is no.
+void GameController1::rewardedBonus(void (GameController1::*answer)(bool rewarded)) {
     Ref<GameController1> self = this;
-    if (!AdsManager::Instance) return onFreeCashVideo(false);
-    AdsManager::Instance->Rewarded([self](bool rewarded) {
-        if (self) self->onFreeCashVideo(rewarded);
+    if (!AdsManager::Instance) return (this->*answer)(false);
+    AdsManager::Instance->Rewarded([self, answer](bool rewarded) {
+        if (self) (self.get()->*answer)(rewarded);
     });
 }
 
-void GameController1::onFreeCashVideo(bool rewarded) {
+void GameController1::showNoVideo() {
     show(DoubleRewardPopUp, true);
-    if (!rewarded) {
-        if (Title) Title->text = "No Internet";
-        if (Message) Message->text = "Please Check Your Internet Connection.";
-        return;
-    }
-    Prefs::setInt(ProfileKeys::Cash, Prefs::getInt(ProfileKeys::Cash) + kFreeCash);
+    if (Title) Title->text = "No Internet";
+    if (Message) Message->text = "Please Check Your Internet Connection.";
+}
+
+void GameController1::OnFreeCash() { rewardedBonus(&GameController1::onFreeCashVideo); }
+
+void GameController1::onFreeCashVideo(bool rewarded) {
+    if (!rewarded) return showNoVideo();
+    show(DoubleRewardPopUp, true);
+    Profile::Cash(Profile::Cash() + kFreeCash);
     sendEvent("Dbl_RWD_FreeCash");
     CloseRankScreen();
     closeAllPanels();
     show(inappPop, false);
 }
 
-void GameController1::OnDoubleReward() {
-    Ref<GameController1> self = this;
-    if (!AdsManager::Instance) return onDoubleRewardVideo(false);
-    AdsManager::Instance->Rewarded([self](bool rewarded) {
-        if (self) self->onDoubleRewardVideo(rewarded);
-    });
-}
+void GameController1::OnDoubleReward() { rewardedBonus(&GameController1::onDoubleRewardVideo); }
 
 void GameController1::onDoubleRewardVideo(bool rewarded) {
-    if (!rewarded) {
-        show(DoubleRewardPopUp, true);
-        if (Title) Title->text = "No Internet";
-        if (Message) Message->text = "Please Check Your Internet Connection.";
-        return;
-    }
-    Prefs::setInt(ProfileKeys::Cash, Prefs::getInt(ProfileKeys::Cash) + Rank() * kDoubleRewardPerRank);
+    if (!rewarded) return showNoVideo();
+    Profile::Cash(Profile::Cash() + Rank() * kDoubleRewardPerRank);
     show(worldRank, false);
     show(DoubleRewardPopUp, true);
     sendEvent("Dbl_RWD_RankUP");

@@ -7,6 +7,7 @@
 //
 // Profile accessors: a property P is read with P() and written with P(value); each call is
 // exactly one read or one write of the key named beside it, with no caching and no bounds.
+// They forward to profile/Profile.h, which code outside the race reads directly.
 #include <cstdint>
 #include <vector>
 
@@ -17,14 +18,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "profile/Stage.h"
 #include "race/RaceCountdown.h"
 
 class GameController1 : public engine::Component {
 public:
-    // The game mode, stored as the profile's "Stage". Scoped, so its names stay clear of the
-    // class names they share (the versus screen's Multiplayer); compare with
-    // static_cast<int>(mode::Multiplayer) or GameController1::stageOf().
-    enum class mode : std::int32_t { Desert = 0, Snow = 1, Ship = 2, Multiplayer = 3 };
+    // The game mode, stored as the profile's "Stage" (profile/Stage.h). Scoped, so its names
+    // stay clear of the class names they share (the versus screen's Multiplayer); compare with
+    // GameController1::stageOf().
+    using mode = GameMode;
 
     // The live race controller.
     static engine::Ref<GameController1> instance;
@@ -119,8 +121,9 @@ public:
     static constexpr std::int32_t kDoubleRewardPerRank = 1000;
 
     // The "Stage" number of a mode.
-    static constexpr std::int32_t stageOf(mode m) { return static_cast<std::int32_t>(m); }
+    static constexpr std::int32_t stageOf(mode m) { return ::stageOf(m); }
 
+    // Profile accessors, forwarding to profile/Profile.h.
     static std::int32_t FrontFlips();             // "FrontFlips"
     static void FrontFlips(std::int32_t value);
     static std::int32_t BackFlips();              // "BackFlips"
@@ -131,6 +134,8 @@ public:
     static void TotalXp(std::int32_t value);
 
 private:
+    void rewardedBonus(void (GameController1::*answer)(bool rewarded));
+    void showNoVideo();
     void resetBike();
     void closeAllPanels();
     float distanceToFinish(const engine::Ref<engine::GameObject>& bikeBody) const;

@@ -8,9 +8,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
-#include "menu/MainmenuController.h"
-#include "menu/Multiplayer.h"
+#include "profile/LevelEvents.h"
+#include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
+#include "profile/Stage.h"
+#include "profile/VersusTiers.h"
 #include "race/GameController1.h"
 #include "ride/StopAI.h"
 #include "ride/Motorcycle_Controller.h"
@@ -25,10 +27,6 @@ static const engine::ClassSlot instanceSlot("LevelComplete::instance", LevelComp
 namespace {
 
 
-MainmenuController& profile() {
-    static MainmenuController accessors;
-    return accessors;
-}
 
 void show(const Ref<GameObject>& o) {
     if (o) o->setActive(true);
@@ -38,9 +36,6 @@ void interstitialIfPresent() {
     if (AdsManager::Instance) AdsManager::Instance->Intersitial();
 }
 
-std::string_view unlockKey(int stage) {
-    return stage == 0 ? ProfileKeys::Desert_Unlock : stage == 1 ? ProfileKeys::Snow_Unlock : ProfileKeys::Ship_Unlock;
-}
 
 }  // namespace
 
@@ -60,11 +55,11 @@ void LevelComplete::OnTriggerEnter(Collider* other) {
         const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
         speed = std::max(0.0f, 0.5f * (bike ? bike->speed : 0.0f));
     });
-    const int stage = profile().Stage();
+    const int stage = Profile::Stage();
     const GameController1* race = GameController1::instance.get();
     const int level = race ? race->currentLevel : 0;
-    alreadyPlayed = stage >= 0 && stage <= 2 && level < Prefs::getInt(unlockKey(stage));
-    versus_ = stage == GameController1::stageOf(GameController1::mode::Multiplayer);
+    alreadyPlayed = isEnvironment(stage) && level < Profile::unlockedLevels(stage);
+    versus_ = stage == stageOf(GameMode::Multiplayer);
     if (versus_) {
         startSequence("ResultWait", ResultWait());
     } else {
@@ -111,14 +106,12 @@ void LevelComplete::payEnvironmentReward() {
     const int level = race ? race->currentLevel : 0;
     myreward = (level + 1) * kRewardPerLevel;
     std::vector<PrefEntry> reward = {
-        {std::string(ProfileKeys::XP), GameController1::TotalXp() + kXpPerFinish},
-        {std::string(ProfileKeys::Cash), MainmenuController::Cash() + myreward},
+        {std::string(ProfileKeys::XP), Profile::XP() + kXpPerFinish},
+        {std::string(ProfileKeys::Cash), Profile::Cash() + myreward},
     };
-    const int stage = profile().Stage();
-    if (stage >= 0 && stage <= 2 && Prefs::getInt(unlockKey(stage)) <= level) {
-        const int played = stage == 0 ? profile().DesertLevel() : stage == 1 ? profile().SnowLevel() : profile().ShipLevel();
-        reward.push_back({std::string(unlockKey(stage)), played + 1});
-    }
+    const int stage = Profile::Stage();
+    if (isEnvironment(stage) && Profile::unlockedLevels(stage) <= level)
+        reward.push_back({std::string(Profile::unlockedLevelsKey(stage)), Profile::chosenLevel(stage) + 1});
     if (!Prefs::setAll(reward)) Debug::logError("the reward of this finish could not be saved");
 }
 
@@ -129,10 +122,8 @@ void LevelComplete::showEnvironmentReward() {
     const int level = race ? race->currentLevel : 0;
     if (race && race->levelReward) race->levelReward->text = std::to_string(myreward);
     Debug::log("Level Reward " + std::to_string(myreward));
-    const int stage = profile().Stage();
-    if (stage < 0 || stage > 2) return;
-    static const char* const kPrefix[] = {"DT_lvl_", "SN_lvl_", "Ship_lvl_"};
-    if (AdsManager::Instance) AdsManager::Instance->CustomEvent(kPrefix[stage] + std::to_string(level + 1) + "CM");
+    const std::string event = LevelEvents::complete(Profile::Stage(), level);
+    if (!event.empty() && AdsManager::Instance) AdsManager::Instance->CustomEvent(event);
 }
 
 Sequence LevelComplete::ResultWait() {
@@ -161,12 +152,8 @@ Sequence LevelComplete::ResultWait() {
 void LevelComplete::payVersusPrize() {
     if (paid_ || (StopAI::opponentStoppedFirst() && player)) return;
     paid_ = true;
-    const Multiplayer* tiers = Multiplayer::instance;
-    const int tier = MainmenuController::MultiplayerLvl();
-    const std::int32_t fee =
-        tiers && tier >= 0 && tier < static_cast<int>(tiers->mData.size()) ? tiers->mData[tier].fee : 0;
-    const std::int32_t prize = 2 * fee;
-    MainmenuController::Cash(MainmenuController::Cash() + prize);
+    const std::int32_t prize = 2 * VersusTiers::fee(Profile::Multiplayer()).value_or(0);
+    Profile::Cash(Profile::Cash() + prize);
     GameController1* race = GameController1::instance.get();
     if (race && race->multiplayerReward) race->multiplayerReward->text = std::to_string(prize);
 }

@@ -9,9 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
-
-using engine::Prefs;
 
 namespace {
 // Bar speed: the glide from the old fill to the new one takes 2.5 s of game time.
@@ -27,13 +26,13 @@ std::string shortest(float value) {
 }
 }  // namespace
 
-std::int32_t UnlockCompleteItem::itemNo() { return Prefs::getInt(ProfileKeys::ItemNo); }
-void UnlockCompleteItem::itemNo(std::int32_t value) { Prefs::setInt(ProfileKeys::ItemNo, value); }
+std::int32_t UnlockCompleteItem::itemNo() { return Profile::ItemNo(); }
+void UnlockCompleteItem::itemNo(std::int32_t value) { Profile::ItemNo(value); }
 
-float UnlockCompleteItem::amount() const { return Prefs::getFloat(ProfileKeys::Amount); }
-void UnlockCompleteItem::amount(float value) { Prefs::setFloat(ProfileKeys::Amount, value); }
-std::int32_t UnlockCompleteItem::time() const { return Prefs::getInt(ProfileKeys::Times); }
-void UnlockCompleteItem::time(std::int32_t value) { Prefs::setInt(ProfileKeys::Times, value); }
+float UnlockCompleteItem::amount() const { return Profile::Amount(); }
+void UnlockCompleteItem::amount(float value) { Profile::Amount(value); }
+std::int32_t UnlockCompleteItem::time() const { return Profile::Times(); }
+void UnlockCompleteItem::time(std::int32_t value) { Profile::Times(value); }
 
 void UnlockCompleteItem::showButtons(bool claim) {
     if (claimbtn) claimbtn->gameObject()->setActive(claim);

@@ -8,7 +8,8 @@
 //
 // Profile accessors: a property P is read with P() and written with P(value); each call is
 // exactly one read or one write of the key named beside it, with no caching and no bounds.
-// itemNo is class-wide; amount and time are members that never touch the object.
+// itemNo is class-wide; amount and time are members that never touch the object. They forward
+// to profile/Profile.h.
 #include <cstdint>
 #include <optional>
 #include <string>

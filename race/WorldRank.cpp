@@ -4,8 +4,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
-#include "menu/MainmenuController.h"
-#include "race/GameController1.h"
+#include "profile/Profile.h"
 
 namespace {
 // The bar fills in 2 s of game time.
@@ -13,14 +12,14 @@ constexpr float kFillPerSecond = 0.5f;
 }  // namespace
 
 void WorldRank::OnEnable() {
-    wRank = GameController1::Rank();
+    wRank = Profile::Rank();
     const std::string shown = std::to_string(wRank);
     if (rankText) rankText->text = shown;
     if (maxRank) maxRank->text = shown;
     minrank = wRank - 1;
     if (minRank) minRank->text = "level" + std::to_string(minrank);
     const std::int32_t reward = wRank * kRewardPerRank;
-    MainmenuController::Cash(MainmenuController::Cash() + reward);
+    Profile::Cash(Profile::Cash() + reward);
     if (rewardText) rewardText->text = std::to_string(reward);
 }
 

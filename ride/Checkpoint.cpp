@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "garage/BIkeUpgradeUI.h"
 #include "garage/BikeUI.h"
-#include "race/CheckPoints.h"
+#include "ride/CheckPoints.h"
 
 using namespace engine;
 

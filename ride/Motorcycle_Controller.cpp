@@ -12,13 +12,15 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
-#include "menu/MainmenuController.h"
+#include "profile/LevelEvents.h"
+#include "profile/Profile.h"
+#include "profile/Stage.h"
 #include "race/GameController1.h"
+#include "ride/BikeLean.h"
 #include "ride/CameraFollow2D.h"
 #include "ride/Checkpoint.h"
 #include "ride/SmoothFollow.h"
 #include "services/AdsManager.h"
-#include "ride/BikeLean.h"
 
 using namespace engine;
 
@@ -34,13 +36,6 @@ static const engine::ClassSlot scoreSlot("Motorcycle_Controller::score", Motorcy
 static const engine::ClassSlot instanceSlot("Motorcycle_Controller::instance", Motorcycle_Controller::instance);
 
 namespace {
-
-// The game mode and failure total live in the profile; the accessors never touch the
-// menu controller they are declared on, so a plain one serves in the race scene.
-MainmenuController& profile() {
-    static MainmenuController accessors;
-    return accessors;
-}
 
 Collider* colliderOf(const Ref<Rigidbody>& rb) { return rb ? rb->getComponent<Collider>() : nullptr; }
 
@@ -173,13 +168,13 @@ int Motorcycle_Controller::detectFlip(float z) {
     int counted = 0;
     if (z > kFlipArmLow && z < kFlipArmHigh) flip = true;
     if (z > kBackFlipDone && flip) {
-        GameController1::BackFlips(GameController1::BackFlips() + 1);
+        Profile::BackFlips(Profile::BackFlips() + 1);
         flip = false;
         if (backflipParticle) backflipParticle->emit(1);
         counted = 1;
     }
     if (z < kFrontFlipDone && flip) {
-        GameController1::FrontFlips(GameController1::FrontFlips() + 1);
+        Profile::FrontFlips(Profile::FrontFlips() + 1);
         flip = false;
         if (frontflipParticle) frontflipParticle->emit(1);
         counted = -1;
@@ -224,7 +219,7 @@ void Motorcycle_Controller::crashTransition() {
     isControllable = false;
 
     GameController1* race = GameController1::instance.get();
-    if (profile().Stage() == GameController1::stageOf(GameController1::mode::Multiplayer)) {
+    if (Profile::Stage() == stageOf(GameMode::Multiplayer)) {
         startSequence("WaitForLose", WaitForLose());
     } else if (race && race->isReset) {
         startSequence("ResetPanel", ResetPanel());
@@ -312,16 +307,12 @@ Sequence Motorcycle_Controller::LevelFail() {
     if (AdsManager::Instance) AdsManager::Instance->Intersitial();
     // Each failure adds one to the profile's total, so the statistics show every failed ride.
     ++fail;
-    profile().TotalFail(profile().TotalFail() + 1);
-    Debug::log("Failed " + std::to_string(profile().TotalFail()));
+    Profile::Failed(Profile::Failed() + 1);
+    Debug::log("Failed " + std::to_string(Profile::Failed()));
     if (AdsManager::Instance) AdsManager::Instance->Intersitial();
     GameController1* race = GameController1::instance.get();
     if (race && race->inappPop) race->inappPop->setActive(true);
     if (race && race->levelFail) race->levelFail->setActive(true);
-    const int stage = profile().Stage();
-    const char* prefix = stage == 0 ? "DT_lvl_" : stage == 1 ? "SN_lvl_" : stage == 2 ? "Ship_lvl_" : nullptr;
-    if (prefix && AdsManager::Instance) {
-        const int n = (race ? race->currentLevel : 0) + 1;
-        AdsManager::Instance->CustomEvent(prefix + std::to_string(n) + "FL");
-    }
+    const std::string event = LevelEvents::failed(Profile::Stage(), race ? race->currentLevel : 0);
+    if (!event.empty() && AdsManager::Instance) AdsManager::Instance->CustomEvent(event);
 }

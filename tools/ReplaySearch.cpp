@@ -139,6 +139,9 @@ private:
 };
 
 [[noreturn]] void rideProcess(const SearchSettings& settings, int resultFd, const std::string& fifoDir) {
+    // Builds and games on the same machine come first; the forks inherit this.
+    if (::nice(10) == -1) {
+    }
     engine::Debug::setEcho(false);
     ::setenv("FLIPSIDE_AUDIO", "null", 1);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
@@ -198,6 +201,12 @@ std::vector<Report> collect(int fd, long count) {
         else if (n <= 0) break;
     }
     return reports;
+}
+
+// $FLIPSIDE_SEARCH_JOBS, else half the machine's cores (at least two).
+int searchJobs() {
+    if (const char* env = std::getenv("FLIPSIDE_SEARCH_JOBS"); env && std::atoi(env) > 0) return std::atoi(env);
+    return std::max(2, static_cast<int>(std::thread::hardware_concurrency()) / 2);
 }
 
 int changesIn(const Report& r) {
@@ -297,11 +306,13 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
 
     std::vector<std::uint8_t> everyChoice(settings.choices.size());
     for (std::size_t i = 0; i < everyChoice.size(); ++i) everyChoice[i] = static_cast<std::uint8_t>(i);
-    long expected = 1;
+    // At most this many rides run at once, so a search shares the machine with builds and other
+    // searches: the kept rides fork in waves.
+    const std::size_t perWave = std::max<std::size_t>(1, static_cast<std::size_t>(searchJobs()) / everyChoice.size());
     std::optional<Report> winner;
+    std::vector<Report> reports = collect(pipeFds[0], 1);
+    result.ridesSimulated += static_cast<long>(reports.size());
     while (true) {
-        const std::vector<Report> reports = collect(pipeFds[0], expected);
-        result.ridesSimulated += static_cast<long>(reports.size());
         std::vector<Report> riding;
         for (const Report& r : reports) {
             result.bestDistance = std::max(result.bestDistance, r.x);
@@ -311,17 +322,22 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
         const bool outOfTime = static_cast<float>(result.stretches + 1) * settings.segmentSeconds > settings.maxSeconds;
         std::vector<const Report*> kept;
         if (!winner && !outOfTime) kept = choose(riding, settings);
-        expected = 0;
-        for (const Report& r : riding) {
-            const bool goesOn = std::find(kept.begin(), kept.end(), &r) != kept.end();
-            command(fifoDir, r.pid, goesOn ? everyChoice : std::vector<std::uint8_t>{});
-            if (goesOn) expected += static_cast<long>(everyChoice.size());
-        }
+        for (const Report& r : riding)
+            if (std::find(kept.begin(), kept.end(), &r) == kept.end()) command(fifoDir, r.pid, {});
         if (winner || kept.empty()) break;
         ++result.stretches;
         if (result.stretches % 10 == 0)
             log << settings.level << ": " << static_cast<float>(result.stretches) * settings.segmentSeconds << " s, best "
                 << kept.front()->x << " m, " << riding.size() << " rides\n" << std::flush;
+        std::vector<Report> next;
+        for (std::size_t i = 0; i < kept.size(); i += perWave) {
+            const std::size_t end = std::min(kept.size(), i + perWave);
+            for (std::size_t k = i; k < end; ++k) command(fifoDir, kept[k]->pid, everyChoice);
+            std::vector<Report> wave = collect(pipeFds[0], static_cast<long>((end - i) * everyChoice.size()));
+            next.insert(next.end(), wave.begin(), wave.end());
+        }
+        result.ridesSimulated += static_cast<long>(next.size());
+        reports = std::move(next);
     }
     reapFinished();
     ::close(pipeFds[0]);

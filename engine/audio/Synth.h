@@ -2,7 +2,7 @@
 // Building blocks for clips synthesised in code: a seeded noise source, filters, a
 // band-limited oscillator, buffer helpers for one-shots and seamless loops, and a sung
 // vowel for crowd voices. Deterministic: the same calls give the same samples everywhere.
-// The game's own clips are built from these (scenes/art/SynthClips).
+// Each clip is a function that fills a Buffer and hands it to finish().
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

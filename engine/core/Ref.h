@@ -1,7 +1,16 @@
 #pragma once
 // Ref<T>: a reference to a scene object or component that reads as nothing
 // once the object is destroyed or its scene unloaded.
+//
+// A Ref converts by itself only towards a base class (Ref<Collider> from Ref<BoxCollider>).
+// Towards a derived class it takes `ref.as<Derived>()`, which checks the object's type and
+// reads as nothing for another type. `->` and `*` on a Ref that reads as nothing throw
+// DeadRefError naming the type, instead of following a dangling or null pointer.
+#include <concepts>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace engine {
 
@@ -17,6 +26,13 @@ private:
     std::shared_ptr<char> token_;
 };
 
+class DeadRefError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+[[noreturn]] void throwDeadRef(const std::type_info& type);
+
 template <class T>
 class Ref {
 public:
@@ -26,11 +42,18 @@ public:
         if (object) watch_ = object->lifeToken().watch();
     }
     template <class U>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+        requires std::convertible_to<U*, T*>
+    Ref(const Ref<U>& other) : ptr_(other.ptr_), watch_(other.watch_) {}
+
+    // The same object as a U when it is one; nothing otherwise (or when it is gone).
+    template <class U>
+    Ref<U> as() const {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
 
     T* get() const { return (ptr_ && !watch_.expired()) ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return live(); }
+    T& operator*() const { return *live(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
@@ -40,6 +63,15 @@ public:
     }
 
 private:
+    template <class>
+    friend class Ref;
+
+    T* live() const {
+        T* p = get();
+        if (!p) throwDeadRef(typeid(T));
+        return p;
+    }
+
     T* ptr_ = nullptr;
     std::weak_ptr<char> watch_;
 };

@@ -206,6 +206,37 @@ void PhysicsWorld::takeBodyOut(Rigidbody* b) {
     for (Collider* c : b->colliders_) forgetPairs(c);
 }
 
+namespace {
+
+// A solid collider of a body, posed in the body object's rotated frame, with its volume.
+struct BodyPart {
+    Collider* c;
+    Vector3 pos;
+    Quaternion rot;
+    float volume;
+};
+
+// The parts' centre, each weighted by its share of the volume (a uniform density).
+Vector3 volumeCentre(const std::vector<BodyPart>& parts, float totalVolume) {
+    Vector3 com{};
+    for (const BodyPart& p : parts) com += p.pos * (p.volume / totalVolume);
+    return com;
+}
+
+// Adds a part's inertia about the centre of mass to `tensor`: its own diagonal inertia `local`
+// (for `share` kg) turned by `rot`, and the parallel-axis term for its offset `d`.
+void addPartInertia(btMatrix3x3& tensor, const btVector3& local, const Quaternion& rot, const btVector3& d, float share) {
+    const btMatrix3x3 r(toBt(rot));
+    btMatrix3x3 diag(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
+    btMatrix3x3 rotated = r * diag * r.transpose();
+    const btScalar d2 = d.length2();
+    btMatrix3x3 parallel(d2 - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(), d2 - d.y() * d.y(),
+                         -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(), d2 - d.z() * d.z());
+    for (int i = 0; i < 3; ++i) tensor[i] += rotated[i] + parallel[i] * share;
+}
+
+}  // namespace
+
 void PhysicsWorld::rebuildBody(Rigidbody* b) {
     takeBodyOut(b);
     b->needsRebuild_ = false;
@@ -217,13 +248,7 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
     const Quaternion objRot = t->rotation();
     const Quaternion inv = objRot.inverse();
 
-    struct Part {
-        Collider* c;
-        Vector3 pos;
-        Quaternion rot;
-        float volume;
-    };
-    std::vector<Part> parts;
+    std::vector<BodyPart> parts;
     float totalVolume = 0;
     for (Collider* c : b->colliders_) {
         Vector3 p;
@@ -235,12 +260,7 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
     }
 
     // Centre of mass in the object's rotated frame, metres.
-    Vector3 com{};
-    if (b->comOverridden_) {
-        com = scale(t->lossyScale(), b->comLocal_);
-    } else if (!parts.empty()) {
-        for (const Part& p : parts) com += p.pos * (p.volume / totalVolume);
-    }
+    Vector3 com = b->comOverridden_ ? scale(t->lossyScale(), b->comLocal_) : volumeCentre(parts, totalVolume);
     if (!finite(com)) com = {};
     b->comOffset_ = com;
 
@@ -261,22 +281,14 @@ void PhysicsWorld::rebuildBody(Rigidbody* b) {
         // Inertia of the parts about the centre of mass, summed as full tensors, then the
         // diagonal is kept (principal axes are assumed to follow the object's axes).
         btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
-        for (const Part& p : parts) {
+        for (const BodyPart& p : parts) {
             p.c->bodyOffsetPos_ = p.pos - com;
             p.c->bodyOffsetRot_ = p.rot;
             b->compound_->addChildShape(pose(p.pos - com, p.rot), p.c->shape_.get());
             const float share = p.volume / totalVolume;
             btVector3 local;
             p.c->shape_->calculateLocalInertia(share, local);
-            const btMatrix3x3 r(toBt(p.rot));
-            btMatrix3x3 diag(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
-            btMatrix3x3 rotated = r * diag * r.transpose();
-            const btVector3 d = toBt(p.pos - com);
-            const btScalar d2 = d.length2();
-            btMatrix3x3 parallel(d2 - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(),
-                                 d2 - d.y() * d.y(), -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(),
-                                 d2 - d.z() * d.z());
-            for (int i = 0; i < 3; ++i) tensor[i] += rotated[i] + parallel[i] * share;
+            addPartInertia(tensor, local, p.rot, toBt(p.pos - com), share);
         }
         perKg = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
         shape = b->compound_.get();

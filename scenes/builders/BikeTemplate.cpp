@@ -25,6 +25,7 @@
 #include "scenes/art/SynthClips.h"
 #include "scenes/art/Visuals.h"
 #include "scenes/readers/AssetFile.h"
+#include "scenes/readers/BikeStats.h"
 
 using namespace engine;
 
@@ -83,6 +84,8 @@ struct WheelValues {
     float radius, width, mass, friction;
     Color color;
     Vector3 rearAxle, frontAxle;
+    float rearFriction;     // the rear tyre's grip: drive and the only brake
+    float rearAngularDrag;  // per second: the engine holding the rear wheel back
 };
 
 WheelValues readWheels(const AssetFile& f, const Json& wheels) {
@@ -92,7 +95,9 @@ WheelValues readWheels(const AssetFile& f, const Json& wheels) {
             f.number(wheels, "friction", "wheels.friction"),
             f.color(wheels, "color", "wheels.color", Color::black()),
             at(f.vec2(wheels, "rear", "wheels.rear")),
-            at(f.vec2(wheels, "front", "wheels.front"))};
+            at(f.vec2(wheels, "front", "wheels.front")),
+            f.number(wheels, "rearFriction", "wheels.rearFriction", f.number(wheels, "friction", "wheels.friction")),
+            f.number(wheels, "rearAngularDrag", "wheels.rearAngularDrag", 0.05f)};
 }
 
 // A joint that holds every rotation and the z position; `x` and `y` say how the other two move.
@@ -126,6 +131,7 @@ Rigidbody* buildFrame(const AssetFile& f, const Json& section, Transform* bike) 
     GameObject* body = GameObject::create("body", bike);
     body->transform()->setPosition(at(f.vec2(section, "position", "body.position")));
     Rigidbody* rb = addBody(body, f.number(section, "mass", "body.mass"));
+    rb->setDrag(f.number(section, "drag", "body.drag", 0));
     body->addComponent<BoxCollider>()->setSize(size);
     addBikeFrameVisual(body, size, f.color(section, "color", "body.color", Color::red()));
     body->addComponent<CameraPostion>();  // the level's "CamPos" triggers retarget the chase camera
@@ -336,6 +342,8 @@ GameObject* build(const AssetFile& f) {
     Rigidbody* rearFork = buildRearFork(f, sections.rearFork, wheels.rearAxle, bt, frame);
     Rigidbody* frontWheel = buildWheel("frontWheel", wheels, wheels.frontAxle, bt, frontFork);
     Rigidbody* rearWheel = buildWheel("rearWheel", wheels, wheels.rearAxle, bt, rearFork);
+    rearWheel->getComponent<SphereCollider>()->setFriction(wheels.rearFriction);
+    rearWheel->setAngularDrag(wheels.rearAngularDrag);
     const int motorcycleLayer = Layers::nameToLayer("Motorcycle");
     for (Rigidbody* part : {frame, frontFork, rearFork, frontWheel, rearWheel}) {
         part->gameObject()->setLayer(motorcycleLayer);
@@ -404,8 +412,12 @@ BikeShape bikeShape(const std::string& bikeName) {
     return s;
 }
 
-Template bikeTemplate(const std::string& bikeName, const BikeLook& look) {
+Template bikeTemplate(const std::string& bikeName, const BikeLook& look,
+                      const std::vector<std::pair<std::string, float>>& parts) {
     std::shared_ptr<const AssetFile> file = checkedBikeFile(bikeName);
+    // Fitted parts change the checked file's values by factors; the file stays valid.
+    if (!parts.empty())
+        file = std::make_shared<const AssetFile>(AssetFile::parse(file->name(), fitParts(file->root(), parts).dump(2)));
     return Template("bike " + bikeName, [file, look] {
         GameObject* bike = build(*file);
         applyLook(bike, look);

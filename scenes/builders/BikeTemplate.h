@@ -11,6 +11,8 @@
 //     6 dirt         the dirt spray
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/MathTypes.h"
 #include "engine/core/Template.h"
@@ -24,7 +26,9 @@ struct BikeLook {
 
 // The template for a bike file under assets/bikes/ ("trial" reads assets/bikes/trial.json),
 // painted with `look`. Throws AssetError when the file is malformed.
-engine::Template bikeTemplate(const std::string& bikeName = "trial", const BikeLook& look = {});
+// `parts` are the fitted parts' factors on the file's physical values (scenes/readers/BikeStats).
+engine::Template bikeTemplate(const std::string& bikeName = "trial", const BikeLook& look = {},
+                              const std::vector<std::pair<std::string, float>>& parts = {});
 
 // The frame, fork and wheel geometry of a bike file, for models that only show the bike.
 struct BikeShape {

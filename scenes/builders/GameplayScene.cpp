@@ -12,10 +12,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
-#include "menu/MainmenuController.h"
-#include "menu/Multiplayer.h"
 #include "menu/SoundController.h"
+#include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
+#include "profile/VersusTiers.h"
 #include "race/GameController1.h"
 #include "ride/CameraFollow2D.h"
 #include "ride/Checkpoint.h"
@@ -94,14 +94,9 @@ void ignoreRideLayers() {
     Physics::ignoreLayerCollision(motorcycle, motorcycle, true);
 }
 
-// The versus fee table: the menu's, or (a race started from the command line) one of its own.
-Multiplayer* versusTiers() {
-    Multiplayer* tiers = Multiplayer::instance;
-    if (!tiers) {
-        tiers = GameObject::create("versus tiers")->addComponent<Multiplayer>();
-        tiers->mData = loadVersusSetup().tiers;
-    }
-    return tiers;
+// The versus tiers: the menu's, or (a race started from the command line) the shipped table.
+void keepVersusTiers() {
+    if (!VersusTiers::known()) VersusTiers::keep(loadVersusSetup().tiers);
 }
 
 // The race controller with the bike state (the bike templates), the race screen and the race's
@@ -199,14 +194,12 @@ void pinChosenLevel(const LevelName& chosen, int chosenStage, GameController1& r
 // The opponent's bike, inactive until the race starts: the bike of the tier (the one that
 // draws a level named here; for a practice track no tier draws, the profile's tier), whatever
 // the player rides. The chase camera rides higher.
-void addVersusOpponent(const LevelName& chosen, int chosenStage, const Multiplayer& versus, GameController1& race) {
+void addVersusOpponent(const LevelName& chosen, int chosenStage, GameController1& race) {
     int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1) : -1;
-    if (tier < 0) tier = MainmenuController::MultiplayerLvl();
-    const auto& tiers = versus.mData;
-    if (tier >= 0 && tier < static_cast<int>(tiers.size())) {
-        const Multiplayer::MultiPlayerData& t = tiers[static_cast<std::size_t>(tier)];
+    if (tier < 0) tier = Profile::Multiplayer();
+    if (const VersusTier* t = VersusTiers::at(tier)) {
         try {
-            race.bikeAI = buildOpponentBike(t.opponentBike, t.opponentSpeed);
+            race.bikeAI = buildOpponentBike(t->opponentBike, t->opponentSpeed);
         } catch (const AssetError& e) {
             Debug::logWarning(std::string("no opponent bike: ") + e.what());
         }
@@ -244,7 +237,7 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     Physics::setGravity(kStandardGravity);
     ignoreRideLayers();
     createAdsManagerObject();  // a copy made by a restart removes itself
-    Multiplayer* versus = versusTiers();
+    keepVersusTiers();
     buildCameraRig();
 
     Checkpoint* bikes = nullptr;
@@ -270,7 +263,7 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
 
     // Other races go without an opponent.
     if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3))
-        addVersusOpponent(chosen, chosenStage, *versus, race);
+        addVersusOpponent(chosen, chosenStage, race);
     return out;
 }
 

@@ -12,7 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "race/CheckPoints.h"
+#include "ride/CheckPoints.h"
 #include "race/LevelComplete.h"
 #include "ride/Checkpoint.h"
 #include "scenes/art/SynthClips.h"

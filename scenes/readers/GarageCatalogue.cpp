@@ -1,5 +1,7 @@
 #include "scenes/readers/GarageCatalogue.h"
 
+#include <algorithm>
+
 #include "engine/prefs/Prefs.h"
 #include "profile/ProfileKeys.h"
 #include "scenes/readers/AssetFile.h"
@@ -14,16 +16,33 @@ constexpr std::size_t kBikes = 4;
 constexpr std::size_t kLevels = 4;
 constexpr const char* kCategoryKeys[4] = {"body", "engine", "frontFork", "rearFork"};
 
-float fill(const AssetFile& f, const nlohmann::json& parent, const char* key, const std::string& path) {
-    const float v = f.number(parent, key, path);
-    if (v < 0 || v > 1) f.fail(path, "must lie within 0 and 1");
-    return v;
-}
-
 std::int32_t price(const AssetFile& f, const nlohmann::json& parent, const std::string& path) {
     const float v = f.number(parent, "price", path);
     if (v < 0 || v != static_cast<float>(static_cast<std::int32_t>(v))) f.fail(path, "must be a whole number, 0 or more");
     return static_cast<std::int32_t>(v);
+}
+
+// "physics": {"drive.speed": 1.1, ...}: factors on values of the bike file.
+PartPhysics physics(const AssetFile& f, const nlohmann::json& parent, const std::string& path) {
+    PartPhysics out;
+    if (!parent.contains("physics")) return out;
+    const auto& p = parent["physics"];
+    if (!p.is_object()) f.fail(path + ".physics", "must be an object of factors");
+    const auto& known = tunableBikeValues();
+    for (const auto& [key, value] : p.items()) {
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            f.fail(path + ".physics." + key, "is not a value a part can change");
+        const float factor = f.number(p, key.c_str(), path + ".physics." + key);
+        if (!(factor > 0.2f && factor < 5.0f)) f.fail(path + ".physics." + key, "must be a factor between 0.2 and 5");
+        out.emplace_back(key, factor);
+    }
+    return out;
+}
+
+void setBars(float& balance, float& acceleration, float& speed, const BikeStats& s) {
+    balance = s.balanceBar;
+    acceleration = s.accelerationBar;
+    speed = s.speedBar;
 }
 
 std::string name(const AssetFile& f, const nlohmann::json& parent, const std::string& path) {
@@ -47,9 +66,13 @@ GarageCatalogue readGarageCatalogue(const AssetFile& f) {
         if (bike.bike.empty()) f.fail(path + ".bike", "is missing");
         bike.price = price(f, j, path + ".price");
         if (b == 0 && bike.price != 0) f.fail(path + ".price", "must be 0: the first bike is free");
-        bike.balance = fill(f, j, "balance", path + ".balance");
-        bike.accelration = fill(f, j, "accelration", path + ".accelration");
-        bike.topSpeed = fill(f, j, "topSpeed", path + ".topSpeed");
+        const nlohmann::json bikeFile = AssetFile::load("bikes/" + bike.bike + ".json").root();
+        try {
+            bike.stats = bikeStats(bikeFile);
+        } catch (const std::exception& e) {
+            f.fail(path + ".bike", std::string("names a bike file without its physical values: ") + e.what());
+        }
+        setBars(bike.balance, bike.accelration, bike.topSpeed, bike.stats);
         const auto& parts = f.require(j, "parts", path + ".parts");
         for (int c = 0; c < 4; ++c) {
             const std::string cpath = path + ".parts." + kCategoryKeys[c];
@@ -62,9 +85,8 @@ GarageCatalogue readGarageCatalogue(const AssetFile& f) {
                 part.name = name(f, l, lpath + ".name");
                 part.price = price(f, l, lpath + ".price");
                 if (u == 0 && part.price != 0) f.fail(lpath + ".price", "must be 0: level 0 comes with the bike");
-                part.balance = fill(f, l, "balance", lpath + ".balance");
-                part.accelration = fill(f, l, "accelration", lpath + ".accelration");
-                part.speed = fill(f, l, "speed", lpath + ".speed");
+                part.physics = physics(f, l, lpath);
+                setBars(part.balance, part.accelration, part.speed, bikeStats(fitParts(bikeFile, part.physics)));
                 part.color = f.color(l, "color", lpath + ".color", Color::gray());
                 bike.parts[c].push_back(part);
             }
@@ -78,6 +100,7 @@ GarageCatalogue readGarageCatalogue(const AssetFile& f) {
         CatalogueWheel w;
         w.name = name(f, wheels[u], path + ".name");
         w.price = price(f, wheels[u], path + ".price");
+        w.physics = physics(f, wheels[u], path);
         w.color = f.color(wheels[u], "color", path + ".color", Color::black());
         out.wheels.push_back(std::move(w));
     }
@@ -118,10 +141,31 @@ BikeLook fittedLook(const GarageCatalogue& catalogue, int bike) {
     return look;
 }
 
+PartPhysics fittedPhysics(const GarageCatalogue& catalogue, int bike) {
+    PartPhysics out;
+    if (bike < 0 || bike >= static_cast<int>(catalogue.bikes.size())) return out;
+    const CatalogueBike& b = catalogue.bikes[bike];
+    const std::string keys[4] = {ProfileKeys::bikeUpGradeBody(bike), ProfileKeys::bikeUpgradeEngine(bike),
+                                 ProfileKeys::bikeUpgradeFrontFork(bike), ProfileKeys::bikeUpgradeRareFork(bike)};
+    for (int c = 0; c < 4; ++c) {
+        const int level = Prefs::getInt(keys[c]);
+        if (level < 0 || level >= static_cast<int>(b.parts[c].size())) continue;
+        const PartPhysics& p = b.parts[c][level].physics;
+        out.insert(out.end(), p.begin(), p.end());
+    }
+    for (int u = static_cast<int>(catalogue.wheels.size()) - 1; u >= 0; --u) {
+        if (catalogue.wheels[u].price == 0 || Prefs::getInt(ProfileKeys::wheelPurchased(u)) == 1) {
+            out.insert(out.end(), catalogue.wheels[u].physics.begin(), catalogue.wheels[u].physics.end());
+            break;
+        }
+    }
+    return out;
+}
+
 std::vector<Template> garageBikeTemplates(const GarageCatalogue& catalogue) {
     std::vector<Template> out;
     for (int b = 0; b < static_cast<int>(catalogue.bikes.size()); ++b)
-        out.push_back(bikeTemplate(catalogue.bikes[b].bike, fittedLook(catalogue, b)));
+        out.push_back(bikeTemplate(catalogue.bikes[b].bike, fittedLook(catalogue, b), fittedPhysics(catalogue, b)));
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/MathTypes.h"
 #include "scenes/builders/BikeTemplate.h"
+#include "scenes/readers/BikeStats.h"
 
 namespace scenes {
 
@@ -16,7 +17,9 @@ class AssetFile;
 struct CataloguePart {
     std::string name;
     std::int32_t price = 0;
-    float balance = 0, accelration = 0, speed = 0;  // bar fills, 0..1
+    PartPhysics physics;                            // what fitting it changes on the bike
+    // Bar fills, 0..1: the bike's stats with this part fitted (BikeStats).
+    float balance = 0, accelration = 0, speed = 0;
     engine::Color color;                            // how the part looks on the bike
 };
 
@@ -27,13 +30,16 @@ struct CatalogueBike {
     std::string name;  // shown in the store
     std::string bike;  // its bike file under assets/bikes/
     std::int32_t price = 0;
+    // Bar fills, 0..1, worked out from its bike file with the stock parts (BikeStats).
     float balance = 0, accelration = 0, topSpeed = 0;
+    BikeStats stats;
     std::array<std::vector<CataloguePart>, 4> parts;  // by PartCategory
 };
 
 struct CatalogueWheel {
     std::string name;
     std::int32_t price = 0;
+    PartPhysics physics;  // the tyres' grip
     engine::Color color;
 };
 
@@ -53,8 +59,11 @@ std::string bikeFileOf(const GarageCatalogue& catalogue, int bike);
 // How bike `bike` looks with the parts the profile has fitted to it: the chosen body, engine
 // and forks, and the best wheel set owned (wheel sets are shared and have no chosen key).
 BikeLook fittedLook(const GarageCatalogue& catalogue, int bike);
-// One ride template per catalogue bike, in bike-number order, each wearing its fitted parts as
-// the profile holds them now.
+// What the parts the profile has fitted to bike `bike` change on it (the same parts as
+// fittedLook, in category order, then the wheel set).
+PartPhysics fittedPhysics(const GarageCatalogue& catalogue, int bike);
+// One ride template per catalogue bike, in bike-number order, each wearing and riding with its
+// fitted parts as the profile holds them now.
 std::vector<engine::Template> garageBikeTemplates(const GarageCatalogue& catalogue);
 
 }  // namespace scenes

@@ -66,7 +66,7 @@ VersusSetup readVersus(const AssetFile& f) {
     const auto& tiers = list(f, "tiers");
     for (std::size_t i = 0; i < tiers.size(); ++i) {
         const std::string at = "tiers[" + std::to_string(i) + "]";
-        Multiplayer::MultiPlayerData tier;
+        VersusTier tier;
         tier.name = requiredText(f, tiers[i], "name", at + ".name");
         tier.fee = integer(f, tiers[i], "fee", at + ".fee");
         if (tier.fee < 0) f.fail(at + ".fee", "must not be negative");

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
-#include "menu/Multiplayer.h"
+#include "profile/VersusTiers.h"
 
 namespace scenes {
 
@@ -27,7 +27,7 @@ struct ItemRow {
 };
 
 struct VersusSetup {
-    std::vector<Multiplayer::MultiPlayerData> tiers;
+    std::vector<VersusTier> tiers;
     engine::Color starColor;
     std::int32_t countdownFrom = 5;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "menu/MainmenuController.h"
+#include "profile/Profile.h"
 #include "race/GameController1.h"
 #include "race/UnlockCompleteItem.h"
 
@@ -54,6 +55,26 @@ const IntAccessor kIntAccessors[] = {
     {"UnlockCompleteItem::itemNo", "ItemNo", [] { return UnlockCompleteItem::itemNo(); },
      [](std::int32_t v) { UnlockCompleteItem::itemNo(v); }},
     {"UnlockCompleteItem::time", "Times", [] { return item.time(); }, [](std::int32_t v) { item.time(v); }},
+    // The profile facade the accessors above forward to: each function is spelled like its key.
+    {"Profile::Cash", "Cash", [] { return Profile::Cash(); }, [](std::int32_t v) { Profile::Cash(v); }},
+    {"Profile::Stage", "Stage", [] { return Profile::Stage(); }, [](std::int32_t v) { Profile::Stage(v); }},
+    {"Profile::Modes", "Modes", [] { return Profile::Modes(); }, [](std::int32_t v) { Profile::Modes(v); }},
+    {"Profile::Desert_No", "Desert_No", [] { return Profile::Desert_No(); }, [](std::int32_t v) { Profile::Desert_No(v); }},
+    {"Profile::Snow_No", "Snow_No", [] { return Profile::Snow_No(); }, [](std::int32_t v) { Profile::Snow_No(v); }},
+    {"Profile::Ship_No", "Ship_No", [] { return Profile::Ship_No(); }, [](std::int32_t v) { Profile::Ship_No(v); }},
+    {"Profile::Desert_Unlock", "Desert_Unlock", [] { return Profile::Desert_Unlock(); }, [](std::int32_t v) { Profile::Desert_Unlock(v); }},
+    {"Profile::Snow_Unlock", "Snow_Unlock", [] { return Profile::Snow_Unlock(); }, [](std::int32_t v) { Profile::Snow_Unlock(v); }},
+    {"Profile::Ship_Unlock", "Ship_Unlock", [] { return Profile::Ship_Unlock(); }, [](std::int32_t v) { Profile::Ship_Unlock(v); }},
+    {"Profile::Multiplayer", "Multiplayer", [] { return Profile::Multiplayer(); }, [](std::int32_t v) { Profile::Multiplayer(v); }},
+    {"Profile::Failed", "Failed", [] { return Profile::Failed(); }, [](std::int32_t v) { Profile::Failed(v); }},
+    {"Profile::LevelPlayed", "LevelPlayed", [] { return Profile::LevelPlayed(); }, [](std::int32_t v) { Profile::LevelPlayed(v); }},
+    {"Profile::FrontFlips", "FrontFlips", [] { return Profile::FrontFlips(); }, [](std::int32_t v) { Profile::FrontFlips(v); }},
+    {"Profile::BackFlips", "BackFlips", [] { return Profile::BackFlips(); }, [](std::int32_t v) { Profile::BackFlips(v); }},
+    {"Profile::XP", "XP", [] { return Profile::XP(); }, [](std::int32_t v) { Profile::XP(v); }},
+    {"Profile::Rank", "Rank", [] { return Profile::Rank(); }, [](std::int32_t v) { Profile::Rank(v); }},
+    {"Profile::ItemNo", "ItemNo", [] { return Profile::ItemNo(); }, [](std::int32_t v) { Profile::ItemNo(v); }},
+    {"Profile::Times", "Times", [] { return Profile::Times(); }, [](std::int32_t v) { Profile::Times(v); }},
+    {"Profile::ShowName", "ShowName", [] { return Profile::ShowName(); }, [](std::int32_t v) { Profile::ShowName(v); }},
 };
 
 TEST(ProfileAccessorsTest, EachIntAccessorUsesExactlyItsKey) {
@@ -90,6 +111,21 @@ TEST(ProfileAccessorsTest, AmountIsAFloatUnderItsKey) {
     EXPECT_EQ(item.amount(), 0.66f);
     ASSERT_TRUE(store->setInt("Amount", 1));
     EXPECT_EQ(item.amount(), 0.0f) << "an int under Amount must read as the float default";
+}
+
+TEST(ProfileAccessorsTest, TextsAndTheFloatOfTheFacadeUseTheirKeys) {
+    const auto store = PrefStore::openInMemory();
+    Prefs::Scope scope(store);
+    EXPECT_EQ(Profile::Name(), "");
+    Profile::Name("Rider");
+    Profile::OpponentName("Rex");
+    Profile::Amount(0.5f);
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"Amount", "Name", "OpponentName"}));
+    EXPECT_EQ(store->getString("Name"), "Rider");
+    EXPECT_EQ(store->getString("OpponentName"), "Rex");
+    ASSERT_TRUE(store->setString("Name", "Max"));
+    EXPECT_EQ(Profile::Name(), "Max") << "no caching";
+    EXPECT_EQ(Profile::Amount(), 0.5f);
 }
 
 TEST(ProfileAccessorsTest, IncrementsAreReadAddWriteOverTheStore) {

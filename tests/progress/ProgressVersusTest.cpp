@@ -184,16 +184,23 @@ TEST_F(ProgressVersusTest, FeeTableOutlivesTheMenuScene) {
     engine::SceneManager::loadScene("MainMenu");
     frame();
     ASSERT_EQ(Multiplayer::instance, menuTiers);
+    EXPECT_EQ(VersusTiers::fee(1), 250) << "the live screen's table, filled after it was made";
+    menuTiers->mData[1].fee = 260;
+    EXPECT_EQ(VersusTiers::fee(1), 260) << "the lookup reads the live table, not a copy";
 
     engine::SceneManager::loadScene("Gameplay");
     frame();
-    ASSERT_NE(Multiplayer::instance, nullptr) << "the race scene still reads the fees";
-    ASSERT_EQ(Multiplayer::instance->mData.size(), 2u);
-    EXPECT_EQ(Multiplayer::instance->mData[1].fee, 250);
+    EXPECT_EQ(Multiplayer::instance, nullptr);
+    EXPECT_EQ(VersusTiers::fee(0), 100) << "the race scene still reads the fees";
+    EXPECT_EQ(VersusTiers::fee(1), 260);
+    EXPECT_EQ(VersusTiers::fee(2), std::nullopt) << "no such tier";
 
     engine::SceneManager::loadScene("MainMenu");
     frame();
     EXPECT_EQ(Multiplayer::instance, menuTiers) << "a new menu's table takes over";
+    menuTiers->mData = {{"c", 70}};
+    EXPECT_EQ(VersusTiers::fee(0), 70);
+    EXPECT_EQ(VersusTiers::fee(1), std::nullopt);
 }
 
 // The countdown as the player sees it: what the screen shows a moment after each point.

@@ -4,7 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "race/CheckPoints.h"
+#include "ride/CheckPoints.h"
 #include "garage/BikeUI.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"

@@ -7,11 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderSettings.h"
-#include "menu/Multiplayer.h"
 #include "menu/SoundController.h"
 #include "ride/Motorcycle_Controller.h"
 #include "ride/Checkpoint.h"
 #include "services/AdsManager.h"
+#include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
 
 using namespace engine;
@@ -191,8 +191,8 @@ TEST_F(RaceController, RematchNeedsTheFeeAndDoesNotChargeIt) {
         Prefs::setInt(ProfileKeys::Stage, 3);
         MainmenuController::MultiplayerLvl(1);
         GameController1* race = startRace();
-        ASSERT_TRUE(Multiplayer::instance);
-        const int fee = Multiplayer::instance->mData.at(1).fee;
+        // The shipped tier table, as a race started without the menu reads it.
+        const int fee = scenes::loadVersusSetup().tiers.at(1).fee;
         MainmenuController::Cash(fee - c.cashBelowFee);
         run(0.1f);
         const Ref<GameController1> before = race;

@@ -4,11 +4,11 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "harness/RideInputScript.h"
-#include "menu/Multiplayer.h"
 #include "race/GameEnd.h"
 #include "race/LevelComplete.h"
 #include "ride/BodyTrigger.h"
 #include "ride/SmoothFollow.h"
+#include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
 
 using namespace engine;
@@ -133,8 +133,8 @@ TEST_F(RaceFinish, VersusWinPaysTwiceTheFeeAfterFiveAndAHalfSeconds) {
     // The versus result sequence runs when the race is a versus race.
     Prefs::setInt(ProfileKeys::Stage, 3);
     MainmenuController::MultiplayerLvl(0);
-    ASSERT_TRUE(Multiplayer::instance);
-    const int fee = Multiplayer::instance->mData.at(0).fee;
+    // The shipped tier table, as a race started without the menu reads it.
+    const int fee = scenes::loadVersusSetup().tiers.at(0).fee;
     LevelComplete::instance->OnTriggerEnter(thing("Player"));
     EXPECT_TRUE(race->gameWin->isPlaying());
     run(5.4f);

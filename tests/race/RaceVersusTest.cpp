@@ -5,7 +5,6 @@
 #include "engine/physics/Physics.h"
 #include "harness/RideRunner.h"
 #include "engine/physics/BoxCollider.h"
-#include "menu/Multiplayer.h"
 #include "race/GameEnd.h"
 #include "race/LevelComplete.h"
 #include "ride/AIController.h"
@@ -57,8 +56,8 @@ void expectOpponentFinishes(int n, int tier, const char* playerBike) {
     EXPECT_EQ(r.opponent.outcome, "finished");
     EXPECT_GT(r.opponent.distance, 100);
 
-    ASSERT_TRUE(Multiplayer::instance);
-    const Multiplayer::MultiPlayerData& t = Multiplayer::instance->mData.at(static_cast<std::size_t>(tier));
+    // The shipped tier table, as a race started without the menu reads it.
+    const VersusTier& t = scenes::loadVersusSetup().tiers.at(static_cast<std::size_t>(tier));
     AIController* ai = AIController::instance.get();
     ASSERT_NE(ai, nullptr);
     EXPECT_FLOAT_EQ(ai->rearWheel->maxAngularVelocity(), t.opponentSpeed) << "the tier's drive";
@@ -155,8 +154,8 @@ TEST_F(RaceVersus, OutcomesInBothOrders) {
         ASSERT_EQ(r.opponent.outcome, "finished");
         EXPECT_EQ(r.seconds < r.opponent.seconds, c.playerWins);
         GameController1* race = GameController1::instance.get();
-        ASSERT_TRUE(Multiplayer::instance);
-        const int fee = Multiplayer::instance->mData.at(0).fee;
+        // The shipped tier table, as a race started without the menu reads it.
+        const int fee = scenes::loadVersusSetup().tiers.at(0).fee;
         EXPECT_EQ(r.cash, c.playerWins ? 2 * fee : 0);
         EXPECT_EQ(r.experience, 0) << "no experience in versus";
         EXPECT_EQ(race->youWin->activeSelf(), c.playerWins);

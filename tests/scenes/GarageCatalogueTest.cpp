@@ -52,7 +52,12 @@ TEST(GarageCatalogue, MalformedCataloguesAreRefusedNamingTheField) {
     const Case cases[] = {
         {"a paid first bike", "/bikes/0/price", 100, "field 'bikes[0].price' must be 0"},
         {"a paid level 0", "/bikes/2/parts/engine/0/price", 50, "field 'bikes[2].parts.engine[0].price' must be 0"},
-        {"a fill above 1", "/bikes/1/parts/frontFork/3/balance", 1.5, "field 'bikes[1].parts.frontFork[3].balance' must lie"},
+        {"a part changing a value no part may change", "/bikes/1/parts/frontFork/3/physics/rider.hips.limit", 1.5,
+         "field 'bikes[1].parts.frontFork[3].physics.rider.hips.limit' is not a value a part can change"},
+        {"a part's factor out of range", "/bikes/0/parts/engine/3/physics/drive.speed", 40,
+         "field 'bikes[0].parts.engine[3].physics.drive.speed' must be a factor between 0.2 and 5"},
+        {"a wheel set's factor that is not a number", "/wheels/2/physics/wheels.friction", "more",
+         "wheels[2].physics.wheels.friction"},
         {"a fractional price", "/bikes/3/price", 10.5, "field 'bikes[3].price' must be a whole number"},
         {"three levels", "/bikes/1/parts/rearFork", nlohmann::json::array({}), "'bikes[1].parts.rearFork' must list exactly 4"},
         {"a missing name", "/bikes/2/name", "", "field 'bikes[2].name' is missing"},

@@ -42,7 +42,7 @@ const char* const kGameSlots[] = {
     "BikeUI::selectedBike", "BIkeUpgradeUI::upgradeType", "BIkeUpgradeUI::showDiscountId",
     "BIkeUpgradeUI::instance", "BikeCustomization::instance", "Discounts::instance", "StoreCamera::isMove",
     "GarageView open views", "PlayerStats::totalFail", "SoundController::live", "Multiplayer::instance",
-    "Multiplayer kept fee table", "MainmenuController::Instance", "MainmenuController::quitApplication",
+    "VersusTiers live table", "VersusTiers kept table", "MainmenuController::Instance", "MainmenuController::quitApplication",
     "bike files checked", "promo url opener"};
 
 TEST(SceneFreshEngine, EveryClassWideSlotOfTheGameIsRegistered) {
@@ -88,7 +88,7 @@ TEST(SceneFreshEngine, ValuesThatOutliveASceneDoNotOutliveTheEngine) {
              tiers->mData = {{"Rookie", 500}};
              destroyImmediate(tiers->gameObject());
          },
-         [] { return Multiplayer::instance == nullptr; }},
+         [] { return Multiplayer::instance == nullptr && !VersusTiers::known(); }},
     };
     for (const Case& c : cases) {
         {

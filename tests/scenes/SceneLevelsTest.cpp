@@ -11,7 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
-#include "race/CheckPoints.h"
+#include "ride/CheckPoints.h"
 #include "race/GameController1.h"
 #include "race/LevelComplete.h"
 #include "ride/Checkpoint.h"

@@ -1,4 +1,4 @@
-#include "race/CheckPoints.h"
+#include "ride/CheckPoints.h"
 
 #include "engine/core/ClassState.h"
 #include "engine/physics/Collider.h"
