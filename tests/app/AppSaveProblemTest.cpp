@@ -59,7 +59,7 @@ TEST(AppSaveProblem, ARideThatCannotSaveExitsNonZeroWithTheReason) {
 TEST(AppSaveProblem, AReadOnlyProfileIsStillRead) {
     if (!canMountPrivately()) GTEST_SKIP() << "no private mount namespace here (unshare -rm)";
     TempDir dir;
-    ASSERT_EQ(runFlipside("ride --level desert/1 --input 'throttle 10' --data-dir " + (dir / "data").string()).status, 0);
+    ASSERT_EQ(runFlipside("ride --level desert/1 --input 'throttle 40' --data-dir " + (dir / "data").string()).status, 0);
     const std::string script = (dir / "read.sh").string();
     std::ofstream(script) << "set -e\ncd " << dir.str() << "\nmount --bind data data\nmount -o remount,bind,ro data\n"
                           << FLIPSIDE_BINARY << " profile get Cash --data-dir data\n";

@@ -161,7 +161,7 @@ TEST_F(SceneReplay, MalformedReplaysAreRefusedNamingTheLine) {
 TEST_F(SceneReplay, RideCommandRecordsAndReplaysWithCashAndExperience) {
     TempDir dir;
     const std::string replay = (dir / "d1.replay").string();
-    const FlipsideRun recorded = runFlipside("ride --level desert/1 --input 'throttle 10' --record " + replay +
+    const FlipsideRun recorded = runFlipside("ride --level desert/1 --input 'throttle 40' --record " + replay +
                                       " --data-dir " + (dir / "a").string());
     ASSERT_EQ(recorded.status, 0);
     const auto first = nlohmann::json::parse(recorded.out);
@@ -176,7 +176,8 @@ TEST_F(SceneReplay, RideCommandRecordsAndReplaysWithCashAndExperience) {
     EXPECT_EQ(nlohmann::json::parse(again.out)["cash"], 2000);
     EXPECT_EQ(runFlipside("ride --replay " + replay + " --level desert/2").status, 2) << "another level than recorded";
     EXPECT_EQ(runFlipside("ride --replay " + (dir / "none.replay").string()).status, 2);
-    EXPECT_EQ(runFlipside("ride --level desert/9 --input 'throttle 1' --data-dir " + dir.str()).status, 1);
+    // Desert has ten levels: an eleventh is no level.
+    EXPECT_EQ(runFlipside("ride --level desert/11 --input 'throttle 1' --data-dir " + dir.str()).status, 1);
 }
 
 }  // namespace

@@ -206,14 +206,14 @@ TEST_F(RaceController, RematchNeedsTheFeeAndDoesNotChargeIt) {
 }
 
 TEST_F(RaceController, ResetOfferWithAndWithoutTheRewardedVideo) {
-    GameController1* race = startEnvironmentRace(0, 1);  // desert/2 has a checkpoint gate
+    GameController1* race = startEnvironmentRace(0, 2);  // desert/3 has checkpoint gates
     ASSERT_NE(race, nullptr);
     race->resetPanel->setActive(true);
     const Ref<GameObject> crashedBike = race->playerBike;
 
     // No video can be shown: the answer is false and the offer stays.
     race->YesReset();
-    EXPECT_TRUE(sdk::Analytics::wasSent("DT_lvl_2_Rst"));
+    EXPECT_TRUE(sdk::Analytics::wasSent("DT_lvl_3_Rst"));
     EXPECT_FALSE(race->forreset);
     run(0.1f);
     EXPECT_TRUE(race->resetPanel->activeSelf());

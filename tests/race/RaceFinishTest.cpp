@@ -115,9 +115,9 @@ TEST_F(RaceFinish, TheRealBikeFinishesDesertOneAndTheCameraGlides) {
     GameController1* race = startEnvironmentRace(0, 0);
     ASSERT_TRUE(SmoothFollow::instace);
     // Full throttle to the line: the bike's own colliders enter the finish volume.
-    harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 12"));
+    harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 40"));
     Input::system().addSource(&throttle);
-    for (int frame = 0; frame < 600 && !LevelComplete::instance->player; ++frame) run(kFrame);
+    for (int frame = 0; frame < 2000 && !LevelComplete::instance->player; ++frame) run(kFrame);
     Input::system().removeSource(&throttle);
     ASSERT_TRUE(LevelComplete::instance->player);
     EXPECT_GT(race->progress->value(), 0.97f) << "the progress bar is full at the line";
@@ -180,9 +180,9 @@ TEST_F(RaceFinish, LeavingRightAfterTheFinishStillPaysAndUnlocks) {
         GameController1* race = startEnvironmentRace(0, 0);
         ASSERT_TRUE(race) << c.what;
         // The real bike rides Desert 1 over the line.
-        harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 15"));
+        harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 40"));
         Input::system().addSource(&throttle);
-        for (int frame = 0; frame < 900 && !BodyTrigger::finish; ++frame) run(kFrame);
+        for (int frame = 0; frame < 2000 && !BodyTrigger::finish; ++frame) run(kFrame);
         Input::system().removeSource(&throttle);
         ASSERT_TRUE(BodyTrigger::finish) << c.what << ": the bike reaches the finish";
         run(c.leaveAfter);

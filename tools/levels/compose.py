@@ -18,9 +18,9 @@ import os
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
 PALETTE = {
-    "Desert": {"ground": "#c9965a", "wood": "#8a5a32", "rock": "#a8643c", "metal": "#707070", "prop": "#b0773f"},
-    "Snow": {"ground": "#dfe8f2", "wood": "#6b4a2e", "rock": "#7d8a99", "metal": "#5d6b78", "prop": "#8fb3d9"},
-    "Ship": {"ground": "#6f7b86", "wood": "#9a6b3f", "rock": "#4d5660", "metal": "#c44f2a", "prop": "#d8a23a"},
+    "Desert": {"ground": "#c9965a", "soft": "#a97a45", "wood": "#8a5a32", "rock": "#a8643c", "metal": "#707070", "prop": "#b0773f"},
+    "Snow": {"ground": "#dfe8f2", "soft": "#bccbdb", "wood": "#6b4a2e", "rock": "#7d8a99", "metal": "#5d6b78", "prop": "#8fb3d9"},
+    "Ship": {"ground": "#6f7b86", "soft": "#3f4a52", "wood": "#9a6b3f", "rock": "#4d5660", "metal": "#c44f2a", "prop": "#d8a23a"},
 }
 CONTAINER_COLOURS = ["#b8402e", "#2e6bb8", "#d8a23a", "#3f8a4e", "#8a3f8a"]
 
@@ -227,19 +227,33 @@ class Level:
         self.volume(kind, self.x + 0.5)
         return self
 
-    def lift(self, rise=4.0, ledge=20.0):
-        """A carrier: StopBike halts the bike on a platform that rises by `rise` to a ledge."""
+    def lift(self, rise=4.0, ledge=20.0, run_in=16.0, drag=2.0, platform=9.0):
+        """A carrier that lifts the bike by `rise` to a ledge. StopBike only cuts the drive, so the
+        bike arrives with whatever speed it had: a run-in of soft ground (`run_in` m of ControlBike
+        with `drag`, drawn darker) takes the pace off, and the platform is long enough to brake on
+        before its guard bar at the far end. Full throttle through the soft ground still reaches
+        the guard too fast (with the default drag); easing off in it is enough. StopBike fires only
+        once the whole bike is on the platform, so the rear wheel never meets its rising edge.
+        NormalBike on the ledge gives the drags back (and the gravity of the ride's usual zones)."""
         name = self.unique("lift")
-        plat_x = self.x + 3.0
-        self.box(self.x, self.y, 6.0, name="lift pit")
-        self.volumes.append({"type": "Carrier", "name": name, "center": [r(plat_x), r(self.y - 0.1)], "size": [4.0, 0.2],
-                             "guard": {"center": [2.1, 0.5], "size": [0.15, 1.0]}, "color": self.colours["metal"],
+        if run_in > 0:
+            self.volume("ControlBike", self.x + 0.5, angularDrag=2.0, drag=r(drag))
+            self.box(self.x, self.y, run_in, name="soft ground", color=self.colours["soft"])
+            self.x += run_in
+        plat_x0 = self.x + 0.5
+        self.box(self.x, self.y, platform + 0.55, name="lift pit")
+        self.volumes.append({"type": "Carrier", "name": name, "center": [r(plat_x0 + platform / 2), r(self.y - 0.1)],
+                             "size": [r(platform), 0.2], "guard": {"center": [r(platform / 2 - 0.3), 0.4], "size": [0.15, 0.8]},
+                             "color": self.colours["metal"],
                              "animation": {"keys": [{"time": 0, "offset": [0, 0]}, {"time": 1.8, "offset": [0, r(rise)]}]}})
-        self.volume("StopBike", plat_x, size=(0.6, 3.0), carrier=name)
+        self.volume("StopBike", plat_x0 + 2.6, size=(0.6, 3.0), carrier=name)
         # A wall the bike could not climb without the lift; the ledge on top.
-        self.box(self.x + 5.2, self.y + rise, ledge, thickness=rise + 1.0, name="ledge", color=self.colours["rock"])
-        self.x += 5.2 + ledge
+        wall_x = plat_x0 + platform + 0.05
+        self.box(wall_x, self.y + rise, ledge, thickness=rise + 1.0, name="ledge", color=self.colours["rock"])
         self.y += rise
+        if run_in > 0:
+            self.volume("NormalBike", wall_x + 3.0, angularDrag=0.05, drag=0)
+        self.x = wall_x + ledge
         return self
 
     def door(self, trigger_before=10.0, height=4.0):
@@ -252,15 +266,16 @@ class Level:
         self.flat(6.0)
         return self
 
-    def falling_rocks(self, count=2, spacing=8.0, height=7.0):
-        """Props held up until the bike passes their trigger; then they fall onto the track."""
+    def falling_rocks(self, count=2, spacing=8.0, height=6.0, size=0.8):
+        """Rocks held up over the track until the bike has passed under them; then they fall
+        behind it and are shoved along +x after it: keep up the pace or they catch you."""
         self.flat(6.0)
         for i in range(count):
             name = self.unique("falling rock")
-            self.volumes.append({"type": "Prop", "name": name, "center": [r(self.x + 10 + i * spacing), r(self.y + height)],
-                                 "size": [1.0, 1.0], "color": self.colours["rock"], "rigidbody": {"mass": 4}})
-            self.volume("PlayerTrigger", self.x + i * spacing, target=name)
-        self.flat(12.0 + count * spacing)
+            self.volumes.append({"type": "Prop", "name": name, "center": [r(self.x + i * spacing), r(self.y + height)],
+                                 "size": [r(size), r(size)], "color": self.colours["rock"], "rigidbody": {"mass": 4}})
+            self.volume("PlayerTrigger", self.x + i * spacing + 3.0, target=name)
+        self.flat(20.0 + count * spacing)
         return self
 
     def rotating(self, speed=60.0, arm=3.0, clearance=1.6):
