@@ -104,6 +104,10 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (report.divergedAtStep >= 0)
             err << "flipside ride: the ride left its recording at step " << report.divergedAtStep << " ("
                 << static_cast<float>(report.divergedAtStep) * options.replay->step << " s)\n";
+        if (report.sawNaN) {
+            err << "flipside ride: the ride's physics broke down (a body's position stopped being a number)\n";
+            return 1;
+        }
         engine::Prefs::store().flush();
         if (const std::string& problem = engine::Prefs::saveProblem(); !problem.empty()) {
             err << "flipside ride: the ride's progress was not saved: " << problem << "\n";

@@ -8,6 +8,7 @@
 #include "garage/StoreCamera.h"
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
+#include "profile/SoundSetting.h"
 #include "profile/Stage.h"
 #include "race/LevelComplete.h"
 #include "ride/StopAI.h"
@@ -83,6 +84,7 @@ void MainmenuController::OnEnable() {
 
 void MainmenuController::Start() {
     AddCash(0);
+    showMusic(SoundSetting::musicOn());  // the player's last choice, also after a restart
     if (AdsManager::Instance) AdsManager::Instance->CanvasObj = gameObject();
 }
 
@@ -280,18 +282,22 @@ engine::AudioSource* musicSource(const engine::Ref<engine::GameObject>& sound) {
 }
 }  // namespace
 
+void MainmenuController::showMusic(bool on) {
+    if (engine::AudioSource* music = musicSource(sound); music && music->enabled() != on) music->setEnabled(on);
+    setActive(onButton, on);
+    setActive(offButton, !on);
+}
+
 void MainmenuController::SoundOff() {
     ClickSound();
-    if (engine::AudioSource* music = musicSource(sound)) music->setEnabled(false);
-    setActive(onButton, false);
-    setActive(offButton, true);
+    SoundSetting::setMusicOn(false);
+    showMusic(false);
 }
 
 void MainmenuController::SoundOn() {
     ClickSound();
-    if (engine::AudioSource* music = musicSource(sound)) music->setEnabled(true);
-    setActive(offButton, false);
-    setActive(onButton, true);
+    SoundSetting::setMusicOn(true);
+    showMusic(true);
 }
 
 void MainmenuController::OnExit() {

@@ -159,6 +159,8 @@ public:
     void TotalLvlPlayed(std::int32_t value);
 
 private:
+    // Puts the music and the switch's faces in the given state (no click, nothing stored).
+    void showMusic(bool on);
     void title(const char* text);
     void event(const char* name);
     void refreshCash();

@@ -48,6 +48,9 @@ inline constexpr std::string_view RateUsClicked = "RateUsClicked";
 
 // Settings: the picture quality, 0 auto, 1 low, 2 medium, 3 high (engine::PictureQuality).
 inline constexpr std::string_view PictureQuality = "PictureQuality";
+// Settings: music and sound effects, 1 on (also when missing), 0 off.
+inline constexpr std::string_view Music = "Music";
+inline constexpr std::string_view Sound = "Sound";
 
 // Ownership: "Bike" + b + "Purchased".
 std::string bikePurchased(int bike);

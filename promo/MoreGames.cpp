@@ -46,6 +46,28 @@ Game MoreGames::GetGame(int id) const {
 
 Game MoreGames::GetRandomGame() const { return GetGame(0); }
 
+bool MoreGames::readGames(const pugi::xpath_node_set& entries, const std::string& self, std::vector<Game>& out) {
+    for (const pugi::xpath_node& entry : entries) {
+        const pugi::xml_node node = entry.node();
+        const pugi::xml_node package = node.child("PackageName");
+        if (!package) {
+            Debug::log("more games: a Game entry has no PackageName; the feed stops there");
+            return false;
+        }
+        const std::string packageName = xml::innerText(package);
+        if (packageName.find(self) != std::string::npos) continue;
+        const pugi::xml_node name = node.child("Name");
+        const pugi::xml_node icon = node.child("Icon");
+        if (!name || !icon) {
+            Debug::log("more games: the entry " + packageName + " has no " + (name ? "Icon" : "Name") +
+                       "; the feed stops there");
+            return false;
+        }
+        out.push_back(Game{xml::innerText(name), packageName, nullptr, xml::innerText(icon)});
+    }
+    return true;
+}
+
 Sequence MoreGames::OnStart() {
     std::shared_ptr<HttpRequest> feed;
     if (!URL.empty()) {
@@ -73,26 +95,8 @@ Sequence MoreGames::OnStart() {
         co_return;
     }
     games.emplace();
-    const std::string self = promo::applicationIdentifier();
     xmlGame = xmlDocLocal->select_nodes(kGamePath);
-    for (const pugi::xpath_node& entry : xmlGame) {
-        const pugi::xml_node node = entry.node();
-        const pugi::xml_node package = node.child("PackageName");
-        if (!package) {
-            Debug::log("more games: a Game entry has no PackageName; the feed stops there");
-            co_return;
-        }
-        const std::string packageName = xml::innerText(package);
-        if (packageName.find(self) != std::string::npos) continue;
-        const pugi::xml_node name = node.child("Name");
-        const pugi::xml_node icon = node.child("Icon");
-        if (!name || !icon) {
-            Debug::log("more games: the entry " + packageName + " has no " + (name ? "Icon" : "Name") +
-                       "; the feed stops there");
-            co_return;
-        }
-        games->push_back(Game{xml::innerText(name), packageName, nullptr, xml::innerText(icon)});
-    }
+    if (!readGames(xmlGame, promo::applicationIdentifier(), *games)) co_return;
 
     // Several icons at once, each put in as it arrives: a slow or hanging host holds back only
     // its own icon (until its timeout gives it a placeholder), not the ones after it.

@@ -41,4 +41,9 @@ public:
     Game GetRandomGame() const;
 
     engine::Sequence OnStart();
+
+    // Appends the entries of the feed's "MoreGames/Game" nodes to `out`, leaving out those whose
+    // package contains `self`; false (with a log line) where an entry lacks a child and the feed
+    // stops there.
+    static bool readGames(const pugi::xpath_node_set& entries, const std::string& self, std::vector<Game>& out);
 };

@@ -9,11 +9,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSettings.h"
 #include "menu/MainmenuController.h"
 #include "profile/LevelEvents.h"
 #include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
+#include "profile/SoundSetting.h"
 #include "profile/VersusTiers.h"
+#include "race/WorldRank.h"
 #include "ride/CheckPoints.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"
@@ -163,6 +167,8 @@ void GameController1::Start() {
     isReset = false;
     Debug::log("TotalLvlPlayed " + std::to_string(Profile::LevelPlayed()));
     if (AdsManager::Instance) AdsManager::Instance->CanvasObj = canvas;
+    showSound(SoundSetting::soundOn());
+    showMusic(SoundSetting::musicOn());
 }
 
 // ---------------------------------------------------------------- every frame
@@ -343,8 +349,15 @@ void GameController1::onDoubleRewardVideo(bool rewarded) {
 void GameController1::CloseUnlockPopup() {
     show(unlockPopup, false);
     if (TotalXp() >= kXpPerRank) {
-        Rank(Rank() + 1);
-        TotalXp(TotalXp() - kXpPerRank);
+        // The rank, the experience spent on it and the rank panel's cash land in one write.
+        const std::int32_t rank = Rank() + 1;
+        std::vector<PrefEntry> rankUp = {{std::string(ProfileKeys::Rank), rank},
+                                         {std::string(ProfileKeys::XP), TotalXp() - kXpPerRank}};
+        // (A panel already up is not shown again, so it pays nothing, as before.)
+        WorldRank* panel = worldRank && !worldRank->activeSelf() ? worldRank->getComponent<WorldRank>() : nullptr;
+        if (panel) rankUp.push_back({std::string(ProfileKeys::Cash), Profile::Cash() + rank * WorldRank::kRewardPerRank});
+        if (!Prefs::setAll(rankUp)) Debug::logError("the rank-up could not be saved");
+        if (panel) panel->rewardSaved = true;
         show(worldRank, true);
     }
 }
@@ -363,37 +376,41 @@ void GameController1::UnlockAllGame() {
     if (MainmenuController::Instance) MainmenuController::Instance->UnlockAll();
 }
 
-namespace {
-void engineSound(bool on) {
-    if (Motorcycle_Controller* bike = Motorcycle_Controller::instance.get(); bike && bike->audioSource)
-        bike->audioSource->setEnabled(on);
+void GameController1::showSound(bool on) {
+    // The bike's own engine sound: the player bike's frame carries it, also before its first frame.
+    AudioSource* engine = body ? body->getComponent<AudioSource>() : nullptr;
+    if (!engine)
+        if (Motorcycle_Controller* bike = Motorcycle_Controller::instance.get()) engine = bike->audioSource.get();
+    if (engine && engine->enabled() != on) engine->setEnabled(on);
+    show(offButton, !on);
+    show(onButton, on);
 }
-}  // namespace
+
+void GameController1::showMusic(bool on) {
+    if (sound)
+        if (auto* music = sound->getComponent<AudioSource>(); music && music->enabled() != on) music->setEnabled(on);
+    show(musicOff, !on);
+    show(musicOn, on);
+}
 
 void GameController1::SoundOff() {
-    engineSound(false);
-    show(offButton, true);
-    show(onButton, false);
+    SoundSetting::setSoundOn(false);
+    showSound(false);
 }
 
 void GameController1::SoundOn() {
-    engineSound(true);
-    show(offButton, false);
-    show(onButton, true);
+    SoundSetting::setSoundOn(true);
+    showSound(true);
 }
 
 void GameController1::MusicOff() {
-    if (sound)
-        if (auto* music = sound->getComponent<AudioSource>()) music->setEnabled(false);
-    show(musicOff, true);
-    show(musicOn, false);
+    SoundSetting::setMusicOn(false);
+    showMusic(false);
 }
 
 void GameController1::MusicOn() {
-    if (sound)
-        if (auto* music = sound->getComponent<AudioSource>()) music->setEnabled(true);
-    show(musicOff, false);
-    show(musicOn, true);
+    SoundSetting::setMusicOn(true);
+    showMusic(true);
 }
 
 void GameController1::CrowdSound() {

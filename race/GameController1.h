@@ -134,6 +134,9 @@ public:
     static void TotalXp(std::int32_t value);
 
 private:
+    // Put the engine sound / the music and their switches' faces in the given state (nothing stored).
+    void showSound(bool on);
+    void showMusic(bool on);
     void rewardedBonus(void (GameController1::*answer)(bool rewarded));
     void showNoVideo();
     void resetBike();

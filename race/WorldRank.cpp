@@ -19,7 +19,8 @@ void WorldRank::OnEnable() {
     minrank = wRank - 1;
     if (minRank) minRank->text = "level" + std::to_string(minrank);
     const std::int32_t reward = wRank * kRewardPerRank;
-    Profile::Cash(Profile::Cash() + reward);
+    if (!rewardSaved) Profile::Cash(Profile::Cash() + reward);
+    rewardSaved = false;
     if (rewardText) rewardText->text = std::to_string(reward);
 }
 

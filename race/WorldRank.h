@@ -19,6 +19,9 @@ public:
     engine::Ref<engine::Slider> filler;
     float fill = 0;
     std::int32_t minrank = 0;
+    // Set by the caller that already saved this showing's reward with the rank-up (one profile
+    // write); the next showing pays again.
+    bool rewardSaved = false;
 
     void OnEnable() override;
     void Update() override;

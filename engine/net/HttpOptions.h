@@ -21,7 +21,7 @@ struct HttpOptions {
     int maxRedirects = 5;
     // Checks the server's certificate and host name. Turn off only for a local test server.
     bool verifyTls = true;
-    // Decode the body as an image (PNG, JPEG, BMP, GIF, TGA) on the worker thread; a body that
+    // Decode the body as an image (PNG) on the worker thread; a body that
     // is not a picture, or one past `imageLimits`, ends the request with an error.
     bool decodeImage = false;
     ImageLimits imageLimits;

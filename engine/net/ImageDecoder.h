@@ -1,5 +1,5 @@
 #pragma once
-// Decoding downloaded pictures (PNG, JPEG, BMP, GIF, TGA) into RGBA8 pixels with stb_image.
+// Decoding downloaded pictures (PNG) into RGBA8 pixels with stb_image.
 // The size is read from the header first, so an oversized picture is refused before any
 // pixel memory is taken.
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MathTypes.h"
-#include "scenes/builders/LevelBuilder.h"
+#include "scenes/readers/Environment.h"
 
 namespace engine {
 class ParticleSystem;

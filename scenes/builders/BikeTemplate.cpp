@@ -32,6 +32,8 @@ using namespace engine;
 namespace scenes {
 namespace {
 
+constexpr Range kBikePartSize = Range::positive(10);  // metres: a wheel's radius, a fork's width
+
 constexpr unsigned kPlanar = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
                              RigidbodyConstraints::FreezeRotationY;
 
@@ -89,9 +91,9 @@ struct WheelValues {
 };
 
 WheelValues readWheels(const AssetFile& f, const Json& wheels) {
-    return {f.number(wheels, "radius", "wheels.radius"),
-            f.number(wheels, "width", "wheels.width"),
-            f.number(wheels, "mass", "wheels.mass"),
+    return {f.number(wheels, "radius", "wheels.radius", kBikePartSize),
+            f.number(wheels, "width", "wheels.width", kBikePartSize),
+            f.number(wheels, "mass", "wheels.mass", kMass),
             f.number(wheels, "friction", "wheels.friction"),
             f.color(wheels, "color", "wheels.color", Color::black()),
             at(f.vec2(wheels, "rear", "wheels.rear")),
@@ -130,8 +132,8 @@ Rigidbody* buildFrame(const AssetFile& f, const Json& section, Transform* bike) 
     const Vector3 size = f.vec3(section, "size", "body.size");
     GameObject* body = GameObject::create("body", bike);
     body->transform()->setPosition(at(f.vec2(section, "position", "body.position")));
-    Rigidbody* rb = addBody(body, f.number(section, "mass", "body.mass"));
-    rb->setDrag(f.number(section, "drag", "body.drag", 0));
+    Rigidbody* rb = addBody(body, f.number(section, "mass", "body.mass", kMass));
+    rb->setDrag(f.number(section, "drag", "body.drag", 0, Range::between(0, 1000)));
     body->addComponent<BoxCollider>()->setSize(size);
     addBikeFrameVisual(body, size, f.color(section, "color", "body.color", Color::red()));
     body->addComponent<CameraPostion>();  // the level's "CamPos" triggers retarget the chase camera
@@ -158,9 +160,9 @@ struct ForkPart {
 ForkPart buildForkBox(const AssetFile& f, const Json& section, const std::string& name, Vector3 axle, Vector3 end,
                       float depth, Transform* bike) {
     GameObject* fork = segment(name, bike, axle, end);
-    Rigidbody* rb = addBody(fork, f.number(section, "mass", name + ".mass"));
+    Rigidbody* rb = addBody(fork, f.number(section, "mass", name + ".mass", kMass));
     const float length = (end - axle).magnitude();
-    const float width = f.number(section, "width", name + ".width");
+    const float width = f.number(section, "width", name + ".width", kBikePartSize);
     fork->addComponent<BoxCollider>()->setSize({width, length, width});
     addBoxVisual(fork, {width, length, depth}, f.color(section, "color", name + ".color", Color::gray()));
     return {fork, rb};
@@ -228,10 +230,10 @@ void buildLimb(const AssetFile& f, const Json& limbSection, const std::string& p
     const float z = f.number(limbSection, "z", path + ".z", 0);
     const Vector3 from = at(f.vec2(limbSection, "from", path + ".from"), z);
     const Vector3 to = at(f.vec2(limbSection, "to", path + ".to"), z);
-    const float radius = f.number(limbSection, "radius", path + ".radius");
+    const float radius = f.number(limbSection, "radius", path + ".radius", kBikePartSize);
     GameObject* limb = segment(name, rider, from, to);
     limb->setLayer(ragdollLayer);
-    Rigidbody* rb = addBody(limb, f.number(limbSection, "mass", path + ".mass"));
+    Rigidbody* rb = addBody(limb, f.number(limbSection, "mass", path + ".mass", kMass));
     const float length = (to - from).magnitude();
     addLimbCapsule(limb, radius, length);
     const std::string colorName = f.text(limbSection, "color", path + ".color", "suit");
@@ -401,14 +403,14 @@ BikeShape bikeShape(const std::string& bikeName) {
     s.bodyPosition = f.vec2(body, "position", "body.position");
     s.bodySize = f.vec3(body, "size", "body.size");
     s.bodyColor = f.color(body, "color", "body.color", Color::red());
-    s.wheelRadius = f.number(wheels, "radius", "wheels.radius");
-    s.wheelWidth = f.number(wheels, "width", "wheels.width");
+    s.wheelRadius = f.number(wheels, "radius", "wheels.radius", kBikePartSize);
+    s.wheelWidth = f.number(wheels, "width", "wheels.width", kBikePartSize);
     s.rearAxle = f.vec2(wheels, "rear", "wheels.rear");
     s.frontAxle = f.vec2(wheels, "front", "wheels.front");
     s.forkTop = f.vec2(root["frontFork"], "top", "frontFork.top");
-    s.forkWidth = f.number(root["frontFork"], "width", "frontFork.width");
+    s.forkWidth = f.number(root["frontFork"], "width", "frontFork.width", kBikePartSize);
     s.swingPivot = f.vec2(root["rearFork"], "pivot", "rearFork.pivot");
-    s.swingWidth = f.number(root["rearFork"], "width", "rearFork.width");
+    s.swingWidth = f.number(root["rearFork"], "width", "rearFork.width", kBikePartSize);
     return s;
 }
 

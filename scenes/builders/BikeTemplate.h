@@ -16,13 +16,9 @@
 
 #include "engine/core/MathTypes.h"
 #include "engine/core/Template.h"
+#include "scenes/readers/BikeLook.h"
 
 namespace scenes {
-
-// Colours of the fitted parts; an unset part keeps the bike file's own colour.
-struct BikeLook {
-    std::optional<engine::Color> body, engine, frontFork, rearFork, wheels;
-};
 
 // The template for a bike file under assets/bikes/ ("trial" reads assets/bikes/trial.json),
 // painted with `look`. Throws AssetError when the file is malformed.

@@ -23,6 +23,7 @@
 #include "scenes/art/SynthClips.h"
 #include "scenes/art/Visuals.h"
 #include "scenes/builders/BikeTemplate.h"
+#include "scenes/builders/GarageBikes.h"
 #include "scenes/builders/OpponentBike.h"
 #include "scenes/builders/RaceScreen.h"
 #include "scenes/readers/AssetFile.h"

@@ -11,6 +11,7 @@
 #include "garage/ShowAllUpGrades.h"
 #include "garage/StoreCamera.h"
 #include "scenes/art/GarageIcons.h"
+#include "scenes/builders/BikeTemplate.h"
 #include "scenes/art/Visuals.h"
 
 using namespace engine;

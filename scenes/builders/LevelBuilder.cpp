@@ -306,12 +306,6 @@ void refuseStartInsideAPiece(const AssetFile& f, Vector2 start,
 
 }  // namespace
 
-bool validLevelName(const std::string& name) { return validAssetName(name, true); }
-
-bool levelExists(const std::string& levelName) {
-    return validLevelName(levelName) && std::filesystem::is_regular_file(assetsDir() + "/levels/" + levelName + ".json");
-}
-
 GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
     // Names come from the command line and from replay files: they stay inside the levels folder.
     if (!validLevelName(levelName))

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "scenes/readers/Environment.h"
+#include "scenes/readers/LevelFiles.h"
 
 namespace scenes {
 
-enum class Environment { Desert, Snow, Ship };
 
 struct LevelInfo {
     std::string name;
@@ -20,12 +21,5 @@ struct LevelInfo {
 
 // Throws AssetError for a missing or malformed file.
 engine::GameObject* buildLevel(const std::string& levelName, LevelInfo* info = nullptr);
-
-// A level name names a file inside the levels folder: letters, digits, '-' and '_' in
-// '/'-separated parts, no "..".
-bool validLevelName(const std::string& name);
-
-// True when the name is valid and assets/levels/<levelName>.json exists.
-bool levelExists(const std::string& levelName);
 
 }  // namespace scenes

@@ -15,6 +15,7 @@
 #include "menu/MainmenuController.h"
 #include "menu/ModeSelection.h"
 #include "menu/SoundController.h"
+#include "profile/SoundSetting.h"
 #include "menu/TextOnShow.h"
 #include "menu/TextTypeWriter.h"
 #include "menu/TweenUI.h"
@@ -297,8 +298,9 @@ GameObject* restorePanel(GameObject* canvas, MainmenuController& menu) {
 GameObject* musicObject() {
     if (SoundController::live) {
         GameObject* music = SoundController::live->gameObject();
-        if (auto* source = music->getComponent<AudioSource>(); source && !source->enabled()) {
-            source->setEnabled(true);  // every visit starts with the music on
+        // The music comes back as the player left it: a switch turned off in the race stays off.
+        if (auto* source = music->getComponent<AudioSource>(); source && !source->enabled() && SoundSetting::musicOn()) {
+            source->setEnabled(true);
             source->play();
         }
         return music;

@@ -162,11 +162,4 @@ PartPhysics fittedPhysics(const GarageCatalogue& catalogue, int bike) {
     return out;
 }
 
-std::vector<Template> garageBikeTemplates(const GarageCatalogue& catalogue) {
-    std::vector<Template> out;
-    for (int b = 0; b < static_cast<int>(catalogue.bikes.size()); ++b)
-        out.push_back(bikeTemplate(catalogue.bikes[b].bike, fittedLook(catalogue, b), fittedPhysics(catalogue, b)));
-    return out;
-}
-
 }  // namespace scenes

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
-#include "scenes/builders/BikeTemplate.h"
+#include "scenes/readers/BikeLook.h"
 #include "scenes/readers/BikeStats.h"
 
 namespace scenes {
@@ -62,8 +62,5 @@ BikeLook fittedLook(const GarageCatalogue& catalogue, int bike);
 // What the parts the profile has fitted to bike `bike` change on it (the same parts as
 // fittedLook, in category order, then the wheel set).
 PartPhysics fittedPhysics(const GarageCatalogue& catalogue, int bike);
-// One ride template per catalogue bike, in bike-number order, each wearing and riding with its
-// fitted parts as the profile holds them now.
-std::vector<engine::Template> garageBikeTemplates(const GarageCatalogue& catalogue);
 
 }  // namespace scenes

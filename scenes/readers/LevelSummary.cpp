@@ -1,9 +1,9 @@
 #include "scenes/readers/LevelSummary.h"
 
-#include "engine/prefs/Prefs.h"
-#include "profile/ProfileKeys.h"
-#include "scenes/builders/LevelBuilder.h"
+#include "profile/Profile.h"
+#include "profile/Stage.h"
 #include "scenes/readers/AssetFile.h"
+#include "scenes/readers/LevelFiles.h"
 
 namespace scenes {
 
@@ -21,10 +21,9 @@ LevelSummary readLevelSummary(const std::string& levelName) {
 
 std::string chosenLevelName() {
     static const char* kFolders[] = {"desert", "snow", "ship"};
-    static const std::string_view kLevelKeys[] = {ProfileKeys::Desert_No, ProfileKeys::Snow_No, ProfileKeys::Ship_No};
-    const int stage = engine::Prefs::getInt(ProfileKeys::Stage);
-    if (stage < 0 || stage > 2) return "";
-    return std::string(kFolders[stage]) + "/" + std::to_string(engine::Prefs::getInt(kLevelKeys[stage]) + 1);
+    const int stage = Profile::Stage();
+    if (!isEnvironment(stage)) return "";
+    return std::string(kFolders[stage]) + "/" + std::to_string(Profile::chosenLevel(stage) + 1);
 }
 
 }  // namespace scenes

@@ -302,6 +302,11 @@ TEST_F(RaceController, ClosingTheItemPopUpRaisesTheRankOncePerHundredExperience)
         EXPECT_EQ(GameController1::Rank(), c.expectedRank) << c.xp;
         EXPECT_EQ(race->worldRank->activeSelf(), c.rankPanel) << c.xp;
         EXPECT_EQ(MainmenuController::Cash(), c.rankReward) << "the rank panel pays rank x 500";
+        if (!c.rankPanel) continue;
+        // The rank-up saved the panel's first payment with it; a later showing pays as before.
+        race->CloseRankScreen();
+        race->worldRank->setActive(true);
+        EXPECT_EQ(MainmenuController::Cash(), 2 * c.rankReward) << "the panel pays each time it is shown";
     }
 }
 

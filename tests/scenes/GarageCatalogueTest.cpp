@@ -12,6 +12,7 @@
 #include "profile/ProfileKeys.h"
 #include "scenes/builders/BikeTemplate.h"
 #include "scenes/readers/AssetFile.h"
+#include "scenes/builders/GarageBikes.h"
 #include "scenes/readers/GarageCatalogue.h"
 #include "tests/ride/RideFixture.h"
 

@@ -7,6 +7,7 @@
 #include "garage/BikeUI.h"
 #include "profile/ProfileKeys.h"
 #include "ride/Motorcycle_Controller.h"
+#include "scenes/builders/BikeTemplate.h"
 #include "scenes/readers/GarageCatalogue.h"
 #include "tests/ride/RideFixture.h"
 

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/readers/AssetFile.h"
+#include "scenes/builders/BikeTemplate.h"
 #include "scenes/builders/LevelBuilder.h"
 #include "harness/ReplayFile.h"
 #include "harness/RideInputScript.h"
@@ -169,6 +170,35 @@ TEST_F(SceneHostileFiles, EveryNumberOfEveryShippedLevelTooLargeIsRefused) {
         }
     }
     EXPECT_GT(positions, 300) << "the shipped levels hold a few hundred numbers";
+}
+
+// The same for the bike file: every number of the trial bike too large, and a part of no mass.
+TEST_F(SceneHostileFiles, EveryNumberOfTheTrialBikeTooLargeIsRefused) {
+    const std::string text = readFile(fs::path(FLIPSIDE_ASSETS_DIR) / "bikes" / "trial.json");
+    int n = 0;
+    auto refusal = [&](const std::string& hostile) {
+        const std::string name = "hostile" + std::to_string(n++);  // bike files are checked once per name
+        std::ofstream(dir_ / "bikes" / (name + ".json")) << hostile;
+        try {
+            bikeTemplate(name);
+        } catch (const AssetError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    ASSERT_EQ(refusal(text), "") << "the trial bike as shipped builds";
+    for (const auto& [at, length] : numbersIn(text)) {
+        std::string hostile = text;
+        hostile.replace(at, length, "1e308");
+        EXPECT_NE(refusal(hostile).find(".json:"), std::string::npos)
+            << "1e308 in place of '" << text.substr(at, length) << "' at byte " << at;
+    }
+    std::string massless = text;
+    const std::size_t mass = massless.find("\"mass\"");
+    ASSERT_NE(mass, std::string::npos);
+    const std::size_t value = massless.find_first_of("-0123456789", mass);
+    massless.replace(value, massless.find_first_of(",}\n", value) - value, "0");
+    EXPECT_NE(refusal(massless).find("mass' must be positive"), std::string::npos);
 }
 
 TEST_F(SceneHostileFiles, HostileReplaysAreRefusedNamingTheLine) {

@@ -31,7 +31,9 @@ def r(v):
 
 
 class Level:
-    def __init__(self, name, environment, idea, depth=5, start_flat=12.0):
+    def __init__(self, name, environment, idea, depth=5, start_flat=12.0, altitude=0.0):
+        """`altitude`: the start's height. The backdrop's plain lies about a metre below 0, so a
+        level that ends up lower than that (drops, landings below the take-off) starts higher."""
         self.name = name
         self.environment = environment
         self.idea = idea
@@ -42,7 +44,8 @@ class Level:
         self.gates = []
         self.flags = []
         self.x = 0.0  # the cursor: where the next section starts, on the surface
-        self.y = 0.0
+        self.y = float(altitude)
+        self.altitude = float(altitude)
         self.finish_at = None
         self.opponent = name.startswith("versus/")
         self.counter = {}
@@ -324,10 +327,10 @@ class Level:
 
     def document(self):
         assert self.finish_at, "a level needs finish()"
-        doc = {"idea": self.idea, "name": self.name, "environment": self.environment, "start": [0.0, 0.05]}
+        doc = {"idea": self.idea, "name": self.name, "environment": self.environment, "start": [0.0, r(self.altitude + 0.05)]}
         if self.opponent:
             # A bike length ahead, as far as its StopAI lies past the finish: the same distance.
-            doc["opponentStart"] = [1.8, 0.05]
+            doc["opponentStart"] = [1.8, r(self.altitude + 0.05)]
         doc["finish"] = self.finish_at
         doc["depth"] = self.depth
         doc["pieces"] = self.pieces
