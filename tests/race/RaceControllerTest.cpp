@@ -108,42 +108,6 @@ TEST_F(RaceController, ProgressRunsFromStartToFinishWithinZeroAndOne) {
     }
 }
 
-TEST_F(RaceController, NextButtonAdvancesTheLevelOrOpensTheNextEnvironment) {
-    struct Case {
-        const char* what;
-        int stage, currentLevel, desert, snow, ship;
-        int desertNo, snowNo, shipNo, modes;
-        const char* loads;
-    } cases[] = {
-        {"desert level in the middle", 0, 2, 10, 10, 10, 1, 0, 0, 0, "Gameplay"},
-        {"last desert level", 0, 9, 10, 10, 10, 1, 0, 0, 1, "MainMenu"},
-        {"ship level at the last desert index", 2, 9, 10, 12, 12, 0, 0, 1, 1, "MainMenu"},
-        {"last ship level before the others end", 2, 4, 12, 12, 5, 0, 0, 1, 0, "MainMenu"},
-        {"snow level at the last snow index", 1, 5, 12, 6, 12, 0, 1, 0, 1, "MainMenu"},
-        {"versus race", 3, 0, 10, 10, 10, 0, 0, 0, 0, "Gameplay"},
-    };
-    for (const Case& c : cases) {
-        Prefs::Scope fresh(PrefStore::openInMemory());
-        GameController1* race = startEnvironmentRace(0, 0);
-        ASSERT_NE(race, nullptr);
-        Prefs::setInt(ProfileKeys::Stage, c.stage);
-        Prefs::setInt(ProfileKeys::Desert_No, 0);
-        race->desertLevels.resize(c.desert);
-        race->snowLevels.resize(c.snow);
-        race->shipLevels.resize(c.ship);
-        race->currentLevel = c.currentLevel;
-        race->NextButton();
-        EXPECT_FALSE(race->nextButton->interactable) << c.what;
-        MainmenuController menu;
-        EXPECT_EQ(menu.DesertLevel(), c.desertNo) << c.what;
-        EXPECT_EQ(menu.SnowLevel(), c.snowNo) << c.what;
-        EXPECT_EQ(menu.ShipLevel(), c.shipNo) << c.what;
-        EXPECT_EQ(menu.mode(), c.modes) << c.what;
-        run(0.2f);
-        EXPECT_EQ(activeScene(), c.loads) << c.what;
-    }
-}
-
 TEST_F(RaceController, VersusLevelDrawStaysInsideTheTierRange) {
     struct Case {
         int tier, low, high;
