@@ -341,7 +341,11 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
     }
     reapFinished();
     ::close(pipeFds[0]);
-    std::filesystem::remove_all(fifoDir);
+    // Rides still on their way out unlink their own fifos meanwhile: an entry gone between
+    // listing and removing is no failure, so try again.
+    std::error_code notYet;
+    for (int attempt = 0; attempt < 10; ++attempt)
+        if (std::filesystem::remove_all(fifoDir, notYet), !notYet) break;
 
     if (!winner) {
         result.failure = result.stretches * settings.segmentSeconds >= settings.maxSeconds
