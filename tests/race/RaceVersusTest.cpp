@@ -14,6 +14,7 @@
 #include "scenes/builders/OpponentBike.h"
 #include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
+#include "tests/race/RaceVersusRides.h"
 #include "track/IncreaseSpeed.h"
 
 using namespace engine;
@@ -96,6 +97,24 @@ TEST_F(RaceVersus, EveryPracticeTrackIsFinishedByTheOpponentOfEachTier) {
     EXPECT_EQ(practiceTracks, 3);
 }
 
+TEST_F(RaceVersus, EveryVersusLevelIsFinishedByThePlayersShippedRide) {
+    // The player's side of every race: the shipped ride, on the free bike, finishes each level.
+    for (int n : kVersusLevels) {
+        Prefs::Scope fresh(PrefStore::openInMemory());
+        Engine engine;  // a fresh physics world, as the ride was recorded in
+        harness::RideOptions options;
+        options.replay = shippedVersusRide(n);
+        ASSERT_EQ(options.replay->level, "versus/" + std::to_string(n));
+        EXPECT_EQ(options.replay->bike, "cub") << "the bike every player has";
+        const harness::RideReport r = harness::runRide(options);
+        SCOPED_TRACE("versus/" + std::to_string(n) + ": " + r.toJson());
+        EXPECT_TRUE(r.versus);
+        EXPECT_EQ(r.outcome, "finished");
+        EXPECT_EQ(r.opponent.outcome, "finished") << "a race with both riders";
+        EXPECT_EQ(r.experience, 0) << "no experience in versus";
+    }
+}
+
 TEST_F(RaceVersus, TheOpponentGetsStrongerWithTheTierAndEachTiersBikeBuilds) {
     const auto tiers = scenes::loadVersusSetup().tiers;
     ASSERT_GE(tiers.size(), 4u);
@@ -141,8 +160,11 @@ TEST_F(RaceVersus, OutcomesInBothOrders) {
         const char* input;
         bool playerWins;
     } cases[] = {
-        {"the player crosses first", "throttle 20", true},
-        {"the opponent stops first, the player finishes later", "none 4; throttle 20", false},
+        {"the player crosses first", "throttle 25", true},
+        // A race is decided on the track: a second late at GO still wins it, pulling up on the
+        // run-out before the line loses it.
+        {"the player sets off a second late and still crosses first", "none 4; throttle 25", true},
+        {"the player pulls up before the line, the opponent stops first", "none 3; throttle 11.5; brake 6; throttle 10", false},
     };
     for (const Case& c : cases) {
         Prefs::Scope fresh(PrefStore::openInMemory());
