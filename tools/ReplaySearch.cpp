@@ -245,25 +245,26 @@ harness::Replay replayOf(const Report& r, const SearchSettings& settings) {
     return replay;
 }
 
-// Rides the replay from the start in this process, as a fresh one would, and gives it the
-// level's version and the bike-state checks of that ride.
-harness::RideReport ride(harness::Replay& replay) {
+}  // namespace
+
+harness::RideReport rideAndStamp(harness::Replay& replay, float afterEndSeconds) {
     engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
     engine::Engine engine;
     harness::RideOptions options;
     options.replay = replay;
-    options.afterFinishSeconds = 0;
-    options.afterCrashSeconds = 0;
+    options.afterFinishSeconds = afterEndSeconds;
+    options.afterCrashSeconds = afterEndSeconds;
     harness::Replay recorded;
     options.record = &recorded;
     const harness::RideReport report = harness::runRide(options);
     replay.levelVersion = recorded.levelVersion;
     replay.checks = std::move(recorded.checks);
+    // The ride may go on past the replay's controls; checks stay within its steps.
+    const int steps = replay.stepCount();
+    std::erase_if(replay.checks, [steps](const harness::ReplayCheck& c) { return c.step > steps; });
     return report;
 }
-
-}  // namespace
 
 std::vector<InputSegment> SearchSettings::defaultChoices() {
     return {
@@ -354,7 +355,7 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
         return result;
     }
     harness::Replay replay = replayOf(*winner, settings);
-    const harness::RideReport check = ride(replay);
+    const harness::RideReport check = rideAndStamp(replay);
     if (check.outcome != "finished") {
         result.failure = "the found ride finished in the search but " + check.outcome + " when ridden again";
         return result;
