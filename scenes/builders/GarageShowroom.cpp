@@ -119,7 +119,10 @@ GameObject* buildBikeModel(const CatalogueBike& entry, const std::vector<Catalog
             addWheelVisual(w, s.wheelRadius, s.wheelWidth, wheels[u].color);
         }
         o->setActive(u == 0);
-        p.Wheels.push_back({wheels[u].name, o, wheels[u].price});
+        const BarFills bars = u < static_cast<int>(entry.wheelBars.size()) ? entry.wheelBars[u] : BarFills{};
+        p.Wheels.push_back(
+            {wheels[u].name, o, wheels[u].price, wheelIcon(wheels[u].color, u), bars.balance, bars.accelration, bars.speed});
+        show->wheels.push_back(o);
     }
     return bike;
 }
