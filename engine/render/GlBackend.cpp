@@ -21,6 +21,8 @@ namespace {
 // so they never flicker into the surface they lie on.
 constexpr float kShadowLift = 0.02f;
 constexpr int kDotTextureSize = 64;
+// An overlay cover is one quad: two triangles.
+constexpr int kCoverVertices = 6;
 
 unsigned compile(GLenum type, const char* body, const char* defines, const char* what) {
     const GLuint s = glCreateShader(type);
@@ -572,6 +574,10 @@ void GlBackend::drawOverlay(const RenderFrame& f, const std::optional<OverlayCov
         const UiDrawList::Batch& b = list.batches[i];
         const int skipped = cover && i == firstBatch ? cover->firstVertex - b.firstVertex : 0;
         if (b.vertexCount - skipped <= 0) continue;
+        // The cover is opaque: blending it over what is there would give its own colours, at
+        // the cost of reading a screenful of pixels back.
+        const bool coverFirst = cover && i == firstBatch;
+        if (coverFirst) glDisable(GL_BLEND);
         const Program* wanted = b.texture == white ? &overlayPlain_ : &overlay_;
         if (wanted != current) {
             glUseProgram(wanted->id);
@@ -586,7 +592,15 @@ void GlBackend::drawOverlay(const RenderFrame& f, const std::optional<OverlayCov
             glDisable(GL_SCISSOR_TEST);
         }
         if (b.texture != white) glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
-        glDrawArrays(GL_TRIANGLES, b.firstVertex + skipped, b.vertexCount - skipped);
+        if (coverFirst) {
+            glDrawArrays(GL_TRIANGLES, b.firstVertex + skipped, kCoverVertices);
+            ++drawCalls_;
+            glEnable(GL_BLEND);
+            const int rest = b.vertexCount - skipped - kCoverVertices;
+            if (rest > 0) glDrawArrays(GL_TRIANGLES, b.firstVertex + skipped + kCoverVertices, rest);
+        } else {
+            glDrawArrays(GL_TRIANGLES, b.firstVertex + skipped, b.vertexCount - skipped);
+        }
         ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);
