@@ -28,7 +28,9 @@ const char* kUsage =
     "  flipside-levels restamp [LEVEL ...] [--beam N] [--segment SECONDS] [--max-seconds SECONDS]\n"
     "      ride each shipped replay's controls again (default: every shipped replay): one that\n"
     "      still finishes is rewritten for the current level file and physics, and only one\n"
-    "      that does not is searched for again; prints a table\n";
+    "      that does not is searched for again; prints a table\n"
+    "  flipside-levels version [LEVEL ...]\n"
+    "      print each level's version, the hash a replay ridden on it carries (default: all)\n";
 
 struct Options {
     tools::SearchSettings search;
@@ -104,6 +106,17 @@ int main(int argc, char** argv) {
                 }
             std::cout << levels.size() << " levels checked, " << problems << " problems\n";
             return problems ? 1 : 0;
+        }
+        if (args[0] == "version") {
+            levels.assign(args.begin() + 1, args.end());
+            if (levels.empty()) levels = tools::shippedLevels();
+            int unreadable = 0;
+            for (const std::string& level : levels) {
+                const std::string version = harness::levelVersionOf(level);
+                unreadable += version.empty();
+                std::cout << level << " " << (version.empty() ? "(cannot be read)" : version) << "\n";
+            }
+            return unreadable ? 1 : 0;
         }
         const Options o = parseOptions(args, 1, levels);
         if (args[0] == "record" && levels.size() == 1) return record(levels[0], o) ? 0 : 1;
