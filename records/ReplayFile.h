@@ -6,6 +6,7 @@
 //   level desert/1
 //   version 5f0c2a9e81d4b7a3
 //   bike trial
+//   part drive.speed 1.15     (optional: fitted parts' factors on the bike file's values)
 //   step 0.02
 //   150 throttle
 //   40 throttle+back
@@ -17,18 +18,20 @@
 // Files of version 1 have neither and still play.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/InputSystem.h"
-#include "harness/RideInputScript.h"
+#include "records/RideInputScript.h"
 
-namespace harness {
+namespace records {
 
 // What a replay file may hold (assets/replays/README.md): a few bytes must not buy hours of
 // riding or gigabytes of memory.
 inline constexpr std::size_t kMaxReplayBytes = 1 << 20;  // 1 MiB
 inline constexpr float kMinReplayStep = 0.005f;          // seconds per step
 inline constexpr float kMaxReplayStep = 0.05f;
+inline constexpr std::size_t kMaxReplayParts = 32;
 
 struct ReplayRun {
     InputSegment controls;  // its seconds are unused
@@ -45,6 +48,8 @@ struct Replay {
     std::string level;
     std::string levelVersion;  // levelVersionOf(level) when it was ridden; empty in old files
     std::string bike = "trial";
+    // Fitted parts: factors on values of the bike file, in the order they are applied.
+    std::vector<std::pair<std::string, float>> parts;
     float step = 0.02f;
     std::vector<ReplayRun> runs;
     std::vector<ReplayCheck> checks;  // in step order
@@ -93,4 +98,4 @@ private:
     ScriptedRideInput held_{{}};
 };
 
-}  // namespace harness
+}  // namespace records

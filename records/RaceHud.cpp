@@ -1,0 +1,86 @@
+#include "records/RaceHud.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "records/CrashCause.h"
+#include "records/RideRecords.h"
+#include "ride/BodyTrigger.h"
+#include "ride/Motorcycle_Controller.h"
+
+using namespace engine;
+
+namespace records {
+namespace {
+
+void set(const Ref<Text>& text, const std::string& value) {
+    if (text && text->text != value) text->text = value;
+}
+
+std::string medalLine(const LevelRecords::Finish& f) {
+    return f.won == Medal::None ? "NO MEDAL" : medalName(f.won) + " MEDAL";
+}
+
+}  // namespace
+
+std::string RaceHud::seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(std::max(0.0f, s)));
+    return text;
+}
+
+int RaceHud::kmh(float metresPerSecond) { return static_cast<int>(std::lround(std::fabs(metresPerSecond) * 3.6f)); }
+
+void RaceHud::Update() {
+    showRiding();
+    const RideRecords* records = RideRecords::instance.get();
+    if (!records) return;
+    if (records->end() == RideRecords::End::Finished) showFinish();
+    if (records->end() == RideRecords::End::Crashed && !crashShown_) {
+        crashShown_ = true;
+        const std::string cause = crashCauseText(BodyTrigger::lastCrashCause);
+        set(crashCause, cause.empty() ? "You crashed" : cause);
+    }
+}
+
+void RaceHud::showRiding() {
+    const RideRecords* records = RideRecords::instance.get();
+    set(time, "TIME " + seconds(records ? records->rideSeconds() : 0));
+    const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+    const float v = bike && bike->body ? bike->body->velocity().magnitude() : 0;
+    set(speed, std::to_string(kmh(v)) + " KM/H");
+    const float toBeat = records ? records->before().bestTime : 0;
+    set(best, toBeat > 0 ? "BEST " + seconds(toBeat) : "BEST --");
+}
+
+void RaceHud::showFinish() {
+    const RideRecords* records = RideRecords::instance.get();
+    set(finishTime, seconds(records->rideSeconds()));
+    set(finishFlips, std::to_string(records->flips()));
+    if (const auto& f = records->finish()) {
+        set(finishMedal, medalLine(*f));
+        const MedalTimes& m = records->medals;
+        if (const auto next = m.nextAbove(f->won)) {
+            set(finishNextMedal, seconds(records->rideSeconds() - next->seconds) + " faster for " +
+                                     medalName(next->medal) + " (" + seconds(next->seconds) + ")");
+        } else {
+            set(finishNextMedal, m.any() ? "The fastest medal there is" : "");
+        }
+        if (f->fasterTime() && f->before.bestTime > 0) {
+            set(finishBest, "NEW BEST! (was " + seconds(f->before.bestTime) + ")");
+        } else if (f->fasterTime()) {
+            set(finishBest, "FIRST FINISH");
+        } else {
+            set(finishBest, "BEST " + seconds(f->after.bestTime));
+        }
+    }
+    if (watchBest && !finishShown_) {
+        std::error_code error;
+        const std::filesystem::path path = RideRecords::bestRunPath(records->level);
+        watchBest->interactable = !path.empty() && std::filesystem::exists(path, error);
+    }
+    finishShown_ = true;
+}
+
+}  // namespace records
