@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/Debug.h"
 #include "records/CrashCause.h"
 #include "records/RideRecords.h"
 #include "ride/BodyTrigger.h"
@@ -17,6 +18,8 @@ namespace {
 void set(const Ref<Text>& text, const std::string& value) {
     if (text && text->text != value) text->text = value;
 }
+
+std::string textOf(const Ref<Text>& text) { return text ? text->text : ""; }
 
 std::string medalLine(const LevelRecords::Finish& f) {
     return f.won == Medal::None ? "NO MEDAL" : medalName(f.won) + " MEDAL";
@@ -41,6 +44,7 @@ void RaceHud::Update() {
         crashShown_ = true;
         const std::string cause = crashCauseText(BodyTrigger::lastCrashCause);
         set(crashCause, cause.empty() ? "You crashed" : cause);
+        Debug::log("crash shown: " + textOf(crashCause));
     }
 }
 
@@ -74,6 +78,10 @@ void RaceHud::showFinish() {
         } else {
             set(finishBest, "BEST " + seconds(f->after.bestTime));
         }
+    }
+    if (!finishShown_ && records->finish()) {
+        Debug::log("finish: " + textOf(finishTime) + ", " + textOf(finishFlips) + " flips, " + textOf(finishMedal) + "; " +
+                   textOf(finishNextMedal) + "; " + textOf(finishBest));
     }
     if (watchBest && !finishShown_) {
         std::error_code error;
