@@ -24,16 +24,6 @@ constexpr float kSnapDistance = 0.001f;
 
 std::int32_t currentStage() { return Profile::Stage(); }
 
-engine::Color medalColor(Medal medal) {
-    switch (medal) {
-    case Medal::Gold: return engine::Color::fromHex(0xffd23a);
-    case Medal::Silver: return engine::Color::fromHex(0xdfe6ee);
-    case Medal::Bronze: return engine::Color::fromHex(0xe0955a);
-    case Medal::None: break;
-    }
-    return engine::Color::white();
-}
-
 // The button's "Medal" text: the medal won and the best time; nothing before a finish.
 void showRecord(engine::Transform* button, std::int32_t stage, std::int32_t index) {
     engine::Transform* medal = button->find("Medal");
@@ -42,7 +32,7 @@ void showRecord(engine::Transform* button, std::int32_t stage, std::int32_t inde
     const LevelRecords::Record r = LevelRecords::read(stage, index);
     const std::string name = medalName(r.medal);
     text->text = r.bestTime > 0 ? (name.empty() ? "" : name + " ") + records::RaceHud::seconds(r.bestTime) : "";
-    text->color = medalColor(r.medal);
+    text->color = records::RaceHud::medalColor(r.medal);
     if (engine::Transform* watch = button->find("Watch"))
         watch->gameObject()->setActive(records::RunViewer::hasBestRun(scenes::environmentLevelName(stage, index)));
 }

@@ -2,12 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/core/FileSave.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -126,19 +124,9 @@ std::string formatGhost(const GhostTrack& g) {
     return out;
 }
 
-GhostTrack loadGhost(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::invalid_argument(path + ": cannot be opened");
-    std::string text(kMaxGhostBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return parseGhost(path, text);
-}
+GhostTrack loadGhost(const std::string& path) { return parseGhost(path, readRideFile(path, kMaxGhostBytes)); }
 
-void saveGhost(const std::string& path, const GhostTrack& ghost) {
-    std::string error;
-    if (!engine::saveFileAtomically(path, formatGhost(ghost), error)) throw std::runtime_error(error);
-}
+void saveGhost(const std::string& path, const GhostTrack& ghost) { saveRideFile(path, formatGhost(ghost)); }
 
 std::vector<engine::GameObject*> ghostBodies(engine::GameObject* bikeRoot) {
     std::vector<engine::GameObject*> out;

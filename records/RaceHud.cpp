@@ -21,6 +21,20 @@ void set(const Ref<Text>& text, const std::string& value) {
 
 std::string textOf(const Ref<Text>& text) { return text ? text->text : ""; }
 
+}  // namespace
+
+Color RaceHud::medalColor(Medal medal) {
+    switch (medal) {
+    case Medal::Gold: return Color::fromHex(0xffd23a);
+    case Medal::Silver: return Color::fromHex(0xdfe6ee);
+    case Medal::Bronze: return Color::fromHex(0xe0955a);
+    case Medal::None: break;
+    }
+    return Color::white();
+}
+
+namespace {
+
 std::string medalLine(const LevelRecords::Finish& f) {
     return f.won == Medal::None ? "NO MEDAL" : medalName(f.won) + " MEDAL";
 }
@@ -44,6 +58,7 @@ void RaceHud::Update() {
         crashShown_ = true;
         const std::string cause = crashCauseText(BodyTrigger::lastCrashCause);
         set(crashCause, cause.empty() ? "You crashed" : cause);
+        set(resetCause, cause.empty() ? "You crashed" : cause);
         Debug::log("crash shown: " + textOf(crashCause));
     }
 }
@@ -51,9 +66,12 @@ void RaceHud::Update() {
 void RaceHud::showRiding() {
     const RideRecords* records = RideRecords::instance.get();
     set(time, "TIME " + seconds(records ? records->rideSeconds() : 0));
+    // The speed stays as it was at the finish or the crash (a limp or held bike's is no news).
     const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
-    const float v = bike && bike->body ? bike->body->velocity().magnitude() : 0;
-    set(speed, std::to_string(kmh(v)) + " KM/H");
+    if (!records || records->end() == RideRecords::End::Riding) {
+        const float v = bike && bike->body ? bike->body->velocity().magnitude() : 0;
+        set(speed, std::to_string(kmh(v)) + " KM/H");
+    }
     const float toBeat = records ? records->before().bestTime : 0;
     set(best, toBeat > 0 ? "BEST " + seconds(toBeat) : "BEST --");
 }
@@ -64,6 +82,7 @@ void RaceHud::showFinish() {
     set(finishFlips, std::to_string(records->flips()));
     if (const auto& f = records->finish()) {
         set(finishMedal, medalLine(*f));
+        if (finishMedal) finishMedal->color = medalColor(f->won);
         const MedalTimes& m = records->medals;
         if (const auto next = m.nextAbove(f->won)) {
             set(finishNextMedal, seconds(records->rideSeconds() - next->seconds) + " faster for " +

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "profile/LevelRecords.h"
 
 namespace records {
 
@@ -18,11 +19,14 @@ public:
     engine::Ref<engine::Text> finishMedal, finishNextMedal, finishBest;
     engine::Ref<engine::Button> watchBest;  // the complete panel's WATCH: usable with a saved best run
     engine::Ref<engine::Text> crashCause;   // the fail panel
+    engine::Ref<engine::Text> resetCause;   // the reset offer after a crash past a gate
 
     void Update() override;
 
     // "23.40 s"
     static std::string seconds(float s);
+    // The colour a medal is shown in (white for none).
+    static engine::Color medalColor(Medal medal);
     // km/h of a speed in m/s, as the HUD shows it.
     static int kmh(float metresPerSecond);
 

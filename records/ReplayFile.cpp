@@ -231,19 +231,23 @@ std::string levelVersionOfText(const std::string& text) {
     return hex(fnv1a(doc.dump()));
 }
 
-Replay loadReplay(const std::string& path) {
+std::string readRideFile(const std::string& path, std::size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::invalid_argument(path + ": cannot be opened");
-    std::string text(kMaxReplayBytes + 1, '\0');
+    std::string text(maxBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    return parseReplay(path, text);
+    return text;
 }
 
-void saveReplay(const std::string& path, const Replay& replay) {
+void saveRideFile(const std::string& path, const std::string& text) {
     std::string error;
-    if (!engine::saveFileAtomically(path, formatReplay(replay), error)) throw std::runtime_error(error);
+    if (!engine::saveFileAtomically(path, text, error)) throw std::runtime_error(error);
 }
+
+Replay loadReplay(const std::string& path) { return parseReplay(path, readRideFile(path, kMaxReplayBytes)); }
+
+void saveReplay(const std::string& path, const Replay& replay) { saveRideFile(path, formatReplay(replay)); }
 
 ReplayInput::ReplayInput(const Replay& replay) : runs_(replay.runs) { skipEmptyRuns(); }
 

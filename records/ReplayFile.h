@@ -69,6 +69,12 @@ Replay loadReplay(const std::string& path);
 // Throws std::runtime_error when the file cannot be written.
 void saveReplay(const std::string& path, const Replay& replay);
 
+// A ride file's text, one byte past `maxBytes` at most, so its reader can refuse a larger one;
+// throws std::invalid_argument when it cannot be opened.
+std::string readRideFile(const std::string& path, std::size_t maxBytes);
+// Writes aside and renames over `path`; throws std::runtime_error when it cannot.
+void saveRideFile(const std::string& path, const std::string& text);
+
 // The version of a level, 16 hex digits: a hash of everything in its file a ride depends on (the
 // file without its "idea" and "medals", in one canonical layout, so spacing does not count
 // either); empty when the file cannot be read.

@@ -155,9 +155,9 @@ Button* levelButton(GameObject* content, int stage, int level, LevelSelection* s
     lock->raycastTarget = false;
     label(rt, "Text", std::to_string(level + 1), 72, {0, 20}, {180, 110}, kTextLight, TextAnchor::MiddleCenter, true);
     // The best medal and time, and a button to watch the best run (LevelSelection shows them).
-    label(rt, "Medal", "", 26, {0, -62}, {196, 40}, kTextLight, TextAnchor::MiddleCenter, true);
-    Button* watch = button(rt->gameObject(), "Watch", "WATCH", {0, -128}, {150, 48}, kNeutral,
-                           [selection, stage, level] { selection->WatchClick(static_cast<GameMode>(stage), level); }, 26);
+    label(rt, "Medal", "", 22, {0, 78}, {196, 34}, kTextLight, TextAnchor::MiddleCenter, true);
+    Button* watch = button(rt->gameObject(), "Watch", "WATCH", {0, -117}, {140, 36}, kNeutral,
+                           [selection, stage, level] { selection->WatchClick(static_cast<GameMode>(stage), level); }, 22);
     watch->gameObject()->setActive(false);
     b->onClick.addListener([selection, stage, level] {
         if (stage == 0) selection->DesertLevelClick(level);

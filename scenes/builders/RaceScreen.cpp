@@ -185,6 +185,7 @@ void buildVersusResults(GameController1& c, GameObject* canvas) {
 void buildRideEndPanels(GameController1& c, GameObject* canvas) {
     GameController1* race = &c;
     c.resetPanel = panel(canvas, "reset panel", "CONTINUE FROM CHECKPOINT?", kBlue);
+    hudOf(c).resetCause = label(boxOf(c.resetPanel.get()), "crash cause", "", 40, {0, 20}, {840, 60});
     button(boxOf(c.resetPanel.get()), "yes", "YES (VIDEO)", {-180, -150}, [race] { race->YesReset(); }, {300, 90});
     button(boxOf(c.resetPanel.get()), "no", "NO", {180, -150}, [race] { race->NoReset(); }, {300, 90});
 
