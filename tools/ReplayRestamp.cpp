@@ -22,7 +22,7 @@ std::string replayPath(const std::string& level) { return scenes::assetsDir() + 
 struct CheckRide {
     std::string outcome;
     float seconds = 0;
-    harness::Replay stamped;
+    records::Replay stamped;
 };
 
 bool readAll(int fd, std::string& out) {
@@ -47,7 +47,7 @@ void writeAll(int fd, const std::string& text) {
 }
 
 // Rides `replay` in a child process (rideAndStamp) and reads back what it saw.
-CheckRide rideInChild(const harness::Replay& replay) {
+CheckRide rideInChild(const records::Replay& replay) {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for the check ride");
     std::fflush(nullptr);
@@ -55,11 +55,11 @@ CheckRide rideInChild(const harness::Replay& replay) {
     if (child < 0) throw std::runtime_error("cannot fork the check ride");
     if (child == 0) {
         ::close(fds[0]);
-        harness::Replay stamped = replay;
+        records::Replay stamped = replay;
         // Ridden to its last step, so the checks cover the whole replay as they did.
         const harness::RideReport report = rideAndStamp(stamped, static_cast<float>(stamped.stepCount()) * stamped.step);
         std::ostringstream out;
-        out << report.outcome << ' ' << report.seconds << '\n' << harness::formatReplay(stamped);
+        out << report.outcome << ' ' << report.seconds << '\n' << records::formatReplay(stamped);
         writeAll(fds[1], out.str());
         _exit(0);
     }
@@ -75,7 +75,7 @@ CheckRide rideInChild(const harness::Replay& replay) {
     const std::size_t end = text.find('\n');
     std::istringstream head(text.substr(0, end));
     head >> ride.outcome >> ride.seconds;
-    ride.stamped = harness::parseReplay(replay.level, text.substr(end + 1));
+    ride.stamped = records::parseReplay(replay.level, text.substr(end + 1));
     return ride;
 }
 
@@ -112,14 +112,14 @@ RestampResult restampReplay(const std::string& level, SearchSettings search, std
     const std::string path = replayPath(level);
     search.level = level;
     if (std::filesystem::exists(path)) {
-        const harness::Replay shipped = harness::loadReplay(path);
+        const records::Replay shipped = records::loadReplay(path);
         if (shipped.level != level) throw std::runtime_error(path + " is a replay of " + shipped.level);
         search.bike = shipped.bike;
         const CheckRide ride = rideInChild(shipped);
         result.before = ride.outcome;
         result.beforeSeconds = ride.seconds;
         if (ride.outcome == "finished") {
-            harness::saveReplay(path, ride.stamped);
+            records::saveReplay(path, ride.stamped);
             result.action = "restamped";
             result.seconds = ride.seconds;
             result.written = true;
@@ -137,7 +137,7 @@ RestampResult restampReplay(const std::string& level, SearchSettings search, std
         return result;
     }
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    harness::saveReplay(path, *found.replay);
+    records::saveReplay(path, *found.replay);
     result.action = "searched";
     result.seconds = found.finishSeconds;
     result.written = true;

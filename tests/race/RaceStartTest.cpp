@@ -7,7 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "harness/RideInputScript.h"
+#include "records/RideInputScript.h"
 #include "harness/RideRunner.h"
 #include "race/RaceCountdown.h"
 #include "ride/AIController.h"
@@ -46,7 +46,7 @@ TEST_F(RaceStart, CountdownHoldsBothRidersUntilGo) {
     ASSERT_TRUE(bike && bike->body && ai && ai->body);
 
     // The player holds the throttle and leans back from the first frame on.
-    harness::ScriptedRideInput controls(harness::parseInputScript("throttle+back 8"));
+    records::ScriptedRideInput controls(records::parseInputScript("throttle+back 8"));
     Input::system().addSource(&controls);
     const float start = Time::time();
     const float playerX = bike->body->position().x, opponentX = ai->body->position().x;
@@ -85,7 +85,7 @@ TEST_F(RaceStart, ThePauseHoldsTheCount) {
 }
 
 // Each ride in an engine of its own: a fresh physics world, as a fresh process would ride it.
-harness::RideReport ride(const harness::Replay& replay) {
+harness::RideReport ride(const records::Replay& replay) {
     Engine engine;
     harness::RideOptions options;
     options.replay = replay;
@@ -103,14 +103,14 @@ TEST_F(RaceStart, ControlsBeforeGoChangeNothing) {
     for (int level : kRaces) {
         SCOPED_TRACE("versus/" + std::to_string(level));
         Prefs::Scope fresh(PrefStore::openInMemory());
-        const harness::Replay onGo = versusRideStarting(level, "none " + count);
+        const records::Replay onGo = versusRideStarting(level, "none " + count);
         ASSERT_EQ(onGo.stepCount(), shippedVersusRide(level).stepCount());
         const harness::RideReport pressedOnGo = ride(onGo);
         ASSERT_EQ(pressedOnGo.outcome, "finished") << pressedOnGo.toJson();
         ASSERT_EQ(pressedOnGo.opponent.outcome, "finished") << pressedOnGo.toJson();
         for (const std::string& input : early) {
             Prefs::Scope again(PrefStore::openInMemory());
-            const harness::Replay pressedEarly = versusRideStarting(level, input);
+            const records::Replay pressedEarly = versusRideStarting(level, input);
             ASSERT_EQ(pressedEarly.stepCount(), onGo.stepCount()) << input;
             // The same ride to the step: the race and the opponent went exactly as before.
             EXPECT_EQ(ride(pressedEarly).toJson(), pressedOnGo.toJson()) << input;

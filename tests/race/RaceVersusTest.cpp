@@ -31,7 +31,7 @@ constexpr int kTiers = 4;
 harness::RideReport versusRide(int number, const char* input) {
     harness::RideOptions options;
     options.scene.level = "versus/" + std::to_string(number);
-    options.input = harness::parseInputScript(input);
+    options.input = records::parseInputScript(input);
     return harness::runRide(options);
 }
 
@@ -44,7 +44,7 @@ void expectOpponentFinishes(int n, int tier, const char* playerBike) {
     options.scene.level = "versus/" + std::to_string(n);
     options.scene.bike = playerBike;
     // The longest race takes the opponent about 22 s; its lose panel shows 2.5 s later.
-    options.input = harness::parseInputScript("none 28");
+    options.input = records::parseInputScript("none 28");
     Vector3 rearAxle, frontAxle;
     options.afterBuild = [&] {
         rearAxle = AIController::instance->rearWheel->position();

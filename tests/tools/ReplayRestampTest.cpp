@@ -78,10 +78,10 @@ TEST_F(ReplayRestamp, ControlsThatStillFinishAreKeptAndStaleStampsAreRewritten) 
 
 TEST_F(ReplayRestamp, ControlsThatNoLongerFinishAreSearchedForAgain) {
     // Desert 1's replay cut to its first seconds: the bike stops short of the finish.
-    harness::Replay cut = harness::loadReplay(replay("desert/1").string());
+    records::Replay cut = records::loadReplay(replay("desert/1").string());
     while (cut.stepCount() > 150) cut.runs.pop_back();
     cut.checks.clear();
-    harness::saveReplay(replay("desert/1").string(), cut);
+    records::saveReplay(replay("desert/1").string(), cut);
 
     tools::SearchSettings quick;
     quick.beam = 6;
@@ -93,7 +93,7 @@ TEST_F(ReplayRestamp, ControlsThatNoLongerFinishAreSearchedForAgain) {
     ASSERT_TRUE(r.written);
     EXPECT_NE(log.str().find("searching"), std::string::npos);
 
-    const harness::Replay found = harness::loadReplay(replay("desert/1").string());
+    const records::Replay found = records::loadReplay(replay("desert/1").string());
     EXPECT_EQ(found.bike, cut.bike) << "searched on the bike it was ridden on";
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
     engine::Engine engine;
