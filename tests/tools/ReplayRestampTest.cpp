@@ -1,6 +1,7 @@
 // Restamping the shipped replays on a copy of the assets: a replay whose controls still finish
 // comes back byte for byte, with its level version and state checks made right again where they
-// were stale; one whose controls no longer finish is searched for again and then finishes.
+// were stale; one whose controls no longer finish is searched for again and then finishes (on
+// the short finish test track, so the search is quick).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -77,24 +78,25 @@ TEST_F(ReplayRestamp, ControlsThatStillFinishAreKeptAndStaleStampsAreRewritten) 
 }
 
 TEST_F(ReplayRestamp, ControlsThatNoLongerFinishAreSearchedForAgain) {
-    // Desert 1's replay cut to its first seconds: the bike stops short of the finish.
-    records::Replay cut = records::loadReplay(replay("desert/1").string());
-    while (cut.stepCount() > 150) cut.runs.pop_back();
-    cut.checks.clear();
-    records::saveReplay(replay("desert/1").string(), cut);
+    // A replay on the short finish test track whose rider never opens the throttle.
+    records::Replay standing;
+    standing.level = "test/finish";
+    for (int i = 0; i < 100; ++i) standing.append({});
+    fs::create_directories(replay("test/finish").parent_path());
+    records::saveReplay(replay("test/finish").string(), standing);
 
     tools::SearchSettings quick;
-    quick.beam = 6;
-    quick.maxSeconds = 40;
+    quick.beam = 4;
+    quick.maxSeconds = 20;
     std::ostringstream log;
-    const tools::RestampResult r = tools::restampReplay("desert/1", quick, log);
+    const tools::RestampResult r = tools::restampReplay("test/finish", quick, log);
     EXPECT_EQ(r.before, "timeout");
     EXPECT_EQ(r.action, "searched") << r.why;
     ASSERT_TRUE(r.written);
     EXPECT_NE(log.str().find("searching"), std::string::npos);
 
-    const records::Replay found = records::loadReplay(replay("desert/1").string());
-    EXPECT_EQ(found.bike, cut.bike) << "searched on the bike it was ridden on";
+    const records::Replay found = records::loadReplay(replay("test/finish").string());
+    EXPECT_EQ(found.bike, standing.bike) << "searched on the bike it was ridden on";
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
     engine::Engine engine;
     harness::RideOptions again;
@@ -105,7 +107,7 @@ TEST_F(ReplayRestamp, ControlsThatNoLongerFinishAreSearchedForAgain) {
     EXPECT_NEAR(ride.seconds, r.seconds, 1e-4);
 
     const std::string table = tools::restampTable({r});
-    EXPECT_NE(table.find("desert/1"), std::string::npos) << table;
+    EXPECT_NE(table.find("test/finish"), std::string::npos) << table;
     EXPECT_NE(table.find("searched"), std::string::npos) << table;
     EXPECT_NE(table.find("1 replays: 0 restamped, 1 searched again, 0 failed"), std::string::npos) << table;
 }
