@@ -372,7 +372,9 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
         opponentStart = GameObject::create("opponent start", level->transform());
         opponentStart->transform()->setPosition({at.x, at.y, kOpponentLane});
     }
-    addScenery(level, env);
+    std::vector<Outline> outlines;
+    for (const auto& [path, outline] : solids) outlines.push_back(outline);
+    addScenery(level, env, TrackExtent(outlines, b.depth));
     if (info) *info = {levelName, env, hasFinish, opponentStart};
     return level;
 }
