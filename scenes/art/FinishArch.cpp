@@ -53,7 +53,8 @@ void buildFinishGate(GameObject* finish, float depth) {
     gate->setCenter({0, 3.0f, 0});
 
     const Color red = Color::fromHex(0xd8322a), white = Color::fromHex(0xf4f4f0);
-    const float r = depth / 2 + 0.6f;
+    // The legs stand on the track's edges, clear of both riding lanes.
+    const float r = depth / 2 - 0.25f;
     // Two legs, and the round top in alternating red and white blocks.
     for (float side : {-1.0f, 1.0f})
         part(finish, "arch leg", Mesh::box({kThick, kSpring, kThick}), {0, kSpring / 2, side * r}, Quaternion::identity(), red);

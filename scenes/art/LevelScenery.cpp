@@ -54,22 +54,29 @@ void addSheet(SceneryBatch& batch, float fromX, float toX, const std::vector<flo
             const float z0 = zs[j], z1 = zs[j + 1];
             const Vector3 a{x, height(x, z0), z0}, b{x1, height(x1, z0), z0}, c{x1, height(x1, z1), z1},
                 d{x, height(x, z1), z1};
-            Mesh& m = batch.meshAt(x, colors[std::min(j, colors.size() - 1)]);
+            Mesh& m = batch.meshAt(x, (z0 + z1) / 2, colors[std::min(j, colors.size() - 1)]);
             m.addPolygon({a, b, c}, Vector3::up());
             m.addPolygon({a, c, d}, Vector3::up());
         }
     }
 }
 
+// Each level its own arrangement, the same on every run (and the game's own random draws
+// stay untouched).
+unsigned seedOf(const TrackExtent& t) {
+    return 7u + static_cast<unsigned>(std::lround(t.lastX() * 10)) * 31u +
+           static_cast<unsigned>(std::lround(std::fabs(t.lowestFloor()) * 10));
+}
+
 struct Plan {
     const TrackExtent& track;
     SceneryBatch& batch;
-    Rng rng{7};
+    Rng rng;
     float nearFrom, nearTo, farFrom, farTo;
     float clear;  // nothing stands closer to the track's middle than this (z)
 
     explicit Plan(const TrackExtent& t, SceneryBatch& b)
-        : track(t), batch(b), nearFrom(t.firstX() - kNearMargin), nearTo(t.lastX() + kNearMargin),
+        : track(t), batch(b), rng(seedOf(t)), nearFrom(t.firstX() - kNearMargin), nearTo(t.lastX() + kNearMargin),
           farFrom(t.firstX() - kFarMargin), farTo(t.lastX() + kFarMargin), clear(t.depth() / 2 + 1.5f) {}
 
     // The ground under a point of the backdrop: in front of the track its floor, so the
@@ -114,7 +121,7 @@ void snow(Plan& p) {
     const std::vector<float> rows = groundRows(p.track.depth());
     // Behind the track the slope climbs gently toward the mountains.
     auto height = [&p](float x, float z) {
-        const float rise = std::max(0.0f, z - 25.0f) * 0.05f;
+        const float rise = std::max(0.0f, z - 25.0f) * 0.025f;
         const float bumps = std::clamp((std::fabs(z) - 6.0f) / 40.0f, 0.0f, 1.0f) * 1.5f;
         return p.groundAt(x, z) - 0.05f + rise + bumps * swell(x, z);
     };
@@ -142,8 +149,8 @@ void snow(Plan& p) {
         addPine(p.batch, ground(x, z), p.rng.range(10.0f, 16.0f), p.rng);
     }
     for (float x = p.farFrom; x < p.farTo; x += p.rng.range(60.0f, 110.0f)) {
-        const float z = p.rng.range(230.0f, 420.0f);
-        addMountain(p.batch, ground(x, z) - Vector3{0, 4, 0}, p.rng.range(70.0f, 150.0f), p.rng.range(45.0f, 95.0f), p.rng);
+        const float z = p.rng.range(320.0f, 520.0f);
+        addMountain(p.batch, ground(x, z) - Vector3{0, 4, 0}, p.rng.range(80.0f, 160.0f), p.rng.range(40.0f, 75.0f), p.rng);
     }
 }
 
@@ -171,7 +178,7 @@ void ship(Plan& p) {
         const float underTrack = -t.depth() / 2 + 0.1f, shadowFrom = t.depth() / 2 + 0.2f,
                     shadowTo = t.depth() / 2 + kShadowWidth;
         auto strip = [&](float za, float zb, float ya, float yb, Color c) {
-            p.batch.meshAt(x, c).addPolygon({{x, ya, za}, {x1, yb, za}, {x1, yb, zb}, {x, ya, zb}}, Vector3::up());
+            p.batch.meshAt(x, (za + zb) / 2, c).addPolygon({{x, ya, za}, {x1, yb, za}, {x1, yb, zb}, {x, ya, zb}}, Vector3::up());
         };
         strip(nearSide, underTrack, n0, n1, deckPaint);
         strip(shadowFrom, shadowTo, y0, y1, shade(deckPaint, kShadowShade));
@@ -179,20 +186,20 @@ void ship(Plan& p) {
         for (const auto& [z, top0, top1] : {std::tuple{nearSide, n0, n1}, std::tuple{farSide, y0, y1}}) {
             const Vector3 out{0, 0, z < 0 ? -1.0f : 1.0f};
             const float band = water + 1.2f;
-            p.batch.meshAt(x, hullTop).addPolygon({{x, top0, z}, {x1, top1, z}, {x1, band, z}, {x, band, z}}, out);
-            p.batch.meshAt(x, hullBottom).addPolygon({{x, band, z}, {x1, band, z}, {x1, water - 0.5f, z}, {x, water - 0.5f, z}}, out);
+            p.batch.meshAt(x, z, hullTop).addPolygon({{x, top0, z}, {x1, top1, z}, {x1, band, z}, {x, band, z}}, out);
+            p.batch.meshAt(x, z, hullBottom).addPolygon({{x, band, z}, {x1, band, z}, {x1, water - 0.5f, z}, {x, water - 0.5f, z}}, out);
             const float fz = z + out.z * 0.6f;
-            p.batch.meshAt(x, foam).addPolygon({{x, water + 0.12f, z}, {x1, water + 0.12f, z}, {x1, water + 0.12f, fz}, {x, water + 0.12f, fz}},
+            p.batch.meshAt(x, z, foam).addPolygon({{x, water + 0.12f, z}, {x1, water + 0.12f, z}, {x1, water + 0.12f, fz}, {x, water + 0.12f, fz}},
                                                Vector3::up());
         }
     }
     // Stern and bow close the hull.
     const float sternDeck = deck(stern), bowDeck = deck(bow);
     for (const auto& [x, y, out] : {std::tuple{stern, sternDeck, -1.0f}, std::tuple{bow, bowDeck, 1.0f}}) {
-        p.batch.meshAt(x, hullTop).addPolygon({{x, y, nearSide}, {x, y, farSide}, {x, water + 1.2f, farSide}, {x, water + 1.2f, nearSide}},
+        p.batch.meshAt(x, 0, hullTop).addPolygon({{x, y, nearSide}, {x, y, farSide}, {x, water + 1.2f, farSide}, {x, water + 1.2f, nearSide}},
                                               {out, 0, 0});
     }
-    p.batch.meshAt(bow, hullTop)
+    p.batch.meshAt(bow, 0, hullTop)
         .addPolygon({{bow, bowDeck, nearSide}, {bow, bowDeck, farSide}, {bow + 18, bowDeck + 1.5f, (nearSide + farSide) / 2}}, Vector3::up());
 
     addRailing(p.batch, stern, bow, farSide - 0.4f, deck, hex(0xf2f2f2));

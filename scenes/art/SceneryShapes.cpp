@@ -83,7 +83,7 @@ void addBlock(SceneryBatch& batch, Vector3 at, Vector3 size, Color color, float 
 }
 
 void addGable(SceneryBatch& batch, Vector3 at, Vector3 size, Color color) {
-    Mesh& m = batch.meshAt(at.x, color);
+    Mesh& m = batch.meshAt(at.x, at.z, color);
     const float x0 = at.x - size.x / 2, x1 = at.x + size.x / 2, z0 = at.z - size.z / 2, z1 = at.z + size.z / 2;
     const float y0 = at.y, y1 = at.y + size.y;
     m.addPolygon({{x0, y0, z0}, {x1, y0, z0}, {x1, y1, at.z}, {x0, y1, at.z}}, {0, 1, -1});
@@ -108,13 +108,13 @@ void addMesa(SceneryBatch& batch, Vector3 base, float width, float height, Rng& 
 
 void addRock(SceneryBatch& batch, Vector3 base, float size, Rng& rng) {
     const Quaternion turn = Quaternion::euler(rng.range(-15, 15), rng.range(0, 360), rng.range(-15, 15));
-    const Color c = shade(hex(rng.pick(2) ? 0x9a6444 : 0x845438), variant(rng));
+    const Color c = hex(rng.pick(2) ? 0x9a6444 : 0x845438);
     batch.add(unitSphere(), base + Vector3{0, size * 0.3f, 0}, turn,
               {size * rng.range(0.9f, 1.4f), size * rng.range(0.55f, 0.9f), size * rng.range(0.7f, 1.1f)}, c);
 }
 
 void addCactus(SceneryBatch& batch, Vector3 base, float height, Rng& rng) {
-    const Color green = shade(hex(0x4c7a36), variant(rng));
+    const Color green = hex(rng.pick(2) ? 0x4c7a36 : 0x41692e);
     const float r = height * 0.075f;
     batch.add(unitPost(6), base, {2 * r, height, 2 * r}, green);
     batch.add(unitSphere(), base + Vector3{0, height, 0}, {r, r * 0.8f, r}, green);
@@ -133,7 +133,7 @@ void addCactus(SceneryBatch& batch, Vector3 base, float height, Rng& rng) {
 // ---- snow
 
 void addPine(SceneryBatch& batch, Vector3 base, float height, Rng& rng) {
-    const Color needles = shade(hex(rng.pick(2) ? 0x1f5136 : 0x2a5f3c), variant(rng));
+    const Color needles = hex(rng.pick(2) ? 0x1f5136 : 0x2a5f3c);
     const Color snow = hex(0xf2f6fb);
     const float w = height * rng.range(0.26f, 0.34f);
     batch.add(unitPost(5), base, {w * 0.25f, height * 0.3f, w * 0.25f}, hex(0x5a3d2a));

@@ -12,25 +12,11 @@ namespace {
 constexpr float kNone = std::numeric_limits<float>::max();
 constexpr float kDeepestBelowTop = 3.0f;  // a tall piece does not drag the ground down with it
 constexpr float kThinnest = 0.6f;         // metres of solid that count as ground under the track
+constexpr float kLongest = 3000.0f;       // metres of track the backdrop follows
 
 }  // namespace
 
 namespace {
-
-// Where the vertical line at x crosses the outline: its highest and lowest points there.
-bool span(const std::vector<Vector2>& outline, float x, float* top, float* bottom) {
-    bool hit = false;
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-        const Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
-        if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
-        const float y = a.x == b.x ? std::max(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-        const float yLow = a.x == b.x ? std::min(a.y, b.y) : y;
-        *top = hit ? std::max(*top, y) : y;
-        *bottom = hit ? std::min(*bottom, yLow) : yLow;
-        hit = true;
-    }
-    return hit;
-}
 
 // Fills the stretches marked kNone from the lower of their nearest marked neighbours.
 void fillGaps(std::vector<float>& line, const std::vector<float>& from) {
@@ -65,8 +51,15 @@ TrackExtent::TrackExtent(const std::vector<std::vector<Vector2>>& outlines, floa
             lastX_ = std::max(lastX_, p.x);
         }
     if (firstX_ > lastX_) firstX_ = lastX_ = 0;
+    // A hostile file may spread its pieces over kilometres; the backdrop covers a long level
+    // and stops there.
+    lastX_ = std::min(lastX_, firstX_ + kLongest);
     const int bins = static_cast<int>(std::ceil((lastX_ - firstX_) / kStep)) + 1;
+    constexpr int kSamplesPerBin = 4;
+    const float ds = kStep / kSamplesPerBin;
+    const int samples = bins * kSamplesPerBin;
     std::vector<float> bottom(bins, kNone), top(bins, kNone);
+    std::vector<float> high(samples), low(samples);
     for (const auto& outline : outlines) {
         if (outline.size() < 3) continue;
         float minX = kNone, maxX = -kNone;
@@ -74,22 +67,29 @@ TrackExtent::TrackExtent(const std::vector<std::vector<Vector2>>& outlines, floa
             minX = std::min(minX, p.x);
             maxX = std::max(maxX, p.x);
         }
-        const int from = std::clamp(static_cast<int>(std::floor((minX - firstX_) / kStep)), 0, bins - 1);
-        const int to = std::clamp(static_cast<int>(std::floor((maxX - firstX_) / kStep)), 0, bins - 1);
-        for (int i = from; i <= to; ++i) {
-            const float x0 = std::max(minX, firstX_ + i * kStep), x1 = std::min(maxX, firstX_ + (i + 1) * kStep);
-            float lowTop = kNone, low = kNone;
-            for (int k = 0; k <= 4; ++k) {
-                float t = 0, b = 0;
-                if (!span(outline, x0 + (x1 - x0) * static_cast<float>(k) / 4, &t, &b)) continue;
-                // Planks, seesaws and thin ledges bridge gaps; the ground goes under them.
-                if (t - b < kThinnest) continue;
-                lowTop = std::min(lowTop, t);
-                low = std::min(low, std::max(b, t - kDeepestBelowTop));
+        const int first = std::max(0, static_cast<int>(std::ceil((minX - firstX_) / ds)));
+        const int last = std::min(samples - 1, static_cast<int>(std::floor((maxX - firstX_) / ds)));
+        if (first > last) continue;
+        std::fill(high.begin() + first, high.begin() + last + 1, -kNone);
+        std::fill(low.begin() + first, low.begin() + last + 1, kNone);
+        // Where each edge crosses the sample lines: the outline's highest and lowest points there.
+        for (std::size_t e = 0; e < outline.size(); ++e) {
+            const Vector2 a = outline[e], b = outline[(e + 1) % outline.size()];
+            const int from = std::max(first, static_cast<int>(std::ceil((std::min(a.x, b.x) - firstX_) / ds)));
+            const int to = std::min(last, static_cast<int>(std::floor((std::max(a.x, b.x) - firstX_) / ds)));
+            for (int k = from; k <= to; ++k) {
+                const float x = firstX_ + k * ds;
+                const float y = a.x == b.x ? a.y : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                high[k] = std::max({high[k], y, a.x == b.x ? b.y : y});
+                low[k] = std::min({low[k], y, a.x == b.x ? b.y : y});
             }
-            if (lowTop == kNone) continue;
-            top[i] = std::min(top[i], lowTop);
-            bottom[i] = std::min(bottom[i], low);
+        }
+        for (int k = first; k <= last; ++k) {
+            // Planks, seesaws and thin ledges bridge gaps; the ground goes under them.
+            if (high[k] - low[k] < kThinnest) continue;
+            const int i = k / kSamplesPerBin;
+            top[i] = std::min(top[i], high[k]);
+            bottom[i] = std::min(bottom[i], std::max(low[k], high[k] - kDeepestBelowTop));
         }
     }
     floor_ = bottom;

@@ -30,7 +30,7 @@ Color darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 // A track piece's sides are a shade of its colour and its riding surface the colour itself,
 // so the track reads as a lit band against the ground and sky behind it.
-constexpr float kTrackSideShade = 0.6f;
+constexpr float kTrackSideShade = 0.48f;
 constexpr float kTrackSkin = 0.22f;  // metres
 
 // Bands under the upward-facing edges of an outline (a closed polygon, or with `closed`

@@ -14,6 +14,7 @@ void LevelLook::OnEnable() {
     applyEnvironment(environment);
     look.fog = fog;
     look.fogColor = fogColor;
+    if (track && !scenery_) scenery_ = addScenery(gameObject(), environment, *track);
 }
 
 }  // namespace scenes
