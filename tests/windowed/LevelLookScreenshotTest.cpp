@@ -3,10 +3,6 @@
 // whatever lies under them, and the backdrop shows the environment's own scenery.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/Files.h"
+#include "tests/support/GameScript.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -35,15 +32,15 @@ double luminance(Rgb c) {
 // The contrast ratio of two luminances: 1 (the same) to 21 (black on white).
 double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
+// Measures on a screenshot, x and y from its top left.
 struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;  // top row first
+    const Screenshot& shot;
 
     Rgb at(int x, int y) const {
-        const unsigned char* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+        const unsigned char* p = shot.at(x, y);
         return {p[0], p[1], p[2]};
     }
-    // The median luminance of a rectangle (x, y from the top left), robust to a stray prop.
+    // The median luminance of a rectangle, robust to a stray prop.
     double medianLuminance(int x0, int y0, int x1, int y1) const {
         std::vector<double> l;
         for (int y = y0; y < y1; ++y)
@@ -60,32 +57,23 @@ struct Picture {
     int count(int y0, int y1, const std::function<bool(Rgb)>& match) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < width; ++x) n += match(at(x, y)) ? 1 : 0;
+            for (int x = 0; x < shot.w; ++x) n += match(at(x, y)) ? 1 : 0;
         return n;
     }
 };
 
-Picture renderStart(const TempDir& dir, const std::string& level) {
+// Renders the first frames of a level and returns the picture's file.
+std::string renderStart(const TempDir& dir, const std::string& level) {
     std::string name = level;
     std::replace(name.begin(), name.end(), '/', '-');
     const std::string png = (dir / (name + ".png")).string();
     const std::string log = (dir / (name + ".log")).string();
     // No consent form and no test banner over the picture.
     const std::string command = "FLIPSIDE_CONSENT_REQUIRED=0 FLIPSIDE_TEST_ADS=off " + std::string(FLIPSIDE_BINARY) +
-                                " --screenshot " + png + " --frames 40 --level " + level +
-                                " --data-dir " + (dir / name).string() + " > " + log + " 2>&1";
-    Picture shot;
-    const int rc = std::system(command.c_str());
-    EXPECT_EQ(rc, 0) << command << "\n" << readFile(log);
-    int channels = 0;
-    unsigned char* data = stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 3);
-    if (!data) {
-        ADD_FAILURE() << "no picture at " << png;
-        return shot;
-    }
-    shot.rgb.assign(data, data + static_cast<std::size_t>(shot.width) * shot.height * 3);
-    stbi_image_free(data);
-    return shot;
+                                " --screenshot " + png + " --frames 40 --level " + level + " --data-dir " +
+                                (dir / name).string() + " > " + log + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n" << readFile(log);
+    return png;
 }
 
 struct Environment {
@@ -108,9 +96,11 @@ class LevelLookScreenshot : public ::testing::TestWithParam<Environment> {};
 TEST_P(LevelLookScreenshot, TrackControlsAndSceneryStandOut) {
     TempDir dir;
     const Environment& env = GetParam();
-    const Picture shot = renderStart(dir, env.level);
-    ASSERT_EQ(shot.width, 1280);
-    ASSERT_EQ(shot.height, 720);
+    const Screenshot png(renderStart(dir, env.level));
+    ASSERT_NE(png.rgb, nullptr) << "no picture of " << env.level;
+    ASSERT_EQ(png.w, 1280);
+    ASSERT_EQ(png.h, 720);
+    const Picture shot{png};
     // At the start the bike stands in the middle; the track's lit side is the band under it,
     // its riding surface left of the bike, and the sky above the top bar.
     const double sky = shot.medianLuminance(300, 0, 980, 24);
