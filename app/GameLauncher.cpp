@@ -7,9 +7,11 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "app/LaunchTimes.h"
 #include "app/OptionParser.h"
 #include "app/UiScript.h"
 #include "app/WindowedGame.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -20,6 +22,7 @@
 #include "menu/MainmenuController.h"
 #include "profile/PictureQualitySetting.h"
 #include "profile/SaveWarning.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/builders/GameScenes.h"
 #include "scenes/readers/AssetFile.h"
 #include "sdk/SdkDataDir.h"
@@ -95,6 +98,11 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     sdk::useDataDir(dataDir);  // analytics and the device id live beside the profile
     sdk::useTestAdverts();     // after the data folder: its ad-settings.json is read
     engine::Engine engine;
+    // The sound device opens on a worker once the window is up (runWindowed); the clips are
+    // made on another as soon as it plays, never when there is no device.
+    engine::Audio::system().deferOpening();
+    const auto clips = scenes::SynthClips::all();
+    engine::Audio::system().makeAheadWhenAudible({clips.begin(), clips.end()});
     PictureQualitySetting::apply();
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
@@ -110,6 +118,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     };
     try {
         engine.tick(0);
+        launch_times::mark("first scene built");
     } catch (const std::exception& e) {
         err << "flipside: " << e.what() << "\n";
         return 1;

@@ -51,6 +51,17 @@ inline constexpr std::string_view PictureQuality = "PictureQuality";
 // Settings: music and sound effects, 1 on (also when missing), 0 off.
 inline constexpr std::string_view Music = "Music";
 inline constexpr std::string_view Sound = "Sound";
+// Settings: the ghost of the level's best run rides along, 1 on (also when missing), 0 off.
+inline constexpr std::string_view Ghost = "Ghost";
+
+// A level's records, per environment level, with n the level number (index + 1) and E the
+// environment's name ("Desert", "Snow", "Ship"): E + "_" + n + "_BestTime" (float, the fastest
+// finish in seconds; missing or 0: never finished), E + "_" + n + "_BestFlips" (integer, the most
+// flips, front and back, in one finished run) and E + "_" + n + "_Medal" (integer, the best medal
+// won: 0 none, 1 bronze, 2 silver, 3 gold). Empty for a stage without levels (versus).
+std::string bestTime(int stage, int levelIndex);
+std::string bestFlips(int stage, int levelIndex);
+std::string medal(int stage, int levelIndex);
 
 // Ownership: "Bike" + b + "Purchased".
 std::string bikePurchased(int bike);
