@@ -1,7 +1,8 @@
 #pragma once
 // LevelLook: on a level object; when the level is activated, the sky, light and fog distances
 // take the look of its environment, and the first time its backdrop is built (only the level
-// being ridden pays for its scenery). Fog on or off and its colour are the race controller's.
+// being ridden pays for its scenery, and a headless ride builds none). Fog on or off and its
+// colour are the race controller's.
 #include <optional>
 
 #include "engine/core/Component.h"

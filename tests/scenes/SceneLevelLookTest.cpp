@@ -1,12 +1,13 @@
-// Every shipped level's backdrop: built only when the level is ridden, drawn only (nothing in
-// it collides), laid along the whole track whatever its length, in a few meshes, and with the
-// sky of its environment.
+// Every shipped level's backdrop: built only when the level is ridden in a window, drawn only
+// (nothing in it collides), laid along the whole track whatever its length, in a few meshes,
+// and with the sky of its environment.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "scenes/art/EnvironmentLook.h"
 #include "scenes/builders/LevelBuilder.h"
 #include "scenes/builders/LevelLook.h"
@@ -62,14 +64,33 @@ std::pair<float, float> trackSpan(GameObject* level, GameObject* scenery) {
     return {lo, hi};
 }
 
+// Stands in for a window: the scene is drawn (nowhere), so levels build their backdrops.
+class DrawingBackend : public engine::RenderBackend {
+public:
+    const char* name() const override { return "test drawing"; }
+    int width() const override { return 1280; }
+    int height() const override { return 720; }
+    void draw(const engine::RenderFrame&) override {}
+};
+
 class SceneLevelLook : public ::testing::Test {
 protected:
     void SetUp() override { engine::Debug::setEcho(false); }
+    void draw() { engine_.subsystem<engine::RenderSystem>().setBackend(std::make_unique<DrawingBackend>()); }
     engine::Prefs::Scope profile_{engine::PrefStore::openInMemory()};
     engine::Engine engine_;
 };
 
+TEST_F(SceneLevelLook, AHeadlessRideBuildsNoBackdrop) {
+    GameObject* level = buildLevel("desert/1");
+    level->setActive(false);
+    level->setActive(true);
+    EXPECT_EQ(level->getComponent<LevelLook>()->scenery(), nullptr);
+    EXPECT_EQ(engine::RenderSettings::current().skyTopColor, lookOf(Environment::Desert).skyTop) << "it keeps its sky";
+}
+
 TEST_F(SceneLevelLook, EveryShippedLevelGetsItsBackdropWhenRiddenAlongItsWholeTrack) {
+    draw();
     const std::vector<std::string> levels = shippedLevels();
     ASSERT_GE(levels.size(), 36u) << "ten levels of each environment and the versus levels";
     for (const std::string& name : levels) {
