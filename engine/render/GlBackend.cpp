@@ -412,15 +412,25 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
     use(plain);
     glActiveTexture(GL_TEXTURE0);
 
-    // See-through surfaces go far to near, after everything solid.
+    // See-through surfaces go far to near, after everything solid. Solid ones go near to far
+    // by the middle of their bounds, so the depth test skips what a nearer one already hides
+    // (a software renderer then shades far fewer pixels of a deep backdrop).
     std::vector<const MeshDraw*> order;
     for (const MeshDraw& d : f.meshes)
         if ((d.material->color.a < 0.999f) == translucent) order.push_back(&d);
+    const Vector3 eye = f.camera.position;
     if (translucent) {
-        const Vector3 eye = f.camera.position;
         std::sort(order.begin(), order.end(), [&](const MeshDraw* a, const MeshDraw* b) {
             return (a->model.translation() - eye).sqrMagnitude() > (b->model.translation() - eye).sqrMagnitude();
         });
+    } else {
+        std::vector<std::pair<float, const MeshDraw*>> byDistance;
+        byDistance.reserve(order.size());
+        for (const MeshDraw* d : order)
+            byDistance.emplace_back((d->model.multiplyPoint(d->mesh->bounds().center()) - eye).sqrMagnitude(), d);
+        std::stable_sort(byDistance.begin(), byDistance.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = byDistance[i].second;
     }
     float normal[9];
     for (const MeshDraw* d : order) {
