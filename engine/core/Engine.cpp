@@ -97,6 +97,9 @@ void Engine::tick(float realDt) {
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
         for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->beginFixedStep(static_cast<float>(step));
+        // A component switched on during the last step (a trigger starting a lift) takes part
+        // in this one, also when a long frame runs several steps before its update.
+        runStarts();
         forEachLive([](Component* c) { c->FixedUpdate(); });
         for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(static_cast<float>(step));
         clock_.inFixedStep = false;
