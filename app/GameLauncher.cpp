@@ -10,6 +10,7 @@
 #include "app/OptionParser.h"
 #include "app/UiScript.h"
 #include "app/WindowedGame.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "engine/prefs/Prefs.h"
 #include "harness/RideInputScript.h"
 #include "menu/MainmenuController.h"
+#include "profile/GameSettings.h"
 #include "profile/PictureQualitySetting.h"
 #include "profile/SaveWarning.h"
 #include "scenes/builders/GameScenes.h"
@@ -96,6 +98,13 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     sdk::useTestAdverts();     // after the data folder: its ad-settings.json is read
     engine::Engine engine;
     PictureQualitySetting::apply();
+    GameSettings::apply();  // volumes, stick dead zone, key bindings
+    window.fullscreen = window.fullscreen || GameSettings::fullscreen();
+    window.vsync = GameSettings::vsync();
+    // In the background the game goes quiet (a ride also pauses itself, race/RacePauseKeys).
+    engine.subsystem<engine::InputSystem>().onFocusChanged([](bool focused) {
+        engine::Audio::system().setBackgroundMuted(!focused && GameSettings::pauseOnFocusLoss());
+    });
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
     scenes::registerGameScenes(scenesOptions);

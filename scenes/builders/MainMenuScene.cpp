@@ -26,6 +26,7 @@
 #include "scenes/builders/MenuPlaceholderScreens.h"
 #include "scenes/builders/MenuWidgets.h"
 #include "scenes/builders/ProgressScreens.h"
+#include "scenes/builders/SettingScreen.h"
 #include "scenes/builders/GameplayScene.h"
 #include "scenes/readers/AssetFile.h"
 #include "scenes/readers/LevelSummary.h"
@@ -309,6 +310,7 @@ GameObject* musicObject() {
     auto* source = music->addComponent<AudioSource>();
     source->setClip(SynthClips::menuMusic());
     source->setLoop(true);
+    source->setGroup(AudioGroup::Music);  // the settings' music volume
     source->setVolume(0.5f);
     source->setPlayOnAwake(true);
     music->addComponent<SoundController>();

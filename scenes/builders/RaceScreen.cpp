@@ -10,10 +10,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "race/GameController1.h"
+#include "engine/ui/UiNavigation.h"
 #include "race/GameEnd.h"
+#include "race/HideUnderPanels.h"
+#include "race/RacePauseKeys.h"
 #include "race/RaceCountdown.h"
 #include "race/UnlockCompleteItem.h"
 #include "race/WorldRank.h"
+#include "scenes/builders/ControlsHelpPanel.h"
 #include "scenes/builders/ProgressPopups.h"
 #include "services/Adscaller.h"
 
@@ -57,10 +61,11 @@ void control(GameObject* parent, const char* name, Vector2 anchor, Vector2 offse
     rt->anchoredPosition = offset;
     rt->sizeDelta = {170, 170};
     auto* img = o->addComponent<Image>();
-    img->color = Color{1, 1, 1, 0.28f};
     auto* button = o->addComponent<AxisTouchButton>();
     button->axis = axis;
     button->value = value;
+    button->highlight = img;  // lit while held, by a finger, a key or the pad
+    img->color = button->normalColor;
     GameObject* text = uiObject("label", o);
     text->getComponent<RectTransform>()->stretch();
     addText(text, caption, 40, Color{1, 1, 1, 0.85f});
@@ -194,6 +199,8 @@ void buildPausePanel(GameController1& c, GameObject* canvas) {
     c.musicOff = button(box, "music off", "MUSIC: OFF", {180, 0}, [race] { race->MusicOn(); }, {300, 90})->gameObject();
     c.musicOff->setActive(false);
     c.pauseScreen->addComponent<Adscaller>()->type = Adscaller::Type::RectBanner;
+    // The keys and a pad move between its buttons (Esc and P resume, race/RacePauseKeys).
+    c.pauseScreen->addComponent<UiNavigationArea>();
 }
 
 // The reward panels (rank-up, item unlock), the cash pop-ups, the in-app offer and loading.
@@ -233,6 +240,15 @@ void buildRaceScreen(GameController1& c) {
     buildRideEndPanels(c, canvas);
     buildPausePanel(c, canvas);
     buildRewardAndOfferPanels(c, canvas);
+    buildControlsHelp(canvas);
+    c.gameObject()->addComponent<RacePauseKeys>()->race = &c;
+    // The crash line goes out of sight under any panel.
+    auto* cover = canvas->addComponent<HideUnderPanels>();
+    cover->target = c.crashtxt ? c.crashtxt->gameObject() : nullptr;
+    for (const Ref<GameObject>* p : {&c.levelFail, &c.levelComplete, &c.resetPanel, &c.youWin, &c.youLose,
+                                     &c.pauseScreen, &c.worldRank, &c.unlockPopup, &c.noCash, &c.DoubleRewardPopUp,
+                                     &c.loading})
+        cover->panels.push_back(*p);
 }
 
 }  // namespace scenes

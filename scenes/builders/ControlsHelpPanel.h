@@ -1,0 +1,10 @@
+#pragma once
+// The first ride's controls note (race/ControlsHelp) on the race canvas: keys, pad and touch,
+// in a box below the top bar that does not dim or stop the ride.
+#include "engine/core/GameObject.h"
+
+namespace scenes {
+
+void buildControlsHelp(engine::GameObject* canvas);
+
+}  // namespace scenes
