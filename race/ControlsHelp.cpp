@@ -13,8 +13,8 @@ std::string ControlsHelp::keysLine() {
     using KeyBindings::Action;
     const auto name = [](Action a) { return keyName(KeyBindings::key(a)); };
     return "KEYS: " + name(Action::Throttle) + " gas   " + name(Action::Brake) + " brake   " +
-           name(Action::LeanBack) + " / " + name(Action::LeanForward) + " lean   (or the arrows)   " +
-           name(Action::Restart) + " restart   " + name(Action::Pause) + " or Esc pause";
+           name(Action::LeanBack) + " / " + name(Action::LeanForward) + " lean   (or the arrows)\n" +
+           name(Action::Restart) + " restart after a crash   " + name(Action::Pause) + " or Esc pause";
 }
 
 void ControlsHelp::Start() {

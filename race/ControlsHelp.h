@@ -1,8 +1,8 @@
 #pragma once
 // ControlsHelp: the first ride's note of the controls (keys as bound, the pad, the on-screen
 // buttons). It shows once, at the start of the first ride ("ControlsHelpShown" in the
-// profile), over the race without stopping it, and goes away after kShowSeconds or when the
-// player presses its button.
+// profile), below the bike without stopping the ride, and goes away after kShowSeconds or when
+// the player presses its button.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -13,10 +13,10 @@ class ControlsHelp : public engine::Component {
 public:
     static constexpr float kShowSeconds = 10;  // real seconds, so a paused ride keeps it up
 
-    // Scene-set: the line that names the keyboard's keys.
+    // Scene-set: the two lines that name the keyboard's keys.
     engine::Ref<engine::Text> keysText;
 
-    // What keysText shows: the bound keys of the riding actions.
+    // What keysText shows: the bound keys of the riding actions, in two lines.
     static std::string keysLine();
 
     void Start() override;

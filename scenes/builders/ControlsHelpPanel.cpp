@@ -12,16 +12,16 @@ namespace scenes {
 void buildControlsHelp(GameObject* canvas) {
     // The component starts once its widgets are in place.
     LifecycleBatch batch;
-    Image* box = createImage(canvas, "controls help", {0, 230}, {1500, 330}, Color{0.06f, 0.08f, 0.14f, 0.85f});
+    // Between the corner controls, under the bike: the ride stays in view.
+    Image* box = createImage(canvas, "controls help", {0, 0}, {900, 260}, Color{0.06f, 0.08f, 0.14f, 0.85f});
+    box->rectTransform()->anchorAt({0.5f, 0});
+    box->rectTransform()->anchoredPosition = {0, 150};
     box->raycastTarget = false;
     auto* help = box->gameObject()->addComponent<ControlsHelp>();
-    label(box, "title", "CONTROLS", 44, {0, 120}, {1400, 60}, Color::fromHex(0xffd966), TextAnchor::MiddleCenter, true);
-    help->keysText = label(box, "keys", ControlsHelp::keysLine(), kSmallText, {0, 55}, {1440, 44});
-    label(box, "pad", "PAD: right trigger gas   left trigger brake   left stick lean   START pause", kSmallText,
-          {0, 5}, {1440, 44});
-    label(box, "touch", "TOUCH: GAS and BRAKE in the bottom corners, < and > lean, II pauses", kSmallText, {0, -45},
-          {1440, 44});
-    button(box, "got it", "GOT IT", {0, -115}, {260, 70}, kPrimary, [help] { help->Close(); }, 32);
+    help->keysText = label(box, "keys", ControlsHelp::keysLine(), kSmallText, {0, 72}, {860, 80});
+    label(box, "pad", "PAD: triggers gas and brake, left stick lean, START pause", kSmallText, {0, 7}, {860, 40});
+    label(box, "touch", "TOUCH: GAS and BRAKE buttons, < and > lean, II pause", kSmallText, {0, -35}, {860, 40});
+    button(box, "got it", "GOT IT", {0, -95}, {220, 56}, kPrimary, [help] { help->Close(); }, 28);
 }
 
 }  // namespace scenes

@@ -1,6 +1,6 @@
 #pragma once
 // The first ride's controls note (race/ControlsHelp) on the race canvas: keys, pad and touch,
-// in a box below the top bar that does not dim or stop the ride.
+// in a box at the bottom between the corner controls that does not dim or stop the ride.
 #include "engine/core/GameObject.h"
 
 namespace scenes {
