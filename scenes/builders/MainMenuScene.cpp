@@ -261,7 +261,7 @@ GameObject* dailyRewardPanel(GameObject* canvas) {
 GameObject* welcomeBack(GameObject* canvas, MainmenuController& menu) {
     MainmenuController* m = &menu;
     GameObject* box = popup(canvas, "WelcomeBack", "WELCOME BACK");
-    label(box, "Message", "Good to see you again, rider. Your daily reward may be waiting.", kBodyText, {0, 40},
+    label(box, "Message", "Good to see you again, rider. Your daily reward is waiting.", kBodyText, {0, 40},
           {900, 140}, kTextDim);
     button(box, "Reward", "DAILY REWARD", {-200, -170}, {340, 110}, kPrimary, [m] {
         m->ClosePopup();
