@@ -6,6 +6,7 @@
 #include "profile/GameSettings.h"
 #include "profile/KeyBindings.h"
 #include "race/GameController1.h"
+#include "services/DialogBox.h"
 
 using namespace engine;
 
@@ -35,6 +36,9 @@ void RacePauseKeys::Update() {
     const bool pressed =
         Input::getKeyDown(KeyCode::Escape) || Input::getKeyDown(KeyBindings::key(KeyBindings::Action::Pause));
     if (!pressed) return;
+    // A pop-up over the race (the bike reset's note) takes Esc itself.
+    for (GameObject* o : GameObject::allLoaded(false))
+        if (o->getComponent<DialogBox>()) return;
     if (shown(r->pauseScreen)) r->ResumeButton();
     else if (canPause()) r->PauseButton();
 }
