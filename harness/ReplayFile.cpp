@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,6 +28,19 @@ std::string hex(std::uint64_t v) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
     return text;
+}
+
+// What a level file says that no ride depends on: its one-line idea and its medal times. Editing
+// them keeps the level's version, so the recorded rides of it stay current.
+constexpr const char* kFieldsARideIgnores[] = {"idea", "medals"};
+
+std::uint64_t fnv1a(const std::string& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
 bool sameControls(const InputSegment& a, const InputSegment& b) {
@@ -176,12 +191,14 @@ std::string levelVersionOf(const std::string& level) {
     if (!scenes::validLevelName(level)) return "";
     std::ifstream in(scenes::assetsDir() + "/levels/" + level + ".json", std::ios::binary);
     if (!in) return "";
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (char c; in.get(c);) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return hex(h);
+    return levelVersionOfText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+std::string levelVersionOfText(const std::string& text) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return hex(fnv1a(text));
+    for (const char* field : kFieldsARideIgnores) doc.erase(field);
+    return hex(fnv1a(doc.dump()));
 }
 
 Replay loadReplay(const std::string& path) {

@@ -12,7 +12,7 @@
 //   25 none
 //   check 50 0d1e2f3a4b5c6d7e
 //
-// `version` is a hash of the level file it was ridden on and each `check` the hash of the bike's
+// `version` is a hash of the level it was ridden on (what of its file a ride depends on) and each `check` the hash of the bike's
 // state after that many steps (one a second), so a playback that goes another way says where.
 // Files of version 1 have neither and still play.
 #include <cstdint>
@@ -64,8 +64,12 @@ Replay loadReplay(const std::string& path);
 // Throws std::runtime_error when the file cannot be written.
 void saveReplay(const std::string& path, const Replay& replay);
 
-// The version of a level: a hash of its file's bytes as 16 hex digits, empty when it cannot be read.
+// The version of a level, 16 hex digits: a hash of everything in its file a ride depends on (the
+// file without its "idea" and "medals", in one canonical layout, so spacing does not count
+// either); empty when the file cannot be read.
 std::string levelVersionOf(const std::string& level);
+// The same for a level file's text (one that is not JSON hashes as its bytes).
+std::string levelVersionOfText(const std::string& levelFileText);
 
 // "throttle+back", "none": the controls' words as the input scripts write them.
 std::string controlsName(const InputSegment& controls);

@@ -78,9 +78,6 @@ bool setStickDeadzone(int value) {
 bool pauseOnFocusLoss() { return flag(ProfileKeys::PauseOnFocusLoss, true); }
 bool setPauseOnFocusLoss(bool on) { return Prefs::setInt(ProfileKeys::PauseOnFocusLoss, on ? 1 : 0); }
 
-bool ghost() { return flag(ProfileKeys::Ghost, true); }
-bool setGhost(bool on) { return Prefs::setInt(ProfileKeys::Ghost, on ? 1 : 0); }
-
 void setDisplayHook(std::function<void(Display)> hook) { displayHook = std::move(hook); }
 
 void apply() {

@@ -6,7 +6,6 @@
 //   fullscreen and vsync        to the game window, through the hook the app installs
 //   stick dead zone             per cent, 0 to 95, to the input system
 //   pause on focus loss         read by the ride and the app when the window loses focus
-//   ghost                       read by the ride that shows the best run's ghost
 // Each setter stores the value (false when the profile refused the write; the value still
 // applies for this session) and applies it. Values out of range are brought into it.
 // Like every profile accessor, each read goes to the store at the moment of the call.
@@ -33,9 +32,6 @@ bool setStickDeadzone(int percent);
 
 bool pauseOnFocusLoss();
 bool setPauseOnFocusLoss(bool on);
-
-bool ghost();
-bool setGhost(bool on);
 
 // Where the window settings go: the app sets it while a window is open, to put the window in
 // the given state; without one the values are only stored (a headless run has no window).

@@ -23,7 +23,9 @@ const char* kUsage =
     "  flipside-levels check [LEVEL ...]\n"
     "      load each level as the game does and report every problem found (default: all)\n"
     "  flipside-levels record-all [--beam N] [--segment SECONDS] [--max-seconds SECONDS]\n"
-    "      record every Desert, Snow and Ship level's replay again\n";
+    "      record every Desert, Snow and Ship level's replay again\n"
+    "  flipside-levels version [LEVEL ...]\n"
+    "      print each level's version, the hash a replay ridden on it carries (default: all)\n";
 
 struct Options {
     tools::SearchSettings search;
@@ -99,6 +101,17 @@ int main(int argc, char** argv) {
                 }
             std::cout << levels.size() << " levels checked, " << problems << " problems\n";
             return problems ? 1 : 0;
+        }
+        if (args[0] == "version") {
+            levels.assign(args.begin() + 1, args.end());
+            if (levels.empty()) levels = tools::shippedLevels();
+            int unreadable = 0;
+            for (const std::string& level : levels) {
+                const std::string version = harness::levelVersionOf(level);
+                unreadable += version.empty();
+                std::cout << level << " " << (version.empty() ? "(cannot be read)" : version) << "\n";
+            }
+            return unreadable ? 1 : 0;
         }
         const Options o = parseOptions(args, 1, levels);
         if (args[0] == "record" && levels.size() == 1) return record(levels[0], o) ? 0 : 1;

@@ -52,8 +52,17 @@ public:
     bool backgroundMuted() const { return backgroundMuted_; }
     // Global pause: all sound fades out within a few milliseconds and every source keeps
     // its place (isPlaying stays true) until unpaused. For app focus and the menu.
-    void setPaused(bool paused) { mixer_.setPaused(paused); }
+    // The game pause (Engine::pauseGame) holds the sound the same way, on its own: the mix
+    // resumes when neither holds it.
+    void setPaused(bool paused) {
+        paused_ = paused;
+        mixer_.setPaused(paused_ || gamePaused_);
+    }
     bool paused() const { return mixer_.paused(); }
+    void gamePauseChanged(bool paused) override {
+        gamePaused_ = paused;
+        mixer_.setPaused(paused_ || gamePaused_);
+    }
 
     // The listener distances are measured from: the first enabled one, or null.
     AudioListener* listener() const;
@@ -82,6 +91,8 @@ private:
     std::vector<AudioMixer::ParamUpdate> updates_;  // reused every frame
     float groupVolume_[2] = {1.0f, 1.0f};
     bool backgroundMuted_ = false;
+    bool paused_ = false;      // setPaused
+    bool gamePaused_ = false;  // the game pause
 };
 
 namespace Audio {

@@ -12,6 +12,7 @@
 #include "menu/MainmenuController.h"
 #include "menu/SettingsScreen.h"
 #include "profile/GameSettings.h"
+#include "profile/GhostSetting.h"
 #include "profile/KeyBindings.h"
 #include "profile/PictureQualitySetting.h"
 #include "profile/ProfileKeys.h"
@@ -166,7 +167,7 @@ void buildSettingScreen(GameObject* screen, MainmenuController& menu) {
             [](int v) { GameSettings::setStickDeadzone(v); });
     onOffSwitch(screen, settings, "PauseInBackground", "PAUSE IN BACKGROUND", 6, GameSettings::pauseOnFocusLoss,
                 [](bool on) { GameSettings::setPauseOnFocusLoss(on); });
-    onOffSwitch(screen, settings, "Ghost", "GHOST", 7, GameSettings::ghost, [](bool on) { GameSettings::setGhost(on); });
+    onOffSwitch(screen, settings, "Ghost", "GHOST", 7, GhostSetting::ghostOn, [](bool on) { GhostSetting::setGhostOn(on); });
 
     keyRows(screen, settings);
     settings->statusText = label(screen, "KeyStatus", "", kSmallText, {450, rowY(8) + 5}, {1000, 50}, kTextDim);

@@ -212,3 +212,20 @@ TEST_F(AudioSourceTest, DestroyingASourceTakesItOutOfTheMix) {
 }
 
 }  // namespace
+
+TEST_F(AudioSourceTest, TheGamePauseHoldsTheSoundApartFromTheGlobalPause) {
+    AudioSource* s = addSource(constantClip(100000));
+    s->setLoop(true);
+    s->play();
+    mix(100);
+    Engine::current().pauseGame();
+    mix(kGainRampFrames + 8);
+    const float held = s->time();
+    EXPECT_EQ(peak(mix(4096)), 0.0f) << "the game's sound stops while something covers it";
+    EXPECT_EQ(s->time(), held);
+    audio.setPaused(true);
+    audio.setPaused(false);  // e.g. the window regained focus while the advert still shows
+    EXPECT_EQ(peak(mix(4096)), 0.0f) << "the game pause still holds it";
+    Engine::current().resumeGame();
+    EXPECT_NEAR(mix(kGainRampFrames + 16).back(), 0.5f, 1e-6f) << "and the sound goes on where it was";
+}

@@ -60,7 +60,6 @@ const SwitchCase kSwitches[] = {
     {ProfileKeys::Fullscreen, false, GameSettings::fullscreen, GameSettings::setFullscreen},
     {ProfileKeys::Vsync, true, GameSettings::vsync, GameSettings::setVsync},
     {ProfileKeys::PauseOnFocusLoss, true, GameSettings::pauseOnFocusLoss, GameSettings::setPauseOnFocusLoss},
-    {ProfileKeys::Ghost, true, GameSettings::ghost, GameSettings::setGhost},
 };
 
 TEST(ProfileGameSettings, SwitchesStartAtTheirDefaultsAndKeepTheirLastState) {

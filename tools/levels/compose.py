@@ -49,6 +49,7 @@ class Level:
         self.finish_at = None
         self.opponent = name.startswith("versus/")
         self.counter = {}
+        self.medals = None  # kept from the file write() replaces (tools/levels/medals.py sets them)
         # The bike starts on a flat that reaches back behind it.
         self.box(-8.0, self.y, start_flat + 8.0, name="start flat")
         self.x = start_flat
@@ -326,7 +327,10 @@ class Level:
 
     def document(self):
         assert self.finish_at, "a level needs finish()"
-        doc = {"idea": self.idea, "name": self.name, "environment": self.environment, "start": [0.0, r(self.altitude + 0.05)]}
+        doc = {"idea": self.idea}
+        if self.medals:
+            doc["medals"] = self.medals
+        doc.update({"name": self.name, "environment": self.environment, "start": [0.0, r(self.altitude + 0.05)]})
         if self.opponent:
             doc["opponentStart"] = [0.0, r(self.altitude + 0.05)]
         doc["finish"] = self.finish_at
@@ -361,6 +365,9 @@ class Level:
     def write(self):
         path = os.path.join(ASSETS, "levels", self.name + ".json")
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        if self.medals is None and os.path.exists(path):
+            with open(path) as f:
+                self.medals = json.load(f).get("medals")
         with open(path, "w") as f:
             f.write(self.text())
         return path
