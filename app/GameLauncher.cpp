@@ -7,6 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "app/LaunchTimes.h"
 #include "app/OptionParser.h"
 #include "app/UiScript.h"
 #include "app/WindowedGame.h"
@@ -22,6 +23,7 @@
 #include "profile/GameSettings.h"
 #include "profile/PictureQualitySetting.h"
 #include "profile/SaveWarning.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/builders/GameScenes.h"
 #include "scenes/readers/AssetFile.h"
 #include "sdk/SdkDataDir.h"
@@ -97,6 +99,11 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     sdk::useDataDir(dataDir);  // analytics and the device id live beside the profile
     sdk::useTestAdverts();     // after the data folder: its ad-settings.json is read
     engine::Engine engine;
+    // The sound device opens on a worker once the window is up (runWindowed); the clips are
+    // made on another as soon as it plays, never when there is no device.
+    engine::Audio::system().deferOpening();
+    const auto clips = scenes::SynthClips::all();
+    engine::Audio::system().makeAheadWhenAudible({clips.begin(), clips.end()});
     PictureQualitySetting::apply();
     GameSettings::apply();  // volumes, stick dead zone, key bindings
     window.fullscreen = window.fullscreen || GameSettings::fullscreen();
@@ -119,6 +126,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     };
     try {
         engine.tick(0);
+        launch_times::mark("first scene built");
     } catch (const std::exception& e) {
         err << "flipside: " << e.what() << "\n";
         return 1;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/LaunchTimes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
@@ -90,6 +92,8 @@ public:
         const auto start = std::chrono::steady_clock::now();
         session_.window().swap();
         current_.swap = seconds(start, std::chrono::steady_clock::now());
+        if (!shown_) launch_times::mark("first frame shown");
+        shown_ = true;
     }
     void record(bool on) { recording_ = on; }
     // Counts the frame still open, up to now.
@@ -113,6 +117,7 @@ private:
     std::chrono::steady_clock::time_point frameStart_;
     bool started_ = false;
     bool recording_ = false;
+    bool shown_ = false;
 };
 
 int takeScreenshot(engine::Engine& engine, FrameRunner& run, Session& s, const WindowedOptions& o) {
@@ -196,6 +201,9 @@ int runWindowed(const WindowedOptions& o) {
         std::fprintf(stderr, "flipside: cannot draw in this window: %s\n", e.what());
         return 1;
     }
+    launch_times::mark("window open");
+    // SDL's video is up: the sound device may now open beside it, off this thread.
+    engine::Audio::system().openInBackground();
     FrameRunner run(engine, session);
     run.record(o.frameStats);
     // Whatever a frame throws (a level or bike file the loaders could not read, say) ends the
@@ -208,6 +216,6 @@ int runWindowed(const WindowedOptions& o) {
         std::fprintf(stderr, "flipside: %s\n", e.what());
     }
     run.finish();
-    if (o.frameStats) std::fputs(run.stats().report().c_str(), stdout);
+    if (o.frameStats) std::fputs((launch_times::report() + run.stats().report()).c_str(), stdout);
     return code;
 }

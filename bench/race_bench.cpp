@@ -11,7 +11,6 @@
 #include "engine/prefs/Prefs.h"
 #include "harness/RideRunner.h"
 #include "profile/ProfileKeys.h"
-#include "scenes/art/SynthClips.h"
 #include "scenes/builders/GameplayScene.h"
 
 namespace {
@@ -20,7 +19,6 @@ double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 
 void BM_VersusRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     engine::Debug::setEcho(false);
-    scenes::SynthClips::all();
     harness::Replay replay;
     replay.level = "versus/1";
     for (int i = 0; i < 500; ++i) replay.append({true, false, false, false, 0});

@@ -9,7 +9,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "harness/RideRunner.h"
-#include "scenes/art/SynthClips.h"
 
 namespace {
 
@@ -18,7 +17,6 @@ double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 void BM_RideRampSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
-    scenes::SynthClips::all();  // clips are synthesised once per process, not per ride
     double simulated = 0, cpu = 0;
     int substeps = 0;
     for (auto _ : state) {

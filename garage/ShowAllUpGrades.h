@@ -1,6 +1,7 @@
 #pragma once
 // ShowAllUpGrades: on a bike model, shows the part of each category chosen for the browsed bike
-// (the chosen-part keys of BikeUI::mybike) and hides the others; refreshes when enabled.
+// (the chosen-part keys of BikeUI::mybike) and the wheel set it rides on (the best one owned,
+// from the BikeCustomization beside it), and hides the others; refreshes when enabled.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +14,7 @@ class ShowAllUpGrades : public ::engine::Component {
 public:
     // The bike's part models, in part-level order.
     PartModels body, engine, FrontFork, RareFork;
+    PartModels wheels;  // in wheel-set order
 
     void OnEnable() override;
 
@@ -21,4 +23,5 @@ public:
     void ShowEngine(int Index);
     void ShowFrontFork(int Index);
     void ShowRareFork(int Index);
+    void ShowWheels(int Index);
 };

@@ -44,6 +44,19 @@ const char* const kEnvironmentLabels[] = {"DESERT", "SNOW", "SHIP"};
 constexpr float kLevelButtonSize = 200;
 constexpr float kLevelButtonPitch = 250;
 
+// A top-bar text placed by its right edge, `fromRight` in from the screen's right edge.
+Text* rightOfBar(Image* bar, const std::string& name, const std::string& text, int fontSize, Vector2 fromRight,
+                 Vector2 size, Color color, bool bold, TextAnchor align = TextAnchor::MiddleRight) {
+    Text* t = label(bar, name, text, fontSize, {0, 0}, size, color, align, bold);
+    RectTransform* rt = t->rectTransform();
+    rt->anchorAt({1, 0.5f});
+    rt->anchoredPosition = fromRight;
+    return t;
+}
+
+// The top bar keeps its middle free for the top banner (320 x 50 phone points, centred: 960 x 150
+// layout units on a 16:9 screen, 480 either side of the middle): the screen's title sits at the
+// left, the rider's name over rank and cash at the right, both clear of it.
 Text* topBar(GameObject* canvas, MainmenuController& menu) {
     Image* bar = createImage(canvas, "TopBar", {0, 0}, {0, 140}, Color{0.06f, 0.08f, 0.14f, 0.85f});
     RectTransform* rt = bar->rectTransform();
@@ -53,33 +66,21 @@ Text* topBar(GameObject* canvas, MainmenuController& menu) {
     rt->sizeDelta = {0, 140};
     bar->raycastTarget = false;
 
-    Text* title = label(bar, "ScreenName", "main menu", 56, {0, 0}, {700, 100}, kTextLight, TextAnchor::MiddleLeft, true);
+    Text* title = label(bar, "ScreenName", "main menu", 56, {0, 0}, {430, 100}, kTextLight, TextAnchor::MiddleLeft, true);
     title->rectTransform()->anchorAt({0, 0.5f});
-    title->rectTransform()->anchoredPosition = {50, 0};
+    title->rectTransform()->anchoredPosition = {40, 0};
 
-    Text* name = label(bar, "PlayerName", "", kBodyText, {0, 0}, {420, 60}, kTextDim, TextAnchor::MiddleRight);
-    name->rectTransform()->anchorAt({1, 0.5f});
-    name->rectTransform()->anchoredPosition = {-980, 0};
-    menu.myText = name;
-
-    Text* rankLabel = label(bar, "RankLabel", "RANK", kSmallText, {0, 0}, {120, 60}, kTextDim, TextAnchor::MiddleRight);
-    rankLabel->rectTransform()->anchorAt({1, 0.5f});
-    rankLabel->rectTransform()->anchoredPosition = {-700, 0};
-    Text* rank = label(bar, "Rank", "0", 48, {0, 0}, {120, 80}, kTextLight, TextAnchor::MiddleLeft, true);
-    rank->rectTransform()->anchorAt({1, 0.5f});
-    rank->rectTransform()->anchoredPosition = {-560, 0};
-    menu.rank = rank;
+    menu.myText = rightOfBar(bar, "PlayerName", "", kBodyText, {-30, 32}, {440, 56}, kTextDim, false);
+    rightOfBar(bar, "RankLabel", "RANK", kSmallText, {-395, -32}, {75, 56}, kTextDim, false);
+    menu.rank = rightOfBar(bar, "Rank", "0", 40, {-300, -32}, {85, 64}, kTextLight, true, TextAnchor::MiddleLeft);
 
     Image* coin = createSpriteImage(bar, "Coin", MenuArt::coin(), {0, 0});
     coin->rectTransform()->anchorAt({1, 0.5f});
-    coin->rectTransform()->sizeDelta = {64, 64};
-    coin->rectTransform()->anchoredPosition = {-420, 0};
+    coin->rectTransform()->pivot = {0.5f, 0.5f};
+    coin->rectTransform()->sizeDelta = {52, 52};
+    coin->rectTransform()->anchoredPosition = {-260, -32};
     coin->raycastTarget = false;
-    Text* cash = label(bar, "Cash", "0", 48, {0, 0}, {330, 80}, Color::fromHex(0xffd966), TextAnchor::MiddleRight, true);
-    cash->rectTransform()->anchorAt({1, 0.5f});
-    cash->rectTransform()->anchoredPosition = {-30, 0};
-    cash->rectTransform()->pivot = {1, 0.5f};
-    menu.mainCoin = cash;
+    menu.mainCoin = rightOfBar(bar, "Cash", "0", 44, {-30, -32}, {200, 64}, Color::fromHex(0xffd966), true);
     return title;
 }
 

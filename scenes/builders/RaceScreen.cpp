@@ -185,11 +185,16 @@ void buildRideEndPanels(GameController1& c, GameObject* canvas) {
     button(box, "free cash", "+100 (VIDEO)", {0, -70}, [race] { race->OnFreeCash(); }, {320, 70});
 }
 
-// The pause panel with its sound and music switches; a rectangle banner shows while it is open.
+// The pause panel with its sound and music switches; a rectangle banner shows while it is open,
+// in the bottom-left corner (300 x 250 phone points: 900 x 750 layout units on a 16:9 screen,
+// up to 60 short of the middle), so the box keeps to the right of the screen, clear of it.
 void buildPausePanel(GameController1& c, GameObject* canvas) {
     GameController1* race = &c;
     c.pauseScreen = panel(canvas, "pause", "PAUSED", kBlue);
     GameObject* box = boxOf(c.pauseScreen.get());
+    auto* boxRect = box->getComponent<RectTransform>();
+    boxRect->anchorAt({1, 0.5f});
+    boxRect->anchoredPosition = {-60, 0};
     button(box, "resume", "RESUME", {-180, -150}, [race] { race->ResumeButton(); });
     button(box, "home", "HOME", {180, -150}, [race] { race->HomeButton(); });
     c.onButton = button(box, "sound on", "SOUND: ON", {-180, 0}, [race] { race->SoundOff(); }, {300, 90})->gameObject();
@@ -220,8 +225,9 @@ void buildRewardAndOfferPanels(GameController1& c, GameObject* canvas) {
     c.Message = label(box, "message", "Cash added.", 36, {0, 0}, {700, 120});
     button(box, "close", "OK", {0, -140}, [race] { race->CloseNoCash(); });
 
-    // The offer shows with the end panels, above their dimming.
-    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", kPurple, false, {960, 130}, {0, 420}, 44);
+    // The offer shows with the end panels, above their dimming, under their boxes: the top of
+    // the screen is the top banner's.
+    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", kPurple, false, {960, 130}, {0, -400}, 44);
     button(boxOf(c.inappPop.get()), "unlock", "UNLOCK", {355, 0}, [race] { race->UnlockAllGame(); }, {200, 80});
     button(boxOf(c.inappPop.get()), "close", "X", {-430, 0}, [race] { race->CloseInappPopup(); }, {70, 70});
 

@@ -9,29 +9,9 @@
 #include <string>
 
 #include "tests/support/GameScript.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
-
-// Sets variables for the games this test starts, and puts the old values back afterwards.
-class Environment {
-public:
-    explicit Environment(const std::map<std::string, std::string>& values) {
-        for (const auto& [name, value] : values) {
-            const char* old = getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-    }
-    ~Environment() {
-        for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 // Test adverts on (a 1 s rewarded countdown) and consent asked, as on a first run.
 std::map<std::string, std::string> withAdverts(std::map<std::string, std::string> more = {}) {
@@ -60,7 +40,7 @@ const char* kToTheMenu =
 
 TEST(AdnetFreeCashWindowed, ARewardedTestAdvertAddsOneHundredCash) {
     TempDir dir;
-    const Environment env(withAdverts());
+    const ScopedEnvironment env(withAdverts());
     const ScriptRun r = runGameScript(dir, std::string(kToTheMenu) +
                                                "click FreeCash\n"
                                                "wait 1.3\n"
@@ -78,7 +58,7 @@ TEST(AdnetFreeCashWindowed, ARewardedTestAdvertAddsOneHundredCash) {
 
 TEST(AdnetFreeCashWindowed, WithFillZeroNothingIsAdded) {
     TempDir dir;
-    const Environment env(withAdverts({{"FLIPSIDE_ADS_FILL", "0"}}));
+    const ScopedEnvironment env(withAdverts({{"FLIPSIDE_ADS_FILL", "0"}}));
     const ScriptRun r = runGameScript(dir, std::string(kToTheMenu) +
                                                "click FreeCash\n"
                                                "wait 1.5\n"
