@@ -1,5 +1,7 @@
 #include "engine/input/KeyNames.h"
 
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -25,9 +27,14 @@ std::string keyName(KeyCode key) {
 }
 
 KeyCode keyFromName(std::string_view name) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all(kCount);
+        for (int k = 1; k < kCount; ++k) all[k] = keyName(static_cast<KeyCode>(k));
+        return all;
+    }();
     if (name.empty()) return KeyCode::None;
     for (int k = 1; k < kCount; ++k)
-        if (keyName(static_cast<KeyCode>(k)) == name) return static_cast<KeyCode>(k);
+        if (names[k] == name) return static_cast<KeyCode>(k);
     return KeyCode::None;
 }
 

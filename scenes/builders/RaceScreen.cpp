@@ -167,7 +167,7 @@ void buildVersusResults(GameController1& c, GameObject* canvas) {
 // After a crash: continue from the checkpoint, or the level failed; after the finish: the reward.
 void buildRideEndPanels(GameController1& c, GameObject* canvas) {
     GameController1* race = &c;
-    c.resetPanel = panel(canvas, "reset panel", "CONTINUE FROM CHECKPOINT?", kBlue);
+    c.resetPanel = panel(canvas, "reset panel", "CONTINUE FROM CHECKPOINT?", kBlue, true, {900, 520}, {0, 0}, 54);
     button(boxOf(c.resetPanel.get()), "yes", "YES (VIDEO)", {-180, -150}, [race] { race->YesReset(); }, {300, 90});
     button(boxOf(c.resetPanel.get()), "no", "NO", {180, -150}, [race] { race->NoReset(); }, {300, 90});
 
@@ -242,11 +242,11 @@ void buildRaceScreen(GameController1& c) {
     c.canvas = canvas;
     buildControls(c, canvas);
     buildHud(c, canvas);
+    buildControlsHelp(canvas);  // under every panel: a pause or a result covers it
     buildVersusResults(c, canvas);
     buildRideEndPanels(c, canvas);
     buildPausePanel(c, canvas);
     buildRewardAndOfferPanels(c, canvas);
-    buildControlsHelp(canvas);
     c.gameObject()->addComponent<RacePauseKeys>()->race = &c;
     // The crash line goes out of sight under any panel.
     auto* cover = canvas->addComponent<HideUnderPanels>();
