@@ -12,6 +12,7 @@
 #include "garage/Discounts.h"
 #include "garage/GarageMenu.h"
 #include "garage/GarageWidgets.h"
+#include "garage/ShowAllUpGrades.h"
 #include "garage/StoreCamera.h"
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
@@ -127,6 +128,12 @@ void BIkeUpgradeUI::OnEnable() {
     OnUpgradeClick(0);
     currentUpgrade = 0;
     if (garage::GarageMenu* menu = garage::liveMenu()) menu->UpgradesUnlockFree();
+}
+
+void BIkeUpgradeUI::OnDisable() {
+    const int bike = BikeUI::mybike;
+    if (bike < 0 || bike >= static_cast<int>(mybikes.size()) || !mybikes[bike]) return;
+    if (auto* fitted = mybikes[bike]->getComponent<ShowAllUpGrades>()) fitted->Refresh();
 }
 
 void BIkeUpgradeUI::Update() {

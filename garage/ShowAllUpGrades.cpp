@@ -15,7 +15,9 @@ void showOnly(const std::vector<Ref<GameObject>>& models, int index) {
 
 }  // namespace
 
-void ShowAllUpGrades::OnEnable() {
+void ShowAllUpGrades::OnEnable() { Refresh(); }
+
+void ShowAllUpGrades::Refresh() {
     ShowBody(BIkeUpgradeUI::body());
     ShowEngine(BIkeUpgradeUI::Engine());
     ShowFrontFork(BIkeUpgradeUI::FrontFork());

@@ -17,6 +17,9 @@ public:
     PartModels wheels;  // in wheel-set order
 
     void OnEnable() override;
+    // Shows the chosen parts and the fitted wheel set again (what enabling does), for a model
+    // that stayed shown while parts were previewed on it.
+    void Refresh();
 
     // Each shows the element at `Index` and hides the rest; an index outside the array hides all.
     void ShowBody(int Index);

@@ -12,6 +12,7 @@
 #include "promo/StoreLink.h"
 #include "sdk/Platform.h"
 #include "services/AdsManager.h"
+#include "services/StoreProducts.h"
 
 using namespace engine;
 

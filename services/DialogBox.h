@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "services/StoreProducts.h"
 
 namespace engine {
 class Button;
@@ -34,7 +35,7 @@ public:
     // Where the positive button goes when there is no picture, and in the shorter forms.
     static constexpr float kPositiveXWithoutPicture = -150.0f;
     static constexpr float kPositiveXAlone = 0.0f;
-    static constexpr const char* kRemoveAdsSku = "remove_ads";
+    static constexpr const char* kRemoveAdsSku = StoreProducts::kRemoveAdsOffer;
 
     // The full form.
     void SetPopUpDetails(const std::string& popUpName, const std::string& heading, const std::string& positiveButtonText,

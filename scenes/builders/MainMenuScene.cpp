@@ -105,11 +105,14 @@ void buildMainScreen(GameObject* screen, MainmenuController& menu) {
     button(screen, "Garage", "GARAGE", {190, -70}, {360, 110}, kSecondary, [m] { m->OpenBikeScreen(); });
     button(screen, "Stats", "STATS", {-190, -200}, {360, 110}, kSecondary, [m] { m->OpenPlayerStats(); });
     button(screen, "Store", "STORE", {190, -200}, {360, 110}, kSecondary, [m] { m->OpenInapps(); });
+    button(screen, "Stages", "STAGES", {-190, -330}, {360, 110}, kSecondary, [m] { m->OpenStagesScreen(); });
+    menu.removeAdsOffer =
+        button(screen, "NoAds", "NO ADS", {190, -330}, {360, 110}, kSecondary, [m] { m->OfferRemoveAds(); })->gameObject();
 
     button(screen, "DailyReward", "DAILY REWARD", {-700, 120}, {400, 110}, kPrimary, [m] { m->OpenRewardScreen(); }, 34);
     button(screen, "FreeCash", "FREE CASH", {-700, -10}, {400, 110}, kPrimary, [m] { m->ShowVideoForCash(); }, 34);
     button(screen, "Settings", "SETTINGS", {700, 120}, {400, 110}, kNeutral, [m] { m->OpenSettingScreen(); }, 34);
-    button(screen, "RateUs", "RATE US", {700, -10}, {400, 110}, kNeutral, [m] { m->OnRateUs(); }, 34);
+    button(screen, "RateUs", "RATE US", {700, -10}, {400, 110}, kNeutral, [m] { m->RateUs(); }, 34);
     button(screen, "MoreGames", "MORE GAMES", {700, -140}, {400, 110}, kNeutral, [m] { m->OnMoreGames(); }, 34);
     button(screen, "Privacy", "PRIVACY", {700, -270}, {400, 90}, kNeutral, [m] { m->OnPrivacyPolicy(); }, kSmallText);
     backButton(screen, [m] { m->OpenExitScreen(); }, "EXIT");
@@ -290,9 +293,10 @@ GameObject* namePanel(GameObject* canvas, MainmenuController& menu) {
 GameObject* restorePanel(GameObject* canvas, MainmenuController& menu) {
     MainmenuController* m = &menu;
     GameObject* box = popup(canvas, "RestorePurchase", "RESTORE PURCHASES");
-    label(box, "Message", "Purchases made with this account are restored when the store confirms them.", kBodyText,
-          {0, 40}, {900, 140}, kTextDim);
-    markBack(button(box, "Close", "CLOSE", {0, -170}, {360, 110}, kNeutral, [m] { m->OnCloseRestore(); }));
+    menu.restoreMessage = label(box, "Message", "Remove ads and unlock all, bought with this store account, come back here.",
+                                kBodyText, {0, 40}, {900, 140}, kTextDim);
+    button(box, "RestorePurchases", "RESTORE", {-200, -170}, {340, 110}, kPrimary, [m] { m->RestorePurchases(); });
+    markBack(button(box, "Close", "CLOSE", {200, -170}, {340, 110}, kNeutral, [m] { m->OnCloseRestore(); }));
     return box->transform()->parent()->gameObject();
 }
 

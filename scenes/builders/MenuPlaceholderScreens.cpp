@@ -24,7 +24,13 @@ namespace scenes {
 void buildStagesScreen(GameObject* screen, MainmenuController& menu) {
     MainmenuController* m = &menu;
     heading(screen, "STAGES");
-    button(screen, "ChooseMode", "CHOOSE A MODE", {0, 0}, {700, 120}, kPrimary, [m] { m->OpenModes(); });
+    // Back to the levels of the environment played last (after a versus race: the choice of one).
+    button(screen, "Continue", "CONTINUE", {0, 130}, {700, 120}, kPrimary, [m] {
+        if (m->Stage() >= 0 && m->Stage() <= 2) m->OpenLevelScreen();
+        else m->OpenModes();
+    });
+    button(screen, "ChooseMode", "CHOOSE A MODE", {0, -10}, {700, 120}, kSecondary, [m] { m->OpenModes(); });
+    button(screen, "StagesVersus", "VERSUS", {0, -150}, {700, 120}, kSecondary, [m] { m->OpenMultiplayerScreen(); });
     backButton(screen, [m] { m->OpenMainmenuScreen(); });
 }
 
@@ -95,6 +101,8 @@ void buildInappsScreen(GameObject* screen, MainmenuController& menu) {
         carousel->scroll_pos = at / last;
         bar->setValue(at / last);
     };
+    button(screen, "StoreRestore", "RESTORE PURCHASES", {600, -250}, {560, 90}, kNeutral, [m] { m->OnRestorePurchase(); },
+           kSmallText);
     button(screen, "OffersLeft", "<", {-840, 20}, {110, 160}, kNeutral, [page] { page(-1); }, 72);
     button(screen, "OffersRight", ">", {840, 20}, {110, 160}, kNeutral, [page] { page(1); }, 72);
     backButton(screen, [m] { m->OpenMainmenuScreen(); });

@@ -228,6 +228,28 @@ TEST_F(BikeUpgradeTest, WheelsAreSharedByEveryBikeAndStoreNoChoice) {
     EXPECT_EQ(upgrades->upgradePrice->text, "Purchased") << "owned on another bike too";
 }
 
+// Previews try parts on the showroom model; leaving the screen puts back what the bike wears,
+// so the store never shows the bike in parts or wheels it does not have.
+TEST_F(BikeUpgradeTest, LeavingTheScreenTakesThePreviewsOffTheModel) {
+    build();
+    Prefs::setInt("Bike_1_Upgrade_Engine", 2);
+    Prefs::setInt("Wheel1Purchased", 1);
+    openUpgrades(1);
+    const auto& parts = showroom.bikes[1]->getComponent<BikeCustomization>()->bikeparts;
+    pick(upgrades, 1, 3);
+    pick(upgrades, 4, 3);
+    ASSERT_TRUE(parts.Engine[3].engineModel->activeSelf() && parts.Wheels[3].wheelModel->activeSelf());
+
+    upgrades->gameObject()->setActive(false);
+    ASSERT_TRUE(showroom.bikes[1]->activeSelf()) << "the model stays shown for the store";
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parts.Engine[i].engineModel->activeSelf(), i == 2) << "the chosen engine";
+        EXPECT_EQ(parts.Wheels[i].wheelModel->activeSelf(), i == 1) << "the best wheel set owned";
+        EXPECT_EQ(parts.Body[i].bodyModel->activeSelf(), i == 0) << "a fresh chosen-part key reads 0";
+    }
+}
+
 TEST_F(BikeUpgradeTest, CoincidingCataloguePricesShareOnePriceKey) {
     // Body level 1 costs 1000 on bike 0 and 999 on bike 1: both keep "1000Body_Price".
     scenes::GarageCatalogue catalogue = scenes::garageCatalogue();

@@ -1,7 +1,8 @@
-// Every screen reads right at 1280×720 and at 1920×1080: no two texts in view overlap, and no
-// text runs out of the panel (button, box, bar) it sits on, or out of the window. A text is in
-// view when it is shown, not blank, not faint, and not under a panel drawn over it (a pop-up's
-// dimming hides the screen below it).
+// Every screen reads right at 1280×720 and at 1920×1080: no two texts in view overlap, no text
+// runs out of the panel (button, box, bar) it sits on or out of the window, and none shows
+// through a panel drawn over it. A text is in view when it is shown, not blank, not faint and
+// not under an opaque panel; a dimming over the whole window lets the screen below show on
+// purpose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +34,8 @@ namespace {
 
 constexpr float kSlack = 1.5f;  // window pixels: rounding of glyph edges
 constexpr float kFaint = 0.1f;  // texts fainter than this are decoration
-constexpr float kCovering = 0.5f;  // a panel at least this opaque hides what is under it
+constexpr float kCovering = 0.5f;  // panels fainter than this are tints, not panels
+constexpr float kOpaque = 0.99f;   // a panel this opaque hides what is under it
 
 const Vector2 kWindows[] = {{1280, 720}, {1920, 1080}};
 
@@ -95,8 +97,9 @@ struct ShownText {
     std::size_t order;
 };
 
-// The texts in view, with where their glyphs land.
-std::vector<ShownText> textsInView(Vector2 window) {
+// The texts in view, with where their glyphs land; `faults` gets the texts that show through a
+// panel drawn over them.
+std::vector<ShownText> textsInView(Vector2 window, std::vector<std::string>& faults) {
     const std::vector<Drawn> drawn = drawOrder(window);
     std::vector<ShownText> out;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -110,13 +113,21 @@ std::vector<ShownText> textsInView(Vector2 window) {
         if (glyphs.glyphs.empty()) continue;
         Rect box = intersect(toScreen(rt->layout(), glyphs.bounds), drawn[i].clip);
         if (box.width <= 0 || box.height <= 0) continue;  // scrolled out of its list's window
-        // Under a panel drawn later (not one it sits on)?
+        // Under a panel drawn later (not one it sits on)? An opaque one hides it; a dimming
+        // over the whole window lets it show on purpose; any other panel it shows through.
         bool covered = false;
+        std::string showsThrough;
         for (std::size_t j = i + 1; j < drawn.size() && !covered; ++j) {
             const auto* image = dynamic_cast<const Image*>(drawn[j].graphic);
             if (!image || image->color.a < kCovering || isAncestor(image->transform(), text->transform())) continue;
-            covered = inside(box, intersect(image->rectTransform()->screenRect(), drawn[j].clip));
+            const Rect over = intersect(image->rectTransform()->screenRect(), drawn[j].clip);
+            const Rect shared = intersect(over, box);
+            if (shared.width <= kSlack || shared.height <= kSlack) continue;
+            const bool wholeWindow = inside(Rect{0, 0, window.x, window.y}, over);
+            if (image->color.a >= kOpaque && inside(box, over)) covered = true;
+            else if (!wholeWindow && showsThrough.empty()) showsThrough = image->gameObject()->name();
         }
+        if (!covered && !showsThrough.empty()) faults.push_back(describe(text) + " shows through '" + showsThrough + "'");
         if (covered) continue;
         Rect panel{0, 0, window.x, window.y};
         for (const Transform* t = text->transform()->parent(); t; t = t->parent())
@@ -131,11 +142,13 @@ std::vector<ShownText> textsInView(Vector2 window) {
 
 // Every fault of the view now, one line each; `checked` counts the texts looked at.
 std::vector<std::string> layoutFaults(const std::string& state, Vector2 window, int& checked) {
-    const std::vector<ShownText> texts = textsInView(window);
+    std::vector<std::string> through;
+    const std::vector<ShownText> texts = textsInView(window, through);
     checked += static_cast<int>(texts.size());
     const std::string where = state + " at " + std::to_string(static_cast<int>(window.x)) + "x" +
                               std::to_string(static_cast<int>(window.y)) + ": ";
     std::vector<std::string> faults;
+    for (const std::string& t : through) faults.push_back(where + t);
     for (std::size_t a = 0; a < texts.size(); ++a) {
         if (!inside(texts[a].box, texts[a].panel))
             faults.push_back(where + describe(texts[a].text) + " runs out of its panel");
