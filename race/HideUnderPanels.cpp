@@ -4,5 +4,11 @@ void HideUnderPanels::LateUpdate() {
     if (!target) return;
     bool covered = false;
     for (const auto& panel : panels) covered = covered || (panel && panel->activeSelf());
-    if (target->activeSelf() == covered) target->setActive(!covered);
+    if (covered && target->activeSelf()) {
+        target->setActive(false);
+        hidden_ = true;
+    } else if (!covered && hidden_) {
+        target->setActive(true);
+        hidden_ = false;
+    }
 }

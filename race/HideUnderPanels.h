@@ -1,7 +1,8 @@
 #pragma once
-// HideUnderPanels: keeps a race-screen text (the crash line) out of sight while a panel is
-// over it, so a line like "PRESS 'R' TO RESTART" does not show through a dimmed panel whose
-// buttons say something else. The text comes back when the panels close.
+// HideUnderPanels: keeps a race-screen element (the crash line, the controls note) out of sight
+// while a panel is over it, so a line like "PRESS 'R' TO RESTART" does not show through a
+// panel whose buttons say something else. What it hid comes back when the panels close; what
+// went away by itself meanwhile stays away.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,4 +16,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> panels;
 
     void LateUpdate() override;
+
+private:
+    bool hidden_ = false;
 };

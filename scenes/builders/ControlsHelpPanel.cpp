@@ -9,7 +9,7 @@ using namespace scenes::menuui;
 
 namespace scenes {
 
-void buildControlsHelp(GameObject* canvas) {
+GameObject* buildControlsHelp(GameObject* canvas) {
     // The component starts once its widgets are in place.
     LifecycleBatch batch;
     // Between the corner controls, under the bike: the ride stays in view.
@@ -22,6 +22,7 @@ void buildControlsHelp(GameObject* canvas) {
     label(box, "pad", "PAD: triggers gas and brake, left stick lean, START pause", kSmallText, {0, 7}, {860, 40});
     label(box, "touch", "TOUCH: GAS and BRAKE buttons, < and > lean, II pause", kSmallText, {0, -35}, {860, 40});
     button(box, "got it", "GOT IT", {0, -95}, {220, 56}, kPrimary, [help] { help->Close(); }, 28);
+    return box->gameObject();
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 
 namespace scenes {
 
-void buildControlsHelp(engine::GameObject* canvas);
+// Returns the note's object.
+engine::GameObject* buildControlsHelp(engine::GameObject* canvas);
 
 }  // namespace scenes

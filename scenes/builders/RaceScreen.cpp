@@ -242,19 +242,21 @@ void buildRaceScreen(GameController1& c) {
     c.canvas = canvas;
     buildControls(c, canvas);
     buildHud(c, canvas);
-    buildControlsHelp(canvas);  // under every panel: a pause or a result covers it
+    GameObject* help = buildControlsHelp(canvas);  // under every panel
     buildVersusResults(c, canvas);
     buildRideEndPanels(c, canvas);
     buildPausePanel(c, canvas);
     buildRewardAndOfferPanels(c, canvas);
     c.gameObject()->addComponent<RacePauseKeys>()->race = &c;
-    // The crash line goes out of sight under any panel.
-    auto* cover = canvas->addComponent<HideUnderPanels>();
-    cover->target = c.crashtxt ? c.crashtxt->gameObject() : nullptr;
-    for (const Ref<GameObject>* p : {&c.levelFail, &c.levelComplete, &c.resetPanel, &c.youWin, &c.youLose,
-                                     &c.pauseScreen, &c.worldRank, &c.unlockPopup, &c.noCash, &c.DoubleRewardPopUp,
-                                     &c.loading})
-        cover->panels.push_back(*p);
+    // The crash line and the controls note go out of sight under any panel.
+    for (GameObject* covered : {c.crashtxt ? c.crashtxt->gameObject() : nullptr, help}) {
+        auto* cover = canvas->addComponent<HideUnderPanels>();
+        cover->target = covered;
+        for (const Ref<GameObject>* p : {&c.levelFail, &c.levelComplete, &c.resetPanel, &c.youWin, &c.youLose,
+                                         &c.pauseScreen, &c.worldRank, &c.unlockPopup, &c.noCash,
+                                         &c.DoubleRewardPopUp, &c.loading})
+            cover->panels.push_back(*p);
+    }
 }
 
 }  // namespace scenes

@@ -113,22 +113,32 @@ std::vector<ShownText> textsInView(Vector2 window, std::vector<std::string>& fau
         if (glyphs.glyphs.empty()) continue;
         Rect box = intersect(toScreen(rt->layout(), glyphs.bounds), drawn[i].clip);
         if (box.width <= 0 || box.height <= 0) continue;  // scrolled out of its list's window
-        // Under a panel drawn later (not one it sits on)? An opaque one hides it; a dimming
-        // over the whole window lets it show on purpose; any other panel it shows through.
-        bool covered = false;
-        std::string showsThrough;
-        for (std::size_t j = i + 1; j < drawn.size() && !covered; ++j) {
+        // Under something drawn later (not a panel it sits on)? A dimming over the whole window
+        // or an opaque panel over all of it puts it in the background; a translucent panel over
+        // it lets it show through, and an opaque one over part of it half hides it.
+        bool background = false;
+        std::string through, halfUnder;
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
             const auto* image = dynamic_cast<const Image*>(drawn[j].graphic);
             if (!image || image->color.a < kCovering || isAncestor(image->transform(), text->transform())) continue;
             const Rect over = intersect(image->rectTransform()->screenRect(), drawn[j].clip);
             const Rect shared = intersect(over, box);
             if (shared.width <= kSlack || shared.height <= kSlack) continue;
             const bool wholeWindow = inside(Rect{0, 0, window.x, window.y}, over);
-            if (image->color.a >= kOpaque && inside(box, over)) covered = true;
-            else if (!wholeWindow && showsThrough.empty()) showsThrough = image->gameObject()->name();
+            const bool opaque = image->color.a >= kOpaque;
+            if (wholeWindow || (opaque && inside(box, over))) background = true;
+            else if (!opaque && through.empty()) through = image->gameObject()->name();
+            else if (opaque && halfUnder.empty()) halfUnder = image->gameObject()->name();
         }
-        if (!covered && !showsThrough.empty()) faults.push_back(describe(text) + " shows through '" + showsThrough + "'");
-        if (covered) continue;
+        if (!through.empty()) {
+            faults.push_back(describe(text) + " shows through '" + through + "'");
+            continue;
+        }
+        if (background) continue;
+        if (!halfUnder.empty()) {
+            faults.push_back(describe(text) + " is half under '" + halfUnder + "'");
+            continue;
+        }
         Rect panel{0, 0, window.x, window.y};
         for (const Transform* t = text->transform()->parent(); t; t = t->parent())
             if (auto* image = t->gameObject()->getComponent<Image>(); image && image->enabled()) {
@@ -197,10 +207,12 @@ TEST_F(TextLayout, EveryMenuScreenAndPopUpReadsRight) {
     scenes::registerGameScenes({});
     SceneManager::loadScene("MainMenu");
     run(kFrame * 2);
-    MainmenuController* menu = MainmenuController::Instance;
-    ASSERT_NE(menu, nullptr);
+    Ref<MainmenuController> menu = MainmenuController::Instance;
+    ASSERT_TRUE(menu);
     menu->ClosePopup();
+    constexpr int kLoadingScreen = 2;  // last: it loads the race
     for (int screen = 0; screen < 13; ++screen) {
+        if (screen == kLoadingScreen) continue;
         menu->OpenScreen(screen);
         run(kFrame * 2);
         check("menu screen " + std::to_string(screen));
@@ -221,6 +233,10 @@ TEST_F(TextLayout, EveryMenuScreenAndPopUpReadsRight) {
     AdsManager::Instance->ShowPopUp("Free Cash", "Free Cash", "Claim", "Yes", "You have been rewarded 100 coins");
     run(kFrame * 2);
     check("the free cash note");
+    menu->OpenScreen(kLoadingScreen);
+    run(kFrame);
+    ASSERT_TRUE(menu) << "the loading screen is still up";
+    check("the loading screen");
     EXPECT_GT(checked_, 300) << "the walk saw the menu's texts";
 }
 
@@ -230,6 +246,7 @@ TEST_F(TextLayout, EveryRaceScreenPanelReadsRight) {
     run(kFrame);
     check("a first ride with its controls note");
     race->crashtxt->text = "PRESS 'C' TO GO TO LAST CHECKPOINT \n PRESS 'R' TO RESTART";
+    race->crashtxt->setEnabled(true);  // as a crash shows it
     run(kFrame);
     check("the crash line");
     race->levelReward->text = "10000";
