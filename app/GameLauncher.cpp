@@ -18,9 +18,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
-#include "harness/RideInputScript.h"
+#include "records/RideInputScript.h"
 #include "menu/MainmenuController.h"
 #include "profile/GameSettings.h"
+#include "records/RideRecords.h"
 #include "profile/PictureQualitySetting.h"
 #include "profile/SaveWarning.h"
 #include "scenes/art/SynthClips.h"
@@ -57,9 +58,9 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "flipside: " << e.what() << "\n";
         return 2;
     }
-    std::vector<harness::InputSegment> replay;
+    std::vector<records::InputSegment> replay;
     try {
-        replay = harness::parseInputScript(script);
+        replay = records::parseInputScript(script);
     } catch (const std::exception& e) {
         err << "flipside: " << e.what() << "\n";
         return 2;
@@ -97,6 +98,8 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
     sdk::useDataDir(dataDir);  // analytics and the device id live beside the profile
+    // The player's rides (last and best runs, ghosts) too.
+    if (!sdk::dataDir().empty()) records::RideRecords::folder = sdk::dataDir() / "rides";
     sdk::useTestAdverts();     // after the data folder: its ad-settings.json is read
     engine::Engine engine;
     // The sound device opens on a worker once the window is up (runWindowed); the clips are
@@ -132,7 +135,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 1;
     }
     // A scripted ride replays over the player's own controls.
-    harness::ScriptedRideInput replayInput(replay);
+    records::ScriptedRideInput replayInput(replay);
     if (!replay.empty()) engine::Input::system().addSource(&replayInput);
     UiScriptRunner runner(std::move(uiSteps));
     if (!uiScriptPath.empty()) window.afterFrame = [&runner, &err] { return runner.afterFrame(err); };

@@ -19,7 +19,7 @@ double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 
 void BM_VersusRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     engine::Debug::setEcho(false);
-    harness::Replay replay;
+    records::Replay replay;
     replay.level = "versus/1";
     for (int i = 0; i < 500; ++i) replay.append({true, false, false, false, 0});
     double simulated = 0, cpu = 0;

@@ -23,7 +23,7 @@ void BM_RideRampSimulatedSecondsPerCpuSecond(benchmark::State& state) {
         engine::Engine engine;
         harness::RideOptions options;
         options.scene.level = "test/ramp";
-        options.input = harness::parseInputScript("throttle 3.6; throttle+back 1.6; throttle 4");
+        options.input = records::parseInputScript("throttle 3.6; throttle+back 1.6; throttle 4");
         const double start = cpuSeconds();
         const harness::RideReport report = harness::runRide(options);
         cpu += cpuSeconds() - start;

@@ -12,8 +12,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
-#include "harness/BikeState.h"
-#include "harness/RideRecorder.h"
+#include "records/BikeState.h"
+#include "records/RideEnd.h"
+#include "records/RideRecorder.h"
 #include "profile/Profile.h"
 #include "profile/Stage.h"
 #include "race/GameController1.h"
@@ -26,6 +27,8 @@
 using namespace engine;
 
 namespace harness {
+
+using namespace records;
 
 namespace {
 
@@ -56,6 +59,7 @@ RideSceneOptions sceneOf(const RideOptions& options) {
     if (options.replay) {
         scene.level = options.replay->level;
         scene.bike = options.replay->bike;
+        scene.bikeParts = options.replay->parts;
     }
     scene.level = chooseThroughProfile(scene.level);
     return scene;
@@ -198,8 +202,6 @@ private:
     std::size_t next_ = 0;
 };
 
-bool reachedFinish() { return BodyTrigger::finish || (LevelComplete::instance && LevelComplete::instance->player); }
-
 // The ride's recording: the controls the bike acted on, with the level, its version, the checks
 // and the bike.
 void copyRecording(const RideOptions& options, const RideSceneOptions& scene, double step, std::vector<ReplayCheck> checks) {
@@ -210,6 +212,7 @@ void copyRecording(const RideOptions& options, const RideSceneOptions& scene, do
     options.record->levelVersion = levelVersionOf(options.record->level);
     options.record->checks = std::move(checks);
     options.record->bike = scene.bike;
+    options.record->parts = scene.bikeParts;
     options.record->step = static_cast<float>(step);
 }
 

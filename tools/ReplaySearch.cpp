@@ -30,7 +30,7 @@ namespace tools {
 
 namespace {
 
-using harness::InputSegment;
+using records::InputSegment;
 
 constexpr float kFrame = 0.02f;  // the headless ride's fixed frame
 constexpr int kMaxStretches = 1000;
@@ -64,7 +64,7 @@ void writeAll(int fd, const void* data, std::size_t size) {
 // Steers one ride process. At the start of every stretch it reports where the bike is and waits
 // for the coordinator: either this ride ends here, or it forks once per choice and each child
 // rides the stretch with its choice while this process leaves.
-class SearchSteering : public harness::ScriptedRideInput {
+class SearchSteering : public records::ScriptedRideInput {
 public:
     SearchSteering(const SearchSettings& settings, int resultFd, std::string fifoDir)
         : ScriptedRideInput({}), settings_(settings), resultFd_(resultFd), fifoDir_(std::move(fifoDir)),
@@ -232,8 +232,8 @@ std::vector<const Report*> choose(const std::vector<Report>& riding, const Searc
     return kept;
 }
 
-harness::Replay replayOf(const Report& r, const SearchSettings& settings) {
-    harness::Replay replay;
+records::Replay replayOf(const Report& r, const SearchSettings& settings) {
+    records::Replay replay;
     replay.level = settings.level;
     replay.bike = settings.bike;
     replay.step = kFrame;
@@ -247,7 +247,7 @@ harness::Replay replayOf(const Report& r, const SearchSettings& settings) {
 
 // Rides the replay from the start in this process, as a fresh one would, and gives it the
 // level's version and the bike-state checks of that ride.
-harness::RideReport ride(harness::Replay& replay) {
+harness::RideReport ride(records::Replay& replay) {
     engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
     engine::Engine engine;
@@ -255,7 +255,7 @@ harness::RideReport ride(harness::Replay& replay) {
     options.replay = replay;
     options.afterFinishSeconds = 0;
     options.afterCrashSeconds = 0;
-    harness::Replay recorded;
+    records::Replay recorded;
     options.record = &recorded;
     const harness::RideReport report = harness::runRide(options);
     replay.levelVersion = recorded.levelVersion;
@@ -349,7 +349,7 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
                              : "every ride crashed or stopped";
         return result;
     }
-    harness::Replay replay = replayOf(*winner, settings);
+    records::Replay replay = replayOf(*winner, settings);
     const harness::RideReport check = ride(replay);
     if (check.outcome != "finished") {
         result.failure = "the found ride finished in the search but " + check.outcome + " when ridden again";

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/ReplayFile.h"
-#include "harness/RideInputScript.h"
+#include "records/ReplayFile.h"
+#include "records/RideInputScript.h"
 
 namespace tools {
 
@@ -22,15 +22,15 @@ struct SearchSettings {
     int beam = 16;                // rides kept after each stretch
     float maxSeconds = 120;       // a search that has not finished by then gives up
     // The controls tried at every stretch.
-    std::vector<harness::InputSegment> choices = defaultChoices();
+    std::vector<records::InputSegment> choices = defaultChoices();
     // Score lost per change of controls, in metres of progress: prefers rides a person could ride.
     float changePenalty = 0.15f;
 
-    static std::vector<harness::InputSegment> defaultChoices();
+    static std::vector<records::InputSegment> defaultChoices();
 };
 
 struct SearchResult {
-    std::optional<harness::Replay> replay;  // set when a ride finished and replayed to the finish
+    std::optional<records::Replay> replay;  // set when a ride finished and replayed to the finish
     float finishSeconds = 0;
     float bestDistance = 0;  // the furthest any ride got, metres along x
     int stretches = 0;       // stretches searched

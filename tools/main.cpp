@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/ReplayFile.h"
+#include "records/ReplayFile.h"
 #include "scenes/readers/AssetFile.h"
 #include "tools/LevelCheck.h"
 #include "tools/ReplaySearch.h"
@@ -73,7 +73,7 @@ bool record(const std::string& level, Options o) {
         return false;
     }
     std::filesystem::create_directories(std::filesystem::path(out).parent_path());
-    harness::saveReplay(out, *r.replay);
+    records::saveReplay(out, *r.replay);
     std::cout << level << ": finished in " << r.finishSeconds << " s, " << r.replay->runs.size() << " control changes, "
               << r.ridesSimulated << " stretches ridden -> " << out << "\n";
     return true;
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
             if (levels.empty()) levels = tools::shippedLevels();
             int unreadable = 0;
             for (const std::string& level : levels) {
-                const std::string version = harness::levelVersionOf(level);
+                const std::string version = records::levelVersionOf(level);
                 unreadable += version.empty();
                 std::cout << level << " " << (version.empty() ? "(cannot be read)" : version) << "\n";
             }

@@ -59,7 +59,9 @@ in vec3 vWorld;
 in vec3 vLight;
 in vec2 vUv;
 uniform vec4 uColor;
+#ifdef FLIPSIDE_TEXTURED
 uniform sampler2D uTexture;
+#endif
 uniform vec3 uEye;
 uniform float uUnlit;
 out vec4 fragColor;
@@ -70,7 +72,11 @@ vec3 shoulder(vec3 c) {
     return min(c, 0.8 + k / (1.0 + 5.0 * k));
 }
 void main() {
+#ifdef FLIPSIDE_TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
+#else
+    vec4 base = uColor;  // no texture: the white one would multiply by exactly 1
+#endif
     vec3 c = base.rgb * vLight;
     if (uUnlit < 0.5) c = shoulder(c);
     c = mix(c, uFogColor, fogAmount(distance(vWorld, uEye)));

@@ -159,6 +159,11 @@ Button* levelButton(GameObject* content, int stage, int level, LevelSelection* s
     lock->rectTransform()->sizeDelta = {64, 64};
     lock->raycastTarget = false;
     label(rt, "Text", std::to_string(level + 1), 72, {0, 20}, {180, 110}, kTextLight, TextAnchor::MiddleCenter, true);
+    // The best medal and time, and a button to watch the best run (LevelSelection shows them).
+    label(rt, "Medal", "", 22, {0, 78}, {196, 34}, kTextLight, TextAnchor::MiddleCenter, true);
+    Button* watch = button(rt->gameObject(), "Watch", "WATCH", {0, -117}, {140, 36}, kNeutral,
+                           [selection, stage, level] { selection->WatchClick(static_cast<GameMode>(stage), level); }, 22);
+    watch->gameObject()->setActive(false);
     b->onClick.addListener([selection, stage, level] {
         if (stage == 0) selection->DesertLevelClick(level);
         else if (stage == 1) selection->SnowLevelClick(level);

@@ -38,11 +38,15 @@ LevelSummary readLevelSummary(const std::string& levelName) {
     return out;
 }
 
-std::string chosenLevelName() {
+std::string environmentLevelName(int stage, int index) {
     static const char* kFolders[] = {"desert", "snow", "ship"};
-    const int stage = Profile::Stage();
     if (!isEnvironment(stage)) return "";
-    return std::string(kFolders[stage]) + "/" + std::to_string(Profile::chosenLevel(stage) + 1);
+    return std::string(kFolders[stage]) + "/" + std::to_string(index + 1);
+}
+
+std::string chosenLevelName() {
+    const int stage = Profile::Stage();
+    return environmentLevelName(stage, isEnvironment(stage) ? Profile::chosenLevel(stage) : 0);
 }
 
 }  // namespace scenes

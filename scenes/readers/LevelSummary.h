@@ -21,6 +21,10 @@ MedalTimes readLevelMedals(const AssetFile& f);
 // scene reports those when it builds the level).
 LevelSummary readLevelSummary(const std::string& levelName);
 
+// The name of level `index` (0-based) of environment `stage` ("desert/4"); empty for a stage
+// without levels.
+std::string environmentLevelName(int stage, int index);
+
 // The level the profile has chosen for the next race ("desert/4"); empty for a versus race,
 // whose level is drawn when the race starts.
 std::string chosenLevelName();

@@ -13,7 +13,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
-#include "harness/ReplayFile.h"
+#include "records/ReplayFile.h"
 #include "harness/RideRunner.h"
 #include "scenes/builders/GameplayScene.h"
 #include "scenes/readers/AssetFile.h"
@@ -23,6 +23,7 @@
 
 using namespace scenes;
 using namespace harness;
+using namespace records;
 
 namespace {
 

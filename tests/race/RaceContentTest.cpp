@@ -21,7 +21,7 @@ TEST_P(RaceContentThrottleOnly, PastTheSecondLevelHoldingTheThrottleDoesNotFinis
         Engine engine;
         harness::RideOptions options;
         options.scene.level = level;
-        options.input = harness::parseInputScript("throttle 120");
+        options.input = records::parseInputScript("throttle 120");
         options.afterCrashSeconds = 0;
         const harness::RideReport r = harness::runRide(options);
         EXPECT_NE(r.outcome, "finished") << level << " asks nothing of the rider: " << r.toJson();

@@ -7,7 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "harness/RideInputScript.h"
+#include "records/RideInputScript.h"
 #include "harness/RideRunner.h"
 #include "race/RaceCountdown.h"
 #include "ride/AIController.h"
@@ -45,7 +45,7 @@ TEST_F(RaceStart, CountdownHoldsBothRidersUntilGo) {
     ASSERT_TRUE(bike && bike->body && ai && ai->body);
 
     // The player holds the throttle and leans back from the first frame on.
-    harness::ScriptedRideInput controls(harness::parseInputScript("throttle+back 8"));
+    records::ScriptedRideInput controls(records::parseInputScript("throttle+back 8"));
     Input::system().addSource(&controls);
     const float start = Time::time();
     const float playerX = bike->body->position().x, opponentX = ai->body->position().x;
@@ -87,7 +87,7 @@ harness::RideReport ride(int level, const std::string& bike, const std::string& 
     harness::RideOptions options;
     options.scene.level = "versus/" + std::to_string(level);
     options.scene.bike = bike;
-    options.input = harness::parseInputScript(input);
+    options.input = records::parseInputScript(input);
     return harness::runRide(options);
 }
 

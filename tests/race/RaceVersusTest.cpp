@@ -25,7 +25,7 @@ const int kVersusLevels[] = {1, 2, 3, 4, 5, 7};
 harness::RideReport versusRide(int number, const char* input) {
     harness::RideOptions options;
     options.scene.level = "versus/" + std::to_string(number);
-    options.input = harness::parseInputScript(input);
+    options.input = records::parseInputScript(input);
     return harness::runRide(options);
 }
 
@@ -38,7 +38,7 @@ TEST_F(RaceVersus, EveryVersusLevelIsFinishedByTheOpponentOnItsTiersBike) {
             harness::RideOptions options;
             options.scene.level = "versus/" + std::to_string(n);
             options.scene.bike = playerBike;
-            options.input = harness::parseInputScript("none 16");
+            options.input = records::parseInputScript("none 16");
             Vector3 rearAxle, frontAxle;
             options.afterBuild = [&] {
                 rearAxle = AIController::instance->rearWheel->position();

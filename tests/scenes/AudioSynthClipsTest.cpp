@@ -144,7 +144,7 @@ TEST(AudioSynthClips, AHeadlessRideOfAShippedLevelMakesNoClip) {
     Engine engine;
     harness::RideOptions options;
     options.scene.level = "desert/1";
-    options.input = harness::parseInputScript("throttle 2");
+    options.input = records::parseInputScript("throttle 2");
     const harness::RideReport report = harness::runRide(options);
     EXPECT_GT(report.simulated, 1.0f);
     ASSERT_EQ(Audio::system().backend(), AudioBackendKind::Null);

@@ -18,6 +18,7 @@
 
 using namespace scenes;
 using namespace harness;
+using namespace records;
 using engine::Color;
 using engine::Prefs;
 

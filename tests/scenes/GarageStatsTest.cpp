@@ -14,6 +14,7 @@
 
 using namespace engine;
 using namespace harness;
+using namespace records;
 using namespace scenes;
 
 namespace {

@@ -1,6 +1,7 @@
 // The real game on a private X display with its test adverts on: a first run answers the
 // consent form, the menu's free-cash button plays a rewarded test advert, and the cash grows by
-// 100 once it has played and been closed; with no advert to be had nothing is added.
+// 100 once it has played and been closed; with no advert to be had nothing is added and a
+// message says there is no video.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -56,15 +57,24 @@ TEST(AdnetFreeCashWindowed, ARewardedTestAdvertAddsOneHundredCash) {
     EXPECT_EQ(decision, "granted");
 }
 
-TEST(AdnetFreeCashWindowed, WithFillZeroNothingIsAdded) {
+TEST(AdnetFreeCashWindowed, WithFillZeroNothingIsAddedAndThePlayerIsToldSo) {
     TempDir dir;
     const ScopedEnvironment env(withAdverts({{"FLIPSIDE_ADS_FILL", "0"}}));
+    const std::string shot = (dir / "no-video.png").string();
     const ScriptRun r = runGameScript(dir, std::string(kToTheMenu) +
                                                "click FreeCash\n"
-                                               "wait 1.5\n"
+                                               "wait 0.5\n"
+                                               "screenshot " + shot + "\n"
+                                               "click OK\n"  // the message's button: it is there and on top
+                                               "wait 1\n"
                                                "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(profileValue(dir, "Cash"), "500");
+    // The message's light card covers the dark menu in the middle of the window.
+    const Screenshot message(shot);
+    ASSERT_NE(message.rgb, nullptr);
+    const unsigned char* card = message.at(640, 420);
+    EXPECT_TRUE(card[0] > 220 && card[1] > 220 && card[2] > 200) << "the no-video message shows";
     const std::string log = r.output + r.errors;
     EXPECT_NE(log.find("Rewarded ad failed to load an ad with error : No fill"), std::string::npos) << log;
 }

@@ -1,7 +1,8 @@
-#include "harness/ReplayFile.h"
+#include "records/ReplayFile.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -9,10 +10,10 @@
 #include <stdexcept>
 
 #include "engine/core/FileSave.h"
-#include "scenes/builders/LevelBuilder.h"
+#include "scenes/readers/LevelFiles.h"
 #include "scenes/readers/AssetFile.h"
 
-namespace harness {
+namespace records {
 namespace {
 
 constexpr const char* kMagic = "flipside-replay 2";
@@ -41,6 +42,14 @@ std::uint64_t fnv1a(const std::string& bytes) {
         h *= 1099511628211ull;
     }
     return h;
+}
+
+// The shortest text that reads back as the same float: a part's factor must build the same bike.
+std::string exactNumber(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    if (std::strtof(text, nullptr) != v) std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+    return text;
 }
 
 bool sameControls(const InputSegment& a, const InputSegment& b) {
@@ -111,6 +120,26 @@ Replay parseReplay(const std::string& name, const std::string& text) {
         std::stringstream words(line);
         std::string first, second, extra;
         words >> first >> second;
+        if (first == "part") {
+            std::string factor;
+            words >> factor;
+            std::size_t used = 0;
+            float value = 0;
+            try {
+                value = std::stof(factor, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            const bool key = !second.empty() && second.size() <= 64 &&
+                             second.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._") ==
+                                 std::string::npos;
+            if (!key || factor.empty() || used != factor.size() || !std::isfinite(value) || value <= 0 || value > 100 ||
+                (words >> extra))
+                fail("expected a part as \"part FIELD FACTOR\" (like \"part drive.speed 1.15\")");
+            if (out.parts.size() >= kMaxReplayParts) fail("more than " + std::to_string(kMaxReplayParts) + " part lines");
+            out.parts.emplace_back(second, value);
+            continue;
+        }
         if (first == "check") {
             ReplayCheck check;
             std::string hash;
@@ -181,6 +210,7 @@ std::string formatReplay(const Replay& r) {
     out << "level " << r.level << "\n";
     if (!r.levelVersion.empty()) out << "version " << r.levelVersion << "\n";
     out << "bike " << r.bike << "\n";
+    for (const auto& [field, factor] : r.parts) out << "part " << field << " " << exactNumber(factor) << "\n";
     out << "step " << r.step << "\n";
     for (const ReplayRun& run : r.runs) out << run.steps << " " << controlsName(run.controls) << "\n";
     for (const ReplayCheck& c : r.checks) out << "check " << c.step << " " << hex(c.hash) << "\n";
@@ -201,19 +231,23 @@ std::string levelVersionOfText(const std::string& text) {
     return hex(fnv1a(doc.dump()));
 }
 
-Replay loadReplay(const std::string& path) {
+std::string readRideFile(const std::string& path, std::size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::invalid_argument(path + ": cannot be opened");
-    std::string text(kMaxReplayBytes + 1, '\0');
+    std::string text(maxBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    return parseReplay(path, text);
+    return text;
 }
 
-void saveReplay(const std::string& path, const Replay& replay) {
+void saveRideFile(const std::string& path, const std::string& text) {
     std::string error;
-    if (!engine::saveFileAtomically(path, formatReplay(replay), error)) throw std::runtime_error(error);
+    if (!engine::saveFileAtomically(path, text, error)) throw std::runtime_error(error);
 }
+
+Replay loadReplay(const std::string& path) { return parseReplay(path, readRideFile(path, kMaxReplayBytes)); }
+
+void saveReplay(const std::string& path, const Replay& replay) { saveRideFile(path, formatReplay(replay)); }
 
 ReplayInput::ReplayInput(const Replay& replay) : runs_(replay.runs) { skipEmptyRuns(); }
 
@@ -240,4 +274,4 @@ void ReplayInput::pollFixedStep(engine::InputSystem& input) {
     }
 }
 
-}  // namespace harness
+}  // namespace records

@@ -6,6 +6,7 @@
 //   level desert/1
 //   version 5f0c2a9e81d4b7a3
 //   bike trial
+//   part drive.speed 1.15     (optional: fitted parts' factors on the bike file's values)
 //   step 0.02
 //   150 throttle
 //   40 throttle+back
@@ -17,18 +18,20 @@
 // Files of version 1 have neither and still play.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/InputSystem.h"
-#include "harness/RideInputScript.h"
+#include "records/RideInputScript.h"
 
-namespace harness {
+namespace records {
 
 // What a replay file may hold (assets/replays/README.md): a few bytes must not buy hours of
 // riding or gigabytes of memory.
 inline constexpr std::size_t kMaxReplayBytes = 1 << 20;  // 1 MiB
 inline constexpr float kMinReplayStep = 0.005f;          // seconds per step
 inline constexpr float kMaxReplayStep = 0.05f;
+inline constexpr std::size_t kMaxReplayParts = 32;
 
 struct ReplayRun {
     InputSegment controls;  // its seconds are unused
@@ -45,6 +48,8 @@ struct Replay {
     std::string level;
     std::string levelVersion;  // levelVersionOf(level) when it was ridden; empty in old files
     std::string bike = "trial";
+    // Fitted parts: factors on values of the bike file, in the order they are applied.
+    std::vector<std::pair<std::string, float>> parts;
     float step = 0.02f;
     std::vector<ReplayRun> runs;
     std::vector<ReplayCheck> checks;  // in step order
@@ -63,6 +68,12 @@ std::string formatReplay(const Replay& replay);
 Replay loadReplay(const std::string& path);
 // Throws std::runtime_error when the file cannot be written.
 void saveReplay(const std::string& path, const Replay& replay);
+
+// A ride file's text, one byte past `maxBytes` at most, so its reader can refuse a larger one;
+// throws std::invalid_argument when it cannot be opened.
+std::string readRideFile(const std::string& path, std::size_t maxBytes);
+// Writes aside and renames over `path`; throws std::runtime_error when it cannot.
+void saveRideFile(const std::string& path, const std::string& text);
 
 // The version of a level, 16 hex digits: a hash of everything in its file a ride depends on (the
 // file without its "idea" and "medals", in one canonical layout, so spacing does not count
@@ -93,4 +104,4 @@ private:
     ScriptedRideInput held_{{}};
 };
 
-}  // namespace harness
+}  // namespace records

@@ -1,10 +1,10 @@
-#include "harness/BikeState.h"
+#include "records/BikeState.h"
 
 #include <cstring>
 
 #include "ride/Motorcycle_Controller.h"
 
-namespace harness {
+namespace records {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::uint64_t bikeStateHash() {
     return f.h;
 }
 
-}  // namespace harness
+}  // namespace records

@@ -7,7 +7,7 @@
 
 #include "engine/input/InputSystem.h"
 
-namespace harness {
+namespace records {
 
 // The longest ride a script or a replay may ask for, in game seconds (ten minutes: the
 // longest level takes well under one).
@@ -54,4 +54,4 @@ private:
 // Whole fixed steps of `seconds` (a script's segment, a replay's run).
 long long stepsOf(double seconds, double step);
 
-}  // namespace harness
+}  // namespace records

@@ -1,4 +1,4 @@
-#include "harness/RideInputScript.h"
+#include "records/RideInputScript.h"
 
 #include <cmath>
 #include <sstream>
@@ -6,7 +6,7 @@
 
 #include "engine/core/Time.h"
 
-namespace harness {
+namespace records {
 
 std::vector<InputSegment> parseInputScript(const std::string& script) {
     std::vector<InputSegment> out;
@@ -90,4 +90,4 @@ void ScriptedRideInput::pollFixedStep(engine::InputSystem& input) {
     ++steps_;
 }
 
-}  // namespace harness
+}  // namespace records

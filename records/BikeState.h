@@ -4,9 +4,9 @@
 // first step where they differ is where a playback left its recording.
 #include <cstdint>
 
-namespace harness {
+namespace records {
 
 // 0 when there is no player bike.
 std::uint64_t bikeStateHash();
 
-}  // namespace harness
+}  // namespace records

@@ -1,0 +1,165 @@
+// A ride's records: a finish counts into the level's best time, flips and medal and saves the
+// best run with its ghost; a slower finish keeps them; the ghost rides along unless it is of an
+// older version of the level or the switch is off; a watched run pays and records nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "harness/RideRunner.h"
+#include "profile/GhostSetting.h"
+#include "profile/LevelRecords.h"
+#include "profile/Profile.h"
+#include "race/LevelComplete.h"
+#include "records/GhostRider.h"
+#include "records/RideRecords.h"
+#include "records/RunViewer.h"
+#include "scenes/builders/GameScenes.h"
+#include "scenes/readers/AssetFile.h"
+#include "scenes/readers/LevelSummary.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
+
+using namespace records;
+
+namespace {
+
+class RecordsRide : public ::testing::Test {
+protected:
+    RecordsRide() : profile_(engine::PrefStore::openInMemory()) {
+        engine::Debug::setEcho(false);
+        RideRecords::folder = dir_ / "rides";
+    }
+    ~RecordsRide() override { RideRecords::folder.clear(); }
+
+    // A ride of desert/1 with `input`, or with its shipped replay when `input` is empty.
+    harness::RideReport ride(const std::string& input = {}) {
+        engine::Engine engine;
+        harness::RideOptions options;
+        if (input.empty()) {
+            options.replay = loadReplay(scenes::assetsDir() + "/replays/desert/1.replay");
+        } else {
+            options.scene.level = "desert/1";
+            options.input = parseInputScript(input);
+        }
+        return harness::runRide(options);
+    }
+
+    std::string best() const { return readFile(RideRecords::bestRunPath("desert/1")); }
+
+    TempDir dir_;
+    engine::Prefs::Scope profile_;
+};
+
+TEST_F(RecordsRide, AFinishSetsTheRecordsAndTheBestRunAndASlowerOneDoesNot) {
+    const MedalTimes medals = scenes::readLevelSummary("desert/1").medals;
+    const harness::RideReport fast = ride();
+    ASSERT_EQ(fast.outcome, "finished") << fast.toJson();
+    LevelRecords::Record r = LevelRecords::read(0, 0);
+    EXPECT_FLOAT_EQ(r.bestTime, fast.seconds) << "the finish's time is the level's best";
+    EXPECT_EQ(r.medal, medals.medalFor(fast.seconds));
+    EXPECT_EQ(r.medal, Medal::Gold) << "the shipped ride is within the gold time";
+    ASSERT_FALSE(best().empty()) << "the best run is saved";
+    const Replay bestRun = parseReplay("best", best());
+    EXPECT_EQ(bestRun.level, "desert/1");
+    EXPECT_EQ(bestRun.levelVersion, levelVersionOf("desert/1"));
+    const GhostTrack ghost = loadGhost(RideRecords::bestGhostPath("desert/1").string());
+    EXPECT_EQ(ghost.levelVersion, levelVersionOf("desert/1"));
+    EXPECT_EQ(ghost.bodies, 16) << "frame, two forks, two wheels and eleven limbs";
+    EXPECT_GT(ghost.lastStep() + kGhostSampleSteps, static_cast<int>(fast.seconds / 0.02f)) << "the ghost reaches the finish";
+    EXPECT_GE(ghost.samples.size(), static_cast<std::size_t>(fast.seconds * 10)) << "ten samples a second";
+    const std::string bestText = best();
+
+    // A slower finish: the best time, the medal and the best run stay; the last run is this one.
+    const harness::RideReport slow = ride("none 2; throttle 40");
+    ASSERT_EQ(slow.outcome, "finished") << slow.toJson();
+    ASSERT_GT(slow.seconds, fast.seconds + 1) << "a slower ride";
+    r = LevelRecords::read(0, 0);
+    EXPECT_FLOAT_EQ(r.bestTime, fast.seconds) << "a slower finish does not replace the best time";
+    EXPECT_EQ(r.medal, Medal::Gold) << "nor lowers the medal";
+    EXPECT_EQ(best(), bestText) << "nor replaces the best run";
+    const std::string last = readFile(RideRecords::lastRunPath("desert/1"));
+    EXPECT_NE(last, bestText) << "the last run is the slower one";
+
+    // The saved last run plays back to the same finish.
+    engine::Prefs::Scope fresh(engine::PrefStore::openInMemory());
+    engine::Engine engine;
+    harness::RideOptions again;
+    again.replay = parseReplay("last", last);
+    const harness::RideReport played = harness::runRide(again);
+    EXPECT_EQ(played.outcome, "finished");
+    EXPECT_FLOAT_EQ(played.seconds, slow.seconds);
+    EXPECT_EQ(played.divergedAtStep, -1) << played.toJson();
+}
+
+TEST_F(RecordsRide, TheGhostRidesAlongUnlessItIsOfAnOlderLevelOrSwitchedOff) {
+    ASSERT_EQ(ride().outcome, "finished");
+    bool shown = false;
+    std::string refusal;
+    // A second of the next ride: the ghost is built once the bike is there.
+    auto rideWatchingTheGhost = [&] {
+        engine::Engine engine;
+        harness::RideOptions options;
+        options.scene.level = "desert/1";
+        options.input = parseInputScript("throttle 1");
+        harness::runRide(options);
+        const GhostRider* ghost = GhostRider::instance.get();
+        shown = ghost && ghost->showing();
+        refusal = ghost ? ghost->refusal() : "no ghost rider";
+    };
+    rideWatchingTheGhost();
+    EXPECT_TRUE(shown) << "the best run's ghost rides along: " << refusal;
+    EXPECT_EQ(refusal, "");
+
+    GhostSetting::setGhostOn(false);
+    rideWatchingTheGhost();
+    EXPECT_FALSE(shown) << "\"Ghost\" 0 hides it";
+    GhostSetting::setGhostOn(true);
+
+    // The same ghost saved on another version of the level.
+    GhostTrack old = loadGhost(RideRecords::bestGhostPath("desert/1").string());
+    old.levelVersion = "0123456789abcdef";
+    saveGhost(RideRecords::bestGhostPath("desert/1").string(), old);
+    rideWatchingTheGhost();
+    EXPECT_FALSE(shown) << "a ghost of an older version of the level is not used";
+    EXPECT_NE(refusal.find("older version of this level"), std::string::npos) << refusal;
+    EXPECT_EQ(GhostRider::refusalFor(old, "desert/1", old.bodies), refusal);
+    EXPECT_NE(GhostRider::refusalFor(old, "desert/2", old.bodies).find("not desert/2"), std::string::npos);
+
+    // Watching a run of an older version says why it may ride differently.
+    Replay run = loadReplay(RideRecords::bestRunPath("desert/1").string());
+    EXPECT_EQ(RunViewer::noteFor(run), "");
+    run.levelVersion = "0123456789abcdef";
+    EXPECT_NE(RunViewer::noteFor(run).find("older version of the level"), std::string::npos);
+}
+
+TEST_F(RecordsRide, AWatchedRunRidesAgainAndPaysAndRecordsNothing) {
+    ASSERT_EQ(ride().outcome, "finished");
+    const std::int32_t cash = Profile::Cash(), xp = Profile::XP();
+    const LevelRecords::Record before = LevelRecords::read(0, 0);
+    const std::string last = readFile(RideRecords::lastRunPath("desert/1"));
+    engine::Engine engine;
+    ASSERT_TRUE(RunViewer::watchBest("desert/1"));
+    const Replay watched = *RunViewer::pending;
+    scenes::registerGameScenes({});
+    engine::SceneManager::loadScene("Gameplay");
+    bool finished = false;
+    for (int frame = 0; frame < 60 * 30 && !finished; ++frame) {
+        engine.tick(1.0f / 60);
+        finished = LevelComplete::instance && LevelComplete::instance->player;
+    }
+    ASSERT_TRUE(RunViewer::instance) << "the race scene shows the run";
+    EXPECT_TRUE(finished) << "the watched run reaches the finish as it did";
+    engine.runSeconds(6, 1.0f / 60);
+    EXPECT_EQ(Profile::Cash(), cash) << "watching pays no reward";
+    EXPECT_EQ(Profile::XP(), xp);
+    EXPECT_EQ(LevelRecords::read(0, 0).bestTime, before.bestTime);
+    EXPECT_EQ(readFile(RideRecords::lastRunPath("desert/1")), last) << "a watched run is not the player's last run";
+    EXPECT_EQ(watched.level, "desert/1");
+}
+
+}  // namespace
