@@ -184,10 +184,10 @@ GarageShowroom buildGarageShowroom(const GarageCatalogue& catalogue, Camera* cam
     // Far enough that each close-up keeps the whole height of the bike under the tabs.
     GameObject* showroom = pose("showroom", poses, {-1.0f, 1.5f, -4.1f}, {0, 0.6f, 0});
     std::vector<Ref<Transform>> closeUps;
-    closeUps.push_back(pose("body", poses, {-0.7f, 1.7f, -3.2f}, {0.1f, 0.8f, 0})->transform());
-    closeUps.push_back(pose("engine", poses, {0.4f, 1.1f, -3.0f}, {0, 0.6f, 0})->transform());
+    closeUps.push_back(pose("body", poses, {-0.7f, 1.7f, -3.2f}, {0.1f, 0.64f, 0})->transform());
+    closeUps.push_back(pose("engine", poses, {0.4f, 1.1f, -3.2f}, {0, 0.62f, 0})->transform());
     closeUps.push_back(pose("front fork", poses, {1.7f, 1.1f, -2.9f}, {0.45f, 0.65f, 0})->transform());
-    closeUps.push_back(pose("rear fork", poses, {-1.7f, 1.0f, -2.9f}, {-0.35f, 0.55f, 0})->transform());
+    closeUps.push_back(pose("rear fork", poses, {-1.7f, 1.0f, -2.9f}, {-0.35f, 0.6f, 0})->transform());
     closeUps.push_back(pose("wheels", poses, {0.3f, 0.9f, -3.9f}, {0, 0.45f, 0})->transform());
 
     if (!camera) {
