@@ -33,8 +33,10 @@ void RacePauseKeys::Update() {
     }
     wasFocused_ = focused;
 
-    const bool pressed =
-        Input::getKeyDown(KeyCode::Escape) || Input::getKeyDown(KeyBindings::key(KeyBindings::Action::Pause));
+    // The bound key is looked up only on a frame with a key press.
+    const KeyCode down = Input::system().firstKeyDown();
+    const bool pressed = down != KeyCode::None && (Input::getKeyDown(KeyCode::Escape) ||
+                                                   Input::getKeyDown(KeyBindings::key(KeyBindings::Action::Pause)));
     if (!pressed) return;
     // A pop-up over the race (the bike reset's note) takes Esc itself.
     for (GameObject* o : GameObject::allLoaded(false))
