@@ -336,7 +336,11 @@ void BIkeUpgradeUI::ShowVideoForDiscount() {
     if (!ads) return;
     Ref<BIkeUpgradeUI> self(this);
     ads->Rewarded([self](bool rewarded) {
-        if (!rewarded || !self) return;
+        if (!self) return;
+        if (!rewarded) {
+            if (AdsManager* a = AdsManager::Instance.get()) a->ShowNoVideoPopUp("Discount");
+            return;
+        }
         self->Discount();
         if (AdsManager* a = AdsManager::Instance.get())
             a->ShowPopUp("Discount", "Discount", "Claim", "Yes", "Congratulation, You get Discount");

@@ -294,7 +294,7 @@ void MainmenuController::ShowVideoForCash() {
     AdsManager::Instance->Rewarded([self](bool earned) {
         if (!earned) {
             // No video could be played: the player hears so instead of nothing happening.
-            if (self && AdsManager::Instance) AdsManager::Instance->ShowPopUp("NoVideo", "Free Cash", "OK", "", kNoVideo);
+            if (self && AdsManager::Instance) AdsManager::Instance->ShowNoVideoPopUp("Free Cash");
             return;
         }
         payCash(self.get(), kVideoCash);

@@ -55,7 +55,6 @@ public:
     static constexpr float kNamePanelDelay = 2.0f;  // seconds after the menu opens
     static constexpr float kPopUpDelay = 1.5f;
     static constexpr const char* kDefaultName = "mad max";
-    static constexpr const char* kNoVideo = "No video available right now, try again later";
 
     // ---- scene-set ----
     std::vector<engine::Ref<engine::GameObject>> screen;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PauseWhileShown.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/UiFactory.h"
 #include "sdk/AdSettings.h"
 #include "sdk/MainLoop.h"
@@ -134,6 +135,7 @@ void showSheet(const std::string& id, const std::string& price, std::function<vo
     note->color = kNote;
     Button* buy = createButton(sheet, "TestStoreBuy", "Buy", {230, -220}, {400, 110}, 44);
     buy->targetGraphic->color = kBuy;
+    if (Transform* text = buy->transform()->find("Text")) text->gameObject()->getComponent<Text>()->color = kSheet;
     Button* cancel = createButton(sheet, "TestStoreCancel", "Cancel", {-230, -220}, {400, 110}, 44);
     cancel->targetGraphic->color = kCancel;
     buy->onClick.addListener([id, done] { bought(id, done); });

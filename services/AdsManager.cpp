@@ -165,6 +165,8 @@ void AdsManager::ShowRemoveAdsPopUp() {
                              "Tap on YES and purchase REMOVE_ADS bundle to make your game free from ads.", nullptr, "");
 }
 
+void AdsManager::ShowNoVideoPopUp(const std::string& heading) { ShowPopUp("NoVideo", heading, "OK", "", kNoVideo); }
+
 std::string AdsManager::internetCheckUrl() {
     const char* url = std::getenv("FLIPSIDE_INTERNET_CHECK_URL");
     return url && *url ? url : kInternetCheckUrl;

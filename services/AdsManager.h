@@ -118,6 +118,10 @@ public:
                    std::shared_ptr<engine::Texture> image = nullptr);
     void ShowRateUsPopUp();
     void ShowRemoveAdsPopUp();
+    // Tells the player that no video could be played ("No video available right now, try again
+    // later"), for a rewarded request answered false; `heading` names what was asked for.
+    void ShowNoVideoPopUp(const std::string& heading);
+    static constexpr const char* kNoVideo = "No video available right now, try again later";
 
     // Answers `action` with whether a well-known web page can be fetched and the device reports
     // a network; a new call stops a check still under way.

@@ -3,8 +3,11 @@
 // comes after the menu has gone still lands; restore gives back what was bought for good; the
 // rate-us and remove-ads offers open their pop-ups; no menu screen is out of reach; a free-cash
 // press with no video says so.
+#include <algorithm>
+
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "garage/BIkeUpgradeUI.h"
 #include "menu/MainmenuController.h"
 #include "profile/ProfileKeys.h"
 #include "scenes/builders/GameScenes.h"
@@ -210,16 +213,40 @@ TEST_F(MenuStore, EveryScreenHasAButtonThatOpensIt) {
     EXPECT_EQ(menu.activeScreen(), 11);
 }
 
-TEST_F(MenuStore, FreeCashWithNoVideoSaysSo) {
+TEST_F(MenuStore, AVideoAskedForWithNoneToPlaySaysSo) {
     settings.mediationRewarded.fill = 0;
     settings.rewarded.fill = 0;
-    openMenu();
-    click("FreeCash");
-    GameObject* popUp = GameObject::find("NoVideo");
-    ASSERT_NE(popUp, nullptr) << "the player is told instead of nothing happening";
-    bool found = false;
-    for (Text* t : popUp->getComponentsInChildren<Text>())
-        found = found || t->text == "No video available right now, try again later";
-    EXPECT_TRUE(found);
+    MainmenuController& menu = openMenu();
+    struct Case {
+        const char* what;
+        std::function<void()> ask;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"free cash", [this] { click("FreeCash"); }, "Free Cash"},
+        {"a garage discount",
+         [&menu] {
+             menu.OpenBikeUpgrades();
+             BIkeUpgradeUI* upgrades = GameObject::findObjectOfType<BIkeUpgradeUI>();
+             ASSERT_NE(upgrades, nullptr);
+             upgrades->OnDiscountPanel();
+             GameObject* offer = GameObject::find("Offer0");
+             ASSERT_NE(offer, nullptr);
+             offer->getComponent<Button>()->press();
+         },
+         "Discount"},
+    };
+    for (const Case& c : cases) {
+        c.ask();
+        engine_.runFrames(1);
+        GameObject* popUp = GameObject::find("NoVideo");
+        ASSERT_NE(popUp, nullptr) << c.what << ": the player is told instead of nothing happening";
+        std::vector<std::string> texts;
+        for (Text* t : popUp->getComponentsInChildren<Text>()) texts.push_back(t->text);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "No video available right now, try again later"), texts.end())
+            << c.what;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.heading), texts.end()) << c.what;
+        destroyImmediate(popUp);
+    }
     EXPECT_EQ(cash(), kStartCash);
 }

@@ -106,6 +106,7 @@ TEST(MenuScript, ScriptsEndWithTheirReasonOrWhenThePlayerQuits) {
         {"wait 0.1\nexpect-screen 4\n", 1, "script line 2: expected menu screen 4, the menu shows 0", false},
         {"wait 0.1\ntype hello\n", 1, "script line 2: no text field is being edited", false},
         {"clik PLAY\n", 1, "script line 1: unknown command 'clik'", false},
+        {"advert banner\n", 1, "script line 1: advert needs interstitial or rewarded", false},
         {"", 1, "the script has no commands", false},
         {"# only a comment\n", 1, "the script has no commands", true},
         // The last line done, the game ends as if the script said quit.
