@@ -1,5 +1,6 @@
 #include "records/RunViewer.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -10,6 +11,8 @@
 #include "engine/input/InputSystem.h"
 #include "race/GameController1.h"
 #include "records/RideRecords.h"
+#include "scenes/readers/AssetFile.h"
+#include "scenes/readers/LevelFiles.h"
 
 using namespace engine;
 
@@ -51,12 +54,20 @@ bool RunViewer::hasBestRun(const std::string& level) {
 }
 
 bool RunViewer::watchBest(const std::string& level) {
+    pending.reset();
     if (!hasBestRun(level)) return false;
+    const std::string path = RideRecords::bestRunPath(level).string();
     try {
-        pending = loadReplay(RideRecords::bestRunPath(level).string());
+        Replay run = loadReplay(path);
+        // The file lies in the player's data folder: it must name this level and a bike there is.
+        std::error_code error;
+        if (run.level != level || !scenes::levelExists(level))
+            throw std::invalid_argument(path + ": a run of " + run.level + ", not of " + level);
+        if (!std::filesystem::exists(scenes::assetsDir() + "/bikes/" + run.bike + ".json", error))
+            throw std::invalid_argument(path + ": ridden on the bike '" + run.bike + "', which the game does not have");
+        pending = std::move(run);
     } catch (const std::exception& e) {
         Debug::logWarning(std::string("the best run cannot be watched: ") + e.what());
-        pending.reset();
         return false;
     }
     return true;
@@ -72,9 +83,10 @@ void RunViewer::Start() {
     feed_ = new Feed(run);
     Input::system().addSource(feed_);
     if (title) {
-        char text[96];
-        std::snprintf(text, sizeof text, "WATCHING THE BEST RUN OF %s", run.level.c_str());
-        title->text = text;
+        // "desert/3" as the menu names it: DESERT 3.
+        std::string name = run.level;
+        for (char& c : name) c = c == '/' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        title->text = "WATCHING THE BEST RUN OF " + name;
     }
     if (note) note->text = noteFor(run);
     if (!noteFor(run).empty()) Debug::logWarning(noteFor(run));

@@ -287,9 +287,15 @@ GameplayObjects buildGameplayScene(const GameplayOptions& raceOptions) {
     records::RunViewer::pending.reset();
     GameplayOptions options = raceOptions;
     if (watched) {
-        options.level = watched->level;
-        options.bike = watched->bike;
-        options.bikeParts = watched->parts;
+        // The file's parts may make no bike.
+        if (const std::string problem = bikeProblem(watched->bike, watched->parts); problem.empty()) {
+            options.level = watched->level;
+            options.bike = watched->bike;
+            options.bikeParts = watched->parts;
+        } else {
+            Debug::logWarning("the run cannot be watched: " + problem);
+            watched.reset();
+        }
     }
     GameplayObjects out;
     // Speed and control zones change gravity for the rest of a ride; every ride (a restart too)

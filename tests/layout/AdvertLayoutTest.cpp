@@ -1,8 +1,9 @@
 // Adverts never cover a control. The real menu and race scenes run with both test advert
 // networks serving, so the top banner shows from the start-up and the rectangle banner with the
 // race's pause panel, as in the game. Every menu screen, every overlay and every race panel is
-// opened in turn, in a 1280x720 and a 1920x1080 window, and no button or touch control the
-// player can press there (the topmost thing under its middle) may share a pixel with a banner.
+// opened in turn, in a 1280x720, a 1920x1080 and a phone's 2400x1080 window, and no button or
+// touch control the player can press there (the topmost thing under its middle) may share a
+// pixel with a banner.
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ using namespace engine;
 
 namespace {
 
-const Vector2 kWindows[] = {{1280, 720}, {1920, 1080}};
+const Vector2 kWindows[] = {{1280, 720}, {1920, 1080}, {2400, 1080}};
 
 bool overlap(const Rect& a, const Rect& b) {
     // Rectangles that only touch along an edge (within half a pixel) do not overlap.
@@ -103,8 +104,8 @@ protected:
         ASSERT_EQ(sdk::testAdvertsShowing(), 0);
     }
 
-    // Checks the screen as it is now in both windows; `state` names it in the messages.
-    // Returns how many pressable controls were checked, over both windows.
+    // Checks the screen as it is now in every window; `state` names it in the messages.
+    // Returns how many pressable controls were checked, over all windows.
     int expectNoBannerOverControls(const std::string& state, std::size_t banners = 1) {
         int checked = 0;
         for (Vector2 window : kWindows) {
@@ -219,7 +220,7 @@ TEST_F(AdvertLayout, NoBannerCoversAControlOnTheRaceScreenOrItsPanels) {
     engine_.runFrames(3);
     closeFullScreenAdverts();  // pausing shows an interstitial first
     const int onPause = expectNoBannerOverControls("paused", 2);
-    EXPECT_EQ(onPause, 2 * 4) << "resume, home, and the sound and music switches, in both windows";
+    EXPECT_EQ(onPause, static_cast<int>(std::size(kWindows)) * 4) << "resume, home, and the sound and music switches, in every window";
     race->ResumeButton();
     engine_.runFrames(2);
     EXPECT_EQ(bannerRects().size(), 1u) << "the rectangle banner goes with the pause panel";

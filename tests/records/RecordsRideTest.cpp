@@ -14,6 +14,10 @@
 #include "profile/GhostSetting.h"
 #include "profile/LevelRecords.h"
 #include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
+#include "garage/BikeUI.h"
+#include "scenes/readers/GarageCatalogue.h"
+#include "race/GameController1.h"
 #include "race/LevelComplete.h"
 #include "records/GhostRider.h"
 #include "records/RideRecords.h"
@@ -160,6 +164,70 @@ TEST_F(RecordsRide, AWatchedRunRidesAgainAndPaysAndRecordsNothing) {
     EXPECT_EQ(LevelRecords::read(0, 0).bestTime, before.bestTime);
     EXPECT_EQ(readFile(RideRecords::lastRunPath("desert/1")), last) << "a watched run is not the player's last run";
     EXPECT_EQ(watched.level, "desert/1");
+}
+
+TEST_F(RecordsRide, ARunOnAnUpgradedStoreBikePlaysBackOnTheSameBike) {
+    engine::Prefs::setInt(ProfileKeys::bikeUpgradeEngine(1), 2);  // a tuned engine fitted
+    const harness::RideReport ridden = [] {
+        engine::Engine engine;
+        BikeUI::selectedBike = 1;  // after the engine: a new engine starts from bike 0
+        harness::RideOptions options;
+        options.scene.level = "desert/1";
+        options.scene.bike.clear();  // the store's selected bike, as the menu's races ride it
+        options.input = parseInputScript("throttle 25");
+        return harness::runRide(options);
+    }();
+    ASSERT_EQ(ridden.outcome, "finished") << ridden.toJson();
+    const Replay last = loadReplay(RideRecords::lastRunPath("desert/1").string());
+    EXPECT_EQ(last.bike, scenes::garageCatalogue().bikes[1].bike);
+    EXPECT_FALSE(last.parts.empty()) << "the fitted parts are named in the replay";
+    auto play = [](const Replay& r) {
+        engine::Prefs::Scope fresh(engine::PrefStore::openInMemory());
+        engine::Engine engine;
+        harness::RideOptions options;
+        options.replay = r;
+        return harness::runRide(options);
+    };
+    const harness::RideReport same = play(last);
+    EXPECT_FLOAT_EQ(same.seconds, ridden.seconds) << same.toJson();
+    EXPECT_EQ(same.divergedAtStep, -1) << "the bike rides as it did, step for step: " << same.toJson();
+    Replay bare = last;
+    bare.parts.clear();
+    EXPECT_NE(play(bare).divergedAtStep, -1) << "without its parts it is another bike";
+}
+
+TEST_F(RecordsRide, ABestRunThatDoesNotFitTheGameIsNotWatchedAndTheRaceGoesOn) {
+    ASSERT_EQ(ride().outcome, "finished");
+    const std::string path = RideRecords::bestRunPath("desert/1").string();
+    const Replay saved = loadReplay(path);
+    struct Case {
+        const char* what;
+        void (*edit)(Replay&);
+    } refused[] = {
+        {"a bike the game does not have", [](Replay& r) { r.bike = "nosuch"; }},
+        {"a run of another level", [](Replay& r) { r.level = "desert/2"; }},
+    };
+    for (const Case& c : refused) {
+        Replay r = saved;
+        c.edit(r);
+        saveReplay(path, r);
+        engine::Engine engine;
+        EXPECT_FALSE(RunViewer::watchBest("desert/1")) << c.what;
+        EXPECT_FALSE(RunViewer::pending) << c.what;
+    }
+    // Parts that make no bike (wheels 35 m across): the race scene is built as a race instead.
+    Replay r = saved;
+    r.parts = {{"wheels.radius", 100}};
+    saveReplay(path, r);
+    engine::Engine engine;
+    ASSERT_TRUE(RunViewer::watchBest("desert/1"));
+    engine::Prefs::setInt("Stage", 0);
+    engine::Prefs::setInt("Desert_No", 0);
+    scenes::registerGameScenes({});
+    engine::SceneManager::loadScene("Gameplay");
+    engine.runFrames(3, 1.0f / 60);
+    EXPECT_FALSE(RunViewer::instance) << "no watch bar for a run that cannot ride";
+    EXPECT_TRUE(GameController1::instance) << "the race goes on";
 }
 
 }  // namespace
