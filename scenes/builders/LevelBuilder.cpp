@@ -323,7 +323,8 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
     const Build b{f, f.number(root, "depth", "depth", kDefaultDepth, kDepth), env, &solids, &surfacePoints};
 
     GameObject* level = GameObject::create("Level " + levelName);
-    level->addComponent<LevelLook>()->environment = env;
+    auto* look = level->addComponent<LevelLook>();
+    look->environment = env;
     GameObject* start = GameObject::create("start", level->transform());
     const Vector2 startAt = f.vec2(root, "start", "start");
     start->transform()->setPosition({startAt.x, startAt.y, 0});
@@ -375,7 +376,9 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
         opponentStart = GameObject::create("opponent start", level->transform());
         opponentStart->transform()->setPosition({at.x, at.y, kOpponentLane});
     }
-    addScenery(level, env);
+    std::vector<Outline> outlines;
+    for (const auto& [path, outline] : solids) outlines.push_back(outline);
+    look->track.emplace(outlines, b.depth);
     if (info) *info = {levelName, env, hasFinish, opponentStart};
     return level;
 }

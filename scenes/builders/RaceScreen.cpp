@@ -18,6 +18,7 @@
 #include "records/RaceHud.h"
 #include "records/RideRecords.h"
 #include "records/RunViewer.h"
+#include "scenes/art/TouchControlArt.h"
 #include "scenes/builders/ProgressPopups.h"
 #include "services/Adscaller.h"
 
@@ -61,13 +62,13 @@ void control(GameObject* parent, const char* name, Vector2 anchor, Vector2 offse
     rt->anchoredPosition = offset;
     rt->sizeDelta = {170, 170};
     auto* img = o->addComponent<Image>();
-    img->color = Color{1, 1, 1, 0.28f};
+    img->sprite = touchControlFace();
     auto* button = o->addComponent<AxisTouchButton>();
     button->axis = axis;
     button->value = value;
     GameObject* text = uiObject("label", o);
     text->getComponent<RectTransform>()->stretch();
-    addText(text, caption, 40, Color{1, 1, 1, 0.85f});
+    addText(text, caption, 40, Color::white());
 }
 
 // A panel: a dimmed screen with a box in the middle, or (without dimming) a box alone at
