@@ -142,8 +142,11 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     if (epoxy_gl_version() < 30 && !epoxy_is_desktop_gl()) throw std::runtime_error("OpenGL ES 3 is required");
     if (epoxy_is_desktop_gl() && epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 is required");
 
-    mesh_ = build(glsl::kMeshVertex, glsl::kMeshFragment, "mesh", "#define FLIPSIDE_TEXTURED\n");
-    meshPlain_ = build(glsl::kMeshVertex, glsl::kMeshFragment, "plain mesh");
+    meshShaders_[0][0] = build(glsl::kMeshVertex, glsl::kMeshFragment, "plain mesh");
+    meshShaders_[0][1] = build(glsl::kMeshVertex, glsl::kMeshFragment, "plain fogged mesh", "#define FLIPSIDE_FOG\n");
+    meshShaders_[1][0] = build(glsl::kMeshVertex, glsl::kMeshFragment, "textured mesh", "#define FLIPSIDE_TEXTURED\n");
+    meshShaders_[1][1] = build(glsl::kMeshVertex, glsl::kMeshFragment, "textured fogged mesh",
+                          "#define FLIPSIDE_TEXTURED\n#define FLIPSIDE_FOG\n");
     sky_ = build(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
     shadow_ = build(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
     particle_ = build(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
@@ -176,7 +179,7 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     glGenTextures(1, &dotTexture_);
     uploadRgba(dotTexture_, kDotTextureSize, kDotTextureSize, dot.data(), true);
 
-    for (Program* p : {&mesh_, &particle_, &overlay_}) {
+    for (Program* p : {&meshShaders_[1][0], &meshShaders_[1][1], &particle_, &overlay_}) {
         glUseProgram(p->id);
         glUniform1i(p->at("uTexture"), 0);
     }
@@ -208,8 +211,9 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &dotTexture_);
-    for (Program* p : {&mesh_, &meshPlain_, &sky_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_})
-        glDeleteProgram(p->id);
+    for (auto& byTexture : meshShaders_)
+        for (Program& p : byTexture) glDeleteProgram(p.id);
+    for (Program* p : {&sky_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_}) glDeleteProgram(p->id);
 }
 
 int GlBackend::width() const {
@@ -381,10 +385,14 @@ void GlBackend::setFogUniforms(Program& p, const RenderFrame& f) {
 }
 
 void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool translucent) {
-    // Untextured surfaces (most of them) draw with a program that skips the texture fetch: on
-    // a software renderer that fetch is much of a pixel's cost, and the white texture it would
-    // read multiplies by exactly 1.
-    for (Program* p : {&mesh_, &meshPlain_}) {
+    // Untextured surfaces (most of them) draw with a program that skips the texture fetch (the
+    // white texture would multiply by exactly 1), and without fog with one that leaves the fog
+    // out (it would mix in nothing): a software renderer works out every line of a shader for
+    // every pixel, whichever way its branches go.
+    const int fogged = f.settings.fog ? 1 : 0;
+    Program& plain = meshShaders_[0][fogged];
+    Program& textured = meshShaders_[1][fogged];
+    for (Program* p : {&plain, &textured}) {
         glUseProgram(p->id);
         glUniformMatrix4fv(p->at("uViewProj"), 1, GL_FALSE, viewProj.m);
         const Vector3 l = f.light.direction.normalized();
@@ -394,14 +402,14 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
         uniformColor3(p->at("uAmbient"), f.settings.ambientLight);
         setFogUniforms(*p, f);
     }
-    Program* current = &meshPlain_;
+    Program* current = &plain;
     GLint atModel = 0, atNormal = 0, atColor = 0, atUnlit = 0;
     auto use = [&](Program& p) {
         current = &p;
         glUseProgram(p.id);
         atModel = p.at("uModel"), atNormal = p.at("uNormalMatrix"), atColor = p.at("uColor"), atUnlit = p.at("uUnlit");
     };
-    use(meshPlain_);
+    use(plain);
     glActiveTexture(GL_TEXTURE0);
 
     // See-through surfaces go far to near, after everything solid. Solid ones go near to far
@@ -426,7 +434,7 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
     }
     float normal[9];
     for (const MeshDraw* d : order) {
-        Program& wanted = d->material->texture ? mesh_ : meshPlain_;
+        Program& wanted = d->material->texture ? textured : plain;
         if (&wanted != current) use(wanted);
         uploadMesh(*d->mesh);
         glBindVertexArray(d->mesh->gpu.vertexArray);

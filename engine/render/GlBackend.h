@@ -81,7 +81,9 @@ private:
     void releaseSceneTarget();
 
     std::function<void(int&, int&)> drawableSize_;
-    Program mesh_, meshPlain_, sky_, shadow_, particle_, line_, overlay_, overlayPlain_;
+    // The mesh shader built four ways: [with a texture][with fog].
+    Program meshShaders_[2][2];
+    Program sky_, shadow_, particle_, line_, overlay_, overlayPlain_;
     Stream shadowStream_, particleStream_, lineStream_, overlayStream_;
     unsigned emptyVertexArray_ = 0;
     unsigned whiteTexture_ = 0;
