@@ -10,6 +10,7 @@
 #include "garage/BIkeUpgradeUI.h"
 #include "menu/MainmenuController.h"
 #include "profile/ProfileKeys.h"
+#include "race/GameController1.h"
 #include "scenes/builders/GameScenes.h"
 #include "sdk/TestStore.h"
 #include "tests/adnet/AdnetFixture.h"
@@ -249,4 +250,18 @@ TEST_F(MenuStore, AVideoAskedForWithNoneToPlaySaysSo) {
         destroyImmediate(popUp);
     }
     EXPECT_EQ(cash(), kStartCash);
+}
+
+TEST_F(MenuStore, TheRaceUnlockButtonBuysWithNoMenuAround) {
+    openMenu();
+    SceneManager::loadScene("Gameplay");
+    seconds(0.5f);
+    ASSERT_TRUE(GameController1::instance);
+    ASSERT_FALSE(MainmenuController::Instance);
+    GameController1::instance->UnlockAllGame();
+    ASSERT_TRUE(sdk::Store::sheetShowing()) << "the race's UNLOCK opens the store's sheet";
+    ASSERT_TRUE(answerPurchaseSheet(true));
+    seconds(0.6f);
+    EXPECT_TRUE(unlockedAll());
+    EXPECT_TRUE(adsRemoved());
 }
