@@ -17,7 +17,9 @@ void ActiveDeActive::onEnter(Collider*) {
 }
 
 void ActiveDeActive::FixedUpdate() {
-    if (!switching_ || Time::fixedTime() + kStepSlack < switchAt_) return;
+    // The swap shows from the first step after the half second, as it did when it was timed by
+    // frames of one step each.
+    if (!switching_ || Time::fixedTime() - kStepSlack <= switchAt_) return;
     switching_ = false;
     ActiveDeActiveP();
 }
