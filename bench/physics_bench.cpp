@@ -462,8 +462,8 @@ void BM_RaceStepBareBullet(benchmark::State& state) {
 // 3000 fixed steps (60 s of riding): the rider swings on the bikes over bumps and kickers.
 constexpr int kRideSteps = 3000;
 
-BENCHMARK(BM_RaceStepEngine)->Arg(8)->Arg(16)->Iterations(kRideSteps)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RaceStepBareBullet)->Arg(8)->Arg(16)->Iterations(kRideSteps)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceStepEngine)->Arg(2)->Arg(8)->Arg(16)->Iterations(kRideSteps)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceStepBareBullet)->Arg(2)->Arg(8)->Arg(16)->Iterations(kRideSteps)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // The gap between the two halves of the hinges over a 60 s ride, for (sub-steps, solver
 // iterations): the worst of the ride, and the 99th percentile of each step's worst.

@@ -2,6 +2,7 @@
 // computer opponent, headless), and the time to load "Gameplay" with every level of the game.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "engine/audio/AudioSystem.h"
@@ -22,7 +23,7 @@ void BM_VersusRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     records::Replay replay;
     replay.level = "versus/1";
     for (int i = 0; i < 500; ++i) replay.append({true, false, false, false, 0});
-    double simulated = 0, cpu = 0;
+    double simulated = 0, cpu = 0, wheelGap = 0, riderGap = 0;
     bool opponentFinished = true;
     for (auto _ : state) {
         engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
@@ -34,10 +35,14 @@ void BM_VersusRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
         cpu += cpuSeconds() - start;
         simulated += report.simulated;
         opponentFinished = opponentFinished && report.opponent.outcome == "finished";
+        wheelGap = std::max(wheelGap, static_cast<double>(report.maxJointGap));
+        riderGap = std::max(riderGap, static_cast<double>(report.maxRiderJointGap));
         benchmark::DoNotOptimize(report.distance);
     }
     state.counters["simulated_s_per_cpu_s"] = simulated / cpu;
     state.counters["opponent_finished"] = opponentFinished ? 1 : 0;
+    state.counters["worst_wheel_gap_mm"] = wheelGap * 1000;
+    state.counters["worst_rider_joint_gap_mm"] = riderGap * 1000;
 }
 BENCHMARK(BM_VersusRaceSimulatedSecondsPerCpuSecond)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "records/BikeState.h"
@@ -123,9 +124,11 @@ public:
           aiStartX_(aiBody_ ? aiBody_->transform()->position().x : 0),
           wheels_{bike.frontWheel, bike.rearWheel},
           forks_{bike.frontFork, bike.rearFork} {
+        // The rider's hinges: between limbs, and the hands and feet on the frame.
+        if (Transform* rider = bike.transform()->getChild(0))
+            for (HingeJoint* h : rider->gameObject()->getComponentsInChildren<HingeJoint>(true)) riderHinges_.push_back(h);
         for (int i = 0; i < 2; ++i)
-            restGap_[i] = forks_[i] && wheels_[i] ? forks_[i]->transform()->inverseTransformPoint(wheels_[i]->position())
-                                                  : Vector3{};
+            restGap_[i] = forks_[i] && wheels_[i] ? axleOffset(i) : Vector3{};
     }
 
     void begin(RideReport& report) const {
@@ -134,11 +137,15 @@ public:
     }
 
     void afterFrame(RideReport& report, float seconds) const {
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 2 && Motorcycle_Controller::isControllable; ++i) {
             if (!forks_[i] || !wheels_[i]) continue;
-            const Vector3 gap = forks_[i]->transform()->inverseTransformPoint(wheels_[i]->position()) - restGap_[i];
+            const Vector3 gap = axleOffset(i) - restGap_[i];
             report.maxJointGap = std::max(report.maxJointGap, gap.magnitude());
         }
+        if (Motorcycle_Controller::isControllable)
+            for (const Ref<HingeJoint>& h : riderHinges_)
+                if (h && h->isBuilt())
+                    report.maxRiderJointGap = std::max(report.maxRiderJointGap, (h->worldAnchor() - h->worldConnectedAnchor()).magnitude());
         for (const auto* rbRef : {&bike_.body, &bike_.frontWheel, &bike_.rearWheel})
             if (*rbRef && !finite((*rbRef)->position())) report.sawNaN = true;
         // The opponent's stop volume takes its throttle away and sets its brake (the start's
@@ -160,6 +167,12 @@ public:
     }
 
 private:
+    // The wheel's place in its fork's frame, both as simulated: a carrier that moves the bike's
+    // transforms between steps must not read as a stretched joint.
+    Vector3 axleOffset(int i) const {
+        return forks_[i]->rotation().inverse() * (wheels_[i]->position() - forks_[i]->position());
+    }
+
     const Motorcycle_Controller& bike_;
     const Ref<Rigidbody> body_;
     const float startX_;
@@ -170,6 +183,7 @@ private:
     const Ref<Rigidbody> wheels_[2];
     const Ref<Rigidbody> forks_[2];
     Vector3 restGap_[2];
+    std::vector<Ref<HingeJoint>> riderHinges_;
 };
 
 // One bike-state check a second, recorded with the controls and compared on playback. A frame
@@ -227,6 +241,7 @@ std::string RideReport::toJson() const {
     j["backFlips"] = backFlips;
     if (outcome == "crashed") j["crashCause"] = crashCause;
     j["maxJointGap"] = rounded(maxJointGap, 1000);
+    j["maxRiderJointGap"] = rounded(maxRiderJointGap, 1000);
     j["cash"] = cash;
     j["experience"] = experience;
     if (divergedAtStep >= 0) j["divergedAtStep"] = divergedAtStep;

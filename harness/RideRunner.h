@@ -30,7 +30,8 @@ struct RideReport {
     int backFlips = 0;
     std::string crashCause;
     bool sawNaN = false;  // any body pose stopped being a number
-    float maxJointGap = 0;  // largest drift of a wheel from its axle on the fork, metres, whole ride
+    float maxJointGap = 0;  // largest drift of a wheel from its axle on the fork, metres, while ridden
+    float maxRiderJointGap = 0;  // largest gap between the halves of the rider's hinges, metres, while ridden
     int cash = 0;          // the profile's cash and experience after the ride
     int experience = 0;
     bool versus = false;

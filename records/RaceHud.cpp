@@ -72,8 +72,13 @@ void RaceHud::showRiding() {
         const float v = bike && bike->body ? bike->body->velocity().magnitude() : 0;
         set(speed, std::to_string(kmh(v)) + " KM/H");
     }
+    // Versus races and test tracks keep no records: nothing to beat.
     const float toBeat = records ? records->before().bestTime : 0;
-    set(best, toBeat > 0 ? "BEST " + seconds(toBeat) : "BEST --");
+    if (!records || records->level.empty()) {
+        set(best, "");
+    } else {
+        set(best, toBeat > 0 ? "BEST " + seconds(toBeat) : "BEST --");
+    }
 }
 
 void RaceHud::showFinish() {

@@ -245,25 +245,26 @@ records::Replay replayOf(const Report& r, const SearchSettings& settings) {
     return replay;
 }
 
-// Rides the replay from the start in this process, as a fresh one would, and gives it the
-// level's version and the bike-state checks of that ride.
-harness::RideReport ride(records::Replay& replay) {
+}  // namespace
+
+harness::RideReport rideAndStamp(records::Replay& replay, float afterEndSeconds) {
     engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
     engine::Engine engine;
     harness::RideOptions options;
     options.replay = replay;
-    options.afterFinishSeconds = 0;
-    options.afterCrashSeconds = 0;
+    options.afterFinishSeconds = afterEndSeconds;
+    options.afterCrashSeconds = afterEndSeconds;
     records::Replay recorded;
     options.record = &recorded;
     const harness::RideReport report = harness::runRide(options);
     replay.levelVersion = recorded.levelVersion;
     replay.checks = std::move(recorded.checks);
+    // The ride may go on past the replay's controls; checks stay within its steps.
+    const int steps = replay.stepCount();
+    std::erase_if(replay.checks, [steps](const records::ReplayCheck& c) { return c.step > steps; });
     return report;
 }
-
-}  // namespace
 
 std::vector<InputSegment> SearchSettings::defaultChoices() {
     return {
@@ -341,7 +342,11 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
     }
     reapFinished();
     ::close(pipeFds[0]);
-    std::filesystem::remove_all(fifoDir);
+    // Rides still on their way out unlink their own fifos meanwhile: an entry gone between
+    // listing and removing is no failure, so try again.
+    std::error_code notYet;
+    for (int attempt = 0; attempt < 10; ++attempt)
+        if (std::filesystem::remove_all(fifoDir, notYet), !notYet) break;
 
     if (!winner) {
         result.failure = result.stretches * settings.segmentSeconds >= settings.maxSeconds
@@ -350,7 +355,7 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
         return result;
     }
     records::Replay replay = replayOf(*winner, settings);
-    const harness::RideReport check = ride(replay);
+    const harness::RideReport check = rideAndStamp(replay);
     if (check.outcome != "finished") {
         result.failure = "the found ride finished in the search but " + check.outcome + " when ridden again";
         return result;

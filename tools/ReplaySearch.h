@@ -12,6 +12,7 @@
 
 #include "records/ReplayFile.h"
 #include "records/RideInputScript.h"
+#include "harness/RideRunner.h"
 
 namespace tools {
 
@@ -37,6 +38,12 @@ struct SearchResult {
     long ridesSimulated = 0;
     std::string failure;     // why nothing was found
 };
+
+// Rides `replay` from the start in a fresh engine and profile in this process, as a fresh
+// process would, ending `afterEndSeconds` after the finish or the crash (at most at the
+// replay's last step); stamps it with the level file's version and the bike-state checks of
+// this ride (its controls stay as they are).
+harness::RideReport rideAndStamp(records::Replay& replay, float afterEndSeconds = 0);
 
 // Runs the search; progress lines go to `log`. Forks; call it from a single-threaded process
 // with no Engine.

@@ -2,6 +2,8 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -45,6 +47,11 @@ void Joint::setEnableCollision(bool on) {
     if (enableCollision_ == on) return;
     enableCollision_ = on;
     if (world_) world_->jointChanged(this);
+}
+
+void Joint::setProjectionDistance(float metres) {
+    if (!std::isfinite(metres)) return;
+    projectionDistance_ = metres > 0 ? metres : 0;
 }
 
 void Joint::frameChanged() {

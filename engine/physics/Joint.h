@@ -34,6 +34,15 @@ public:
     bool enableCollision() const { return enableCollision_; }
     void setEnableCollision(bool on);
 
+    // Projection: where the solver leaves the two anchors further apart than this along a held
+    // axis (a locked one, or a limited one past its limit), the two bodies are moved and turned
+    // back as an impulse there would share it, and their separating speed there is taken out,
+    // after every sub-step. A body pressed on scenery stays put while the other comes to it.
+    // Keeps a light part on a heavy one (a wheel on its axle, a hand on the bars) through hard
+    // landings at few sub-steps. 0 (the default) leaves the joint to the solver alone.
+    float projectionDistance() const { return projectionDistance_; }
+    void setProjectionDistance(float metres);
+
     // The joint's anchor on the connected body (its object-local space, or world when connected
     // to the world), as fixed when the joint was built.
     Vector3 connectedAnchor() const;
@@ -75,6 +84,7 @@ private:
     Vector3 anchor_{};
     Vector3 axis_{1, 0, 0};
     bool enableCollision_ = false;
+    float projectionDistance_ = 0;
 
     // Bookkeeping of the world.
     PhysicsWorld* world_ = nullptr;

@@ -58,6 +58,11 @@ inline constexpr float MaxSwingYLimit = 1.48353f;  // 85°
 // velocity; 0 means all of them (Bullet's default of -0.04 lets shallow overlaps bounce).
 inline constexpr float SplitImpulseThreshold = 0.0f;
 
+// At most this many passes over the projected joints after each sub-step, until one pass moves
+// nothing: moving one joint's bodies opens its neighbours' a little, and a rider's closed loops
+// (hands and feet on the frame) take a few dozen passes to settle after a hard landing.
+inline constexpr int JointProjectionPasses = 40;
+
 // Joint error reduction for locked and limited axes per sub-step (Bullet default 0.2).
 inline constexpr float JointStopErp = 0.8f;
 

@@ -259,6 +259,7 @@ void PhysicsWorld::fixedStep(float dt) {
             if (j->constraint_) j->applyDrives(h);
 
         world_->stepSimulation(h, 0, h);
+        projectJoints();
 
         for (Rigidbody* b : bodies_) {
             if (!b->inWorld_ || b->kinematic_) continue;

@@ -18,6 +18,7 @@
 class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
+class btRigidBody;
 class btCollisionObject;
 class btCollisionShape;
 class btManifoldPoint;
@@ -110,6 +111,9 @@ private:
     void takeBodyOut(Rigidbody* b);
     void buildJoint(Joint* j);
     void dropJoint(Joint* j);
+    void projectJoints();
+    bool projectJoint(Joint& j);  // true when it moved the joint's bodies
+    bool restsOnScenery(const btRigidBody& r) const;
     void markSubtree(GameObject* root);
     void refreshFilter(Collider* c);
     void refreshObject(btCollisionObject* o);
@@ -136,6 +140,7 @@ private:
     std::vector<Rigidbody*> bodies_;     // registered (enabled), in or waiting for the world
     std::vector<Collider*> colliders_;   // registered
     std::vector<Joint*> joints_;         // registered
+    std::vector<const btRigidBody*> pinned_;  // during projection: bodies pressed on scenery
     bool dirty_ = false;
     bool orderDirty_ = true;
 

@@ -201,9 +201,11 @@ void pinChosenLevel(const LevelName& chosen, int chosenStage, GameController1& r
 }
 
 // The opponent's bike, inactive until the race starts: the bike of the tier (the one that
-// draws a level named here), whatever the player rides. The chase camera rides higher.
+// draws a level named here; for a practice track no tier draws, the profile's tier), whatever
+// the player rides. The chase camera rides higher.
 void addVersusOpponent(const LevelName& chosen, int chosenStage, GameController1& race) {
-    const int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1) : Profile::Multiplayer();
+    int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1) : -1;
+    if (tier < 0) tier = Profile::Multiplayer();
     if (const VersusTier* t = VersusTiers::at(tier)) {
         try {
             race.bikeAI = buildOpponentBike(t->opponentBike, t->opponentSpeed);

@@ -19,7 +19,9 @@
 #include "scenes/readers/GarageCatalogue.h"
 #include "race/GameController1.h"
 #include "race/LevelComplete.h"
+#include "records/CrashCause.h"
 #include "records/GhostRider.h"
+#include "records/RaceHud.h"
 #include "records/RideRecords.h"
 #include "records/RunViewer.h"
 #include "scenes/builders/GameScenes.h"
@@ -164,6 +166,73 @@ TEST_F(RecordsRide, AWatchedRunRidesAgainAndPaysAndRecordsNothing) {
     EXPECT_EQ(LevelRecords::read(0, 0).bestTime, before.bestTime);
     EXPECT_EQ(readFile(RideRecords::lastRunPath("desert/1")), last) << "a watched run is not the player's last run";
     EXPECT_EQ(watched.level, "desert/1");
+}
+
+// The race screen's texts at the end of a ride (the engine still running it).
+struct HudTexts {
+    std::string time, best, finishTime, flips, cash, medal, nextMedal, bestLine, crash;
+};
+HudTexts hudTexts() {
+    const RaceHud* hud = GameController1::instance ? GameController1::instance->gameObject()->getComponent<RaceHud>() : nullptr;
+    if (!hud) return {};
+    auto text = [](const engine::Ref<engine::Text>& t) { return t ? t->text : std::string("(none)"); };
+    return {text(hud->time),       text(hud->best),      text(hud->finishTime),
+            text(hud->finishFlips), text(GameController1::instance->levelReward),
+            text(hud->finishMedal), text(hud->finishNextMedal), text(hud->finishBest), text(hud->crashCause)};
+}
+
+TEST_F(RecordsRide, TheRaceScreenShowsTheRideAndThePanelsHowItEnded) {
+    const MedalTimes medals = scenes::readLevelSummary("desert/1").medals;
+    HudTexts first, second, crashed;
+    float fast = 0, slow = 0;
+    {
+        engine::Engine engine;
+        harness::RideOptions options;
+        options.replay = loadReplay(scenes::assetsDir() + "/replays/desert/1.replay");
+        const harness::RideReport r = harness::runRide(options);
+        ASSERT_EQ(r.outcome, "finished");
+        fast = r.seconds;
+        first = hudTexts();
+    }
+    ASSERT_EQ(medals.medalFor(fast), Medal::Gold) << "the shipped ride is within the gold time";
+    EXPECT_EQ(first.time, "TIME " + RaceHud::seconds(fast)) << "the clock stops at the finish";
+    EXPECT_EQ(first.best, "BEST --") << "nothing to beat on a first ride";
+    EXPECT_EQ(first.finishTime, RaceHud::seconds(fast));
+    EXPECT_EQ(first.flips, "0");
+    EXPECT_EQ(first.cash, "1000");
+    EXPECT_EQ(first.medal, "GOLD MEDAL");
+    EXPECT_EQ(first.nextMedal, "The fastest medal there is");
+    EXPECT_EQ(first.bestLine, "FIRST FINISH");
+    {
+        // Four seconds standing at the start: slower than gold.
+        engine::Engine engine;
+        harness::RideOptions options;
+        options.scene.level = "desert/1";
+        options.input = parseInputScript("none 4; throttle 30");
+        const harness::RideReport r = harness::runRide(options);
+        ASSERT_EQ(r.outcome, "finished");
+        slow = r.seconds;
+        second = hudTexts();
+    }
+    const Medal won = medals.medalFor(slow);
+    ASSERT_TRUE(won == Medal::Silver || won == Medal::Bronze) << slow;
+    const auto next = medals.nextAbove(won);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(second.best, "BEST " + RaceHud::seconds(fast)) << "the time to beat";
+    EXPECT_EQ(second.medal, medalName(won) + " MEDAL");
+    EXPECT_EQ(second.nextMedal, RaceHud::seconds(slow - next->seconds) + " faster for " + medalName(next->medal) + " (" +
+                                    RaceHud::seconds(next->seconds) + ")");
+    EXPECT_EQ(second.bestLine, "BEST " + RaceHud::seconds(fast)) << "not a new best";
+    {
+        engine::Engine engine;
+        harness::RideOptions options;
+        options.scene.level = "test/wall";  // the rider's head meets the wall
+        options.input = parseInputScript("throttle 8");
+        const harness::RideReport r = harness::runRide(options);
+        ASSERT_EQ(r.outcome, "crashed") << r.toJson();
+        crashed = hudTexts();
+        EXPECT_EQ(crashed.crash, crashCauseText(r.crashCause));
+    }
 }
 
 TEST_F(RecordsRide, ARunOnAnUpgradedStoreBikePlaysBackOnTheSameBike) {

@@ -310,9 +310,10 @@ class Level:
         self.x += rest
         return self
 
-    def ai(self, kind, dx=0.0):
-        """An opponent's volume (AIIncreaseSpeed, AIDecreaseSpeed, HandleAI, NormalAI)."""
-        self.volume(kind, self.x + dx)
+    def ai(self, kind, dx=0.0, **fields):
+        """An opponent's volume (AIIncreaseSpeed, AIDecreaseSpeed, HandleAI, NormalAI); HandleAI
+        and NormalAI take `angularDrag`, `drag` (and HandleAI `dontRot`) as fields."""
+        self.volume(kind, self.x + dx, **fields)
         return self
 
     def finish(self, run_out=40.0):
@@ -332,7 +333,8 @@ class Level:
             doc["medals"] = self.medals
         doc.update({"name": self.name, "environment": self.environment, "start": [0.0, r(self.altitude + 0.05)]})
         if self.opponent:
-            doc["opponentStart"] = [0.0, r(self.altitude + 0.05)]
+            # A bike length ahead, as far as its StopAI lies past the finish: the same distance.
+            doc["opponentStart"] = [1.8, r(self.altitude + 0.05)]
         doc["finish"] = self.finish_at
         doc["depth"] = self.depth
         doc["pieces"] = self.pieces
