@@ -20,6 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "records/RideInputScript.h"
 #include "menu/MainmenuController.h"
+#include "profile/GameSettings.h"
 #include "records/RideRecords.h"
 #include "profile/PictureQualitySetting.h"
 #include "profile/SaveWarning.h"
@@ -107,6 +108,13 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     const auto clips = scenes::SynthClips::all();
     engine::Audio::system().makeAheadWhenAudible({clips.begin(), clips.end()});
     PictureQualitySetting::apply();
+    GameSettings::apply();  // volumes, stick dead zone, key bindings
+    window.fullscreen = window.fullscreen || GameSettings::fullscreen();
+    window.vsync = GameSettings::vsync();
+    // In the background the game goes quiet (a ride also pauses itself, race/RacePauseKeys).
+    engine.subsystem<engine::InputSystem>().onFocusChanged([](bool focused) {
+        engine::Audio::system().setBackgroundMuted(!focused && GameSettings::pauseOnFocusLoss());
+    });
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
     scenes::registerGameScenes(scenesOptions);

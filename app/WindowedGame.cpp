@@ -18,6 +18,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "profile/GameSettings.h"
 
 namespace {
 
@@ -30,8 +31,10 @@ constexpr Uint32 kMinimisedNapMs = 50;
 // and its GL context go away, whichever way the loop ends.
 class Session {
 public:
-    Session(engine::Engine& e, std::unique_ptr<engine::Window> w) : engine_(e), window_(std::move(w)) {}
+    Session(engine::Engine& e, std::unique_ptr<engine::Window> w, bool vsyncAllowed)
+        : engine_(e), window_(std::move(w)), vsyncAllowed_(vsyncAllowed) {}
     ~Session() {
+        GameSettings::setDisplayHook(nullptr);
         if (input_) engine_.subsystem<engine::InputSystem>().removeSource(input_.get());
         engine_.subsystem<engine::RenderSystem>().setBackend(nullptr);
         input_.reset();
@@ -49,12 +52,21 @@ public:
         rs.setBackend(std::move(backend));
         input_ = std::make_unique<engine::SdlInputSource>(w);
         engine_.subsystem<engine::InputSystem>().addSource(input_.get());
+        // The settings screen's fullscreen and vsync switches reach the window at once; F11 is
+        // remembered like the switch. Scripts and screenshots keep vsync off whatever is chosen.
+        const bool vsyncAllowed = vsyncAllowed_;
+        GameSettings::setDisplayHook([w, vsyncAllowed](GameSettings::Display d) {
+            if (w->fullscreen() != d.fullscreen) w->setFullscreen(d.fullscreen);
+            if (w->vsync() != (d.vsync && vsyncAllowed)) w->setVsync(d.vsync && vsyncAllowed);
+        });
+        input_->onFullscreenToggled([](bool on) { GameSettings::setFullscreen(on); });
     }
 
 private:
     engine::Engine& engine_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::SdlInputSource> input_;
+    bool vsyncAllowed_;
 };
 
 // Runs the frames of every loop below: ticks the engine, presents, and keeps the frame times.
@@ -182,7 +194,7 @@ int runWindowed(const WindowedOptions& o) {
         std::fprintf(stderr, "flipside: %s\n", error.c_str());
         return 1;
     }
-    Session session(engine, std::move(window));
+    Session session(engine, std::move(window), ws.vsync);
     try {
         session.start();
     } catch (const std::exception& e) {

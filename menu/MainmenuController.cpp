@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "garage/StoreCamera.h"
+#include "menu/DailyRewardPanel.h"
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
 #include "profile/SoundSetting.h"
@@ -18,6 +19,7 @@
 using engine::Prefs;
 
 static const engine::ClassSlot InstanceSlot("MainmenuController::Instance", MainmenuController::Instance);
+static const engine::ClassSlot welcomeShownSlot("MainmenuController::welcomeShown", MainmenuController::welcomeShown);
 static const engine::ClassSlot quitApplicationSlot("MainmenuController::quitApplication", MainmenuController::quitApplication);
 
 namespace {
@@ -70,7 +72,14 @@ void MainmenuController::OnEnable() {
         Cash(kFirstRunCash);
         invoke("ShowNamePanel", kNamePanelDelay, [this] { ShowNamePanel(); });
     } else {
-        invoke("Openpop", kPopUpDelay, [this] { Openpop(); });
+        // A returning player is welcomed back once a launch, when a daily reward waits: the
+        // pop-up points at it, so with nothing to claim (or already seen) it would only be in
+        // the way on every return from a race.
+        invoke("Openpop", kPopUpDelay, [this] {
+            if (!welcomeWanted()) return;
+            welcomeShown = true;
+            Openpop();
+        });
     }
     setText(myText, Profile::Name());
     engine::Time::setTimeScale(1);
@@ -233,6 +242,11 @@ void MainmenuController::CloseNocashScreen() {
 void MainmenuController::OpenRewardScreen() {
     ClickSound();
     setActive(dailyReward, true);
+}
+
+bool MainmenuController::welcomeWanted() const {
+    const DailyRewardPanel* panel = dailyReward ? dailyReward->getComponent<DailyRewardPanel>() : nullptr;
+    return !welcomeShown && panel && panel->rewardWaiting();
 }
 
 void MainmenuController::Openpop() { setActive(popUp, true); }

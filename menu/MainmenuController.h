@@ -79,6 +79,12 @@ public:
     std::string developerName = "Tarnu";
     std::string siteAddress = "https://tarnugames.blogspot.com";
 
+    // Set once the welcome-back pop-up has shown in this launch (it shows once a launch, and
+    // only while a daily reward is waiting).
+    inline static bool welcomeShown = false;
+    // The welcome-back pop-up would show if the menu opened now.
+    bool welcomeWanted() const;
+
     // Quits the application; the app fills it in (without it a quit is only logged).
     inline static std::function<void()> quitApplication;
 

@@ -4,6 +4,7 @@
 // template for each pop-up and fills it with one of the three SetPopUpDetails forms; the
 // pop-up then handles its buttons and removes itself. Its kind is its object's name:
 // "RateUsPopUp" and "RemoveAdsPopUp" act on the positive button, every other name only closes.
+// Esc closes any pop-up with the answer that does nothing.
 #include <memory>
 #include <string>
 
@@ -53,6 +54,9 @@ public:
 
     // A button's label: the first text on the button or below it.
     static engine::Text* labelOf(const engine::Button* button);
+
+    // Every kind but the rate-us and remove-ads offers only informs: its buttons just close it.
+    bool onlyInforms() const;
 
 private:
     void pictureStep(const std::shared_ptr<engine::Texture>& image);

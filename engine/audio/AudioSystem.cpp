@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -155,8 +156,12 @@ VoiceParams AudioSystem::paramsOf(const AudioSource& s) const {
         }
     }
     const float spatial = 1.0f - s.spatialBlend_ + s.spatialBlend_ * attenuation;
-    p.gain = s.mute_ ? 0.0f : s.volume_ * spatial;
+    p.gain = s.mute_ || backgroundMuted_ ? 0.0f : s.volume_ * groupVolume(s.group_) * spatial;
     return p;
+}
+
+void AudioSystem::setGroupVolume(AudioGroup group, float volume) {
+    groupVolume_[static_cast<int>(group)] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
 }
 
 void AudioSystem::syncSource(const AudioSource& source) {

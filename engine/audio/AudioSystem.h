@@ -23,6 +23,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipMaker.h"
 #include "engine/core/Engine.h"
 
@@ -65,6 +66,14 @@ public:
     // Master volume [0, 1].
     void setVolume(float volume) { mixer_.setMasterVolume(volume); }
     float volume() const { return mixer_.masterVolume(); }
+    // The volume of one group of sources [0, 1] (the player's music and effects controls);
+    // it applies from the next frame.
+    void setGroupVolume(AudioGroup group, float volume);
+    float groupVolume(AudioGroup group) const { return groupVolume_[static_cast<int>(group)]; }
+    // Silences every source while the game is in the background (the player's choice); it
+    // applies from the next frame and leaves the global pause alone.
+    void setBackgroundMuted(bool muted) { backgroundMuted_ = muted; }
+    bool backgroundMuted() const { return backgroundMuted_; }
     // Global pause: all sound fades out within a few milliseconds and every source keeps
     // its place (isPlaying stays true) until unpaused. For app focus and the menu.
     // The game pause (Engine::pauseGame) holds the sound the same way, on its own: the mix
@@ -117,6 +126,8 @@ private:
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     std::vector<AudioMixer::ParamUpdate> updates_;  // reused every frame
+    float groupVolume_[2] = {1.0f, 1.0f};
+    bool backgroundMuted_ = false;
     bool paused_ = false;      // setPaused
     bool gamePaused_ = false;  // the game pause
 };

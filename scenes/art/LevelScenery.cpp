@@ -159,7 +159,8 @@ void snow(Plan& p) {
 void ship(Plan& p) {
     const EnvironmentLook& look = lookOf(Environment::Ship);
     const TrackExtent& t = p.track;
-    const float water = t.lowestFloor() - 4.0f;
+    // Just under the lowest deck, so the waterline shows under the near hull.
+    const float water = t.lowestFloor() - 1.7f;
     const float stern = t.firstX() - 40, bow = t.lastX() + 30;
     const float nearSide = -t.depth() / 2 - 0.3f, farSide = 24.0f;
     auto deck = [&p](float x) { return p.behindAt(x); };
@@ -169,6 +170,15 @@ void ship(Plan& p) {
     const std::vector<float> sea{-60, -30, -12, -4, 4, 12, 30, 60, 110, 180, 300, 500, 900};
     auto waves = [water](float x, float z) { return water + 0.25f * swell(x * 2.0f, z * 2.0f); };
     addSheet(p.batch, p.farFrom, p.farTo, sea, waves, {look.ground});
+    // Whitecaps and glints: small pale flecks riding the swell, thinning out with distance.
+    const Color fleck = hex(0x8fc2e4);
+    for (float x = p.farFrom; x < p.farTo; x += p.rng.range(1.5f, 5.0f)) {
+        const float z = p.rng.pick(4) == 0 ? -p.rng.range(6.0f, 50.0f) : p.rng.range(30.0f, 30.0f + p.rng.range(0.0f, 1.0f) * 260.0f);
+        const float size = p.rng.range(0.6f, 1.6f) * (1.0f + std::fabs(z) / 60.0f);
+        const float y = waves(x, z) + 0.06f;
+        p.batch.meshAt(x, z, fleck)
+            .addPolygon({{x - size, y, z}, {x, y, z - size * 0.3f}, {x + size, y, z}, {x, y, z + size * 0.3f}}, Vector3::up());
+    }
 
     // Deck, hull and the foam where the hull meets the water.
     const Color deckPaint = hex(0x8c4a36), hullTop = hex(0x1e2d44), hullBottom = hex(0x9a2e24), foam = hex(0xe8f2f8);
@@ -185,7 +195,7 @@ void ship(Plan& p) {
         strip(shadowTo, farSide, y0, y1, deckPaint);
         for (const auto& [z, top0, top1] : {std::tuple{nearSide, n0, n1}, std::tuple{farSide, y0, y1}}) {
             const Vector3 out{0, 0, z < 0 ? -1.0f : 1.0f};
-            const float band = water + 1.2f;
+            const float band = water + 0.7f;
             p.batch.meshAt(x, z, hullTop).addPolygon({{x, top0, z}, {x1, top1, z}, {x1, band, z}, {x, band, z}}, out);
             p.batch.meshAt(x, z, hullBottom).addPolygon({{x, band, z}, {x1, band, z}, {x1, water - 0.5f, z}, {x, water - 0.5f, z}}, out);
             const float fz = z + out.z * 0.6f;
@@ -196,7 +206,7 @@ void ship(Plan& p) {
     // Stern and bow close the hull.
     const float sternDeck = deck(stern), bowDeck = deck(bow);
     for (const auto& [x, y, out] : {std::tuple{stern, sternDeck, -1.0f}, std::tuple{bow, bowDeck, 1.0f}}) {
-        p.batch.meshAt(x, 0, hullTop).addPolygon({{x, y, nearSide}, {x, y, farSide}, {x, water + 1.2f, farSide}, {x, water + 1.2f, nearSide}},
+        p.batch.meshAt(x, 0, hullTop).addPolygon({{x, y, nearSide}, {x, y, farSide}, {x, water + 0.7f, farSide}, {x, water + 0.7f, nearSide}},
                                               {out, 0, 0});
     }
     p.batch.meshAt(bow, 0, hullTop)

@@ -26,6 +26,7 @@
 #include "scenes/builders/MenuPlaceholderScreens.h"
 #include "scenes/builders/MenuWidgets.h"
 #include "scenes/builders/ProgressScreens.h"
+#include "scenes/builders/SettingScreen.h"
 #include "scenes/builders/GameplayScene.h"
 #include "scenes/readers/AssetFile.h"
 #include "scenes/readers/LevelSummary.h"
@@ -269,7 +270,7 @@ GameObject* dailyRewardPanel(GameObject* canvas) {
 GameObject* welcomeBack(GameObject* canvas, MainmenuController& menu) {
     MainmenuController* m = &menu;
     GameObject* box = popup(canvas, "WelcomeBack", "WELCOME BACK");
-    label(box, "Message", "Good to see you again, rider. Your daily reward may be waiting.", kBodyText, {0, 40},
+    label(box, "Message", "Good to see you again, rider. Your daily reward is waiting.", kBodyText, {0, 40},
           {900, 140}, kTextDim);
     button(box, "Reward", "DAILY REWARD", {-200, -170}, {340, 110}, kPrimary, [m] {
         m->ClosePopup();
@@ -319,6 +320,7 @@ GameObject* musicObject() {
     auto* source = music->addComponent<AudioSource>();
     source->setClip(SynthClips::menuMusic());
     source->setLoop(true);
+    source->setGroup(AudioGroup::Music);  // the settings' music volume
     source->setVolume(0.5f);
     source->setPlayOnAwake(true);
     music->addComponent<SoundController>();

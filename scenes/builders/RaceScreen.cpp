@@ -11,10 +11,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "race/GameController1.h"
+#include "engine/ui/UiNavigation.h"
 #include "race/GameEnd.h"
+#include "race/HideUnderPanels.h"
+#include "race/RacePauseKeys.h"
 #include "race/RaceCountdown.h"
 #include "race/UnlockCompleteItem.h"
 #include "race/WorldRank.h"
+#include "scenes/builders/ControlsHelpPanel.h"
 #include "records/RaceHud.h"
 #include "records/RideRecords.h"
 #include "records/RunViewer.h"
@@ -66,6 +70,11 @@ void control(GameObject* parent, const char* name, Vector2 anchor, Vector2 offse
     auto* button = o->addComponent<AxisTouchButton>();
     button->axis = axis;
     button->value = value;
+    // The face as drawn, tinted warm while held, by a finger, a key or the pad.
+    button->normalColor = Color::white();
+    button->litColor = Color{1, 0.8f, 0.3f, 1};
+    button->highlight = img;
+    img->color = button->normalColor;
     GameObject* text = uiObject("label", o);
     text->getComponent<RectTransform>()->stretch();
     addText(text, caption, 40, Color::white());
@@ -179,13 +188,13 @@ void buildVersusResults(GameController1& c, GameObject* canvas) {
         button(box, "next", "NEXT", {280, -180}, [race] { race->NextButton(); });
     }
     label(boxOf(c.youWin.get()), "prize caption", "PRIZE", 30, {0, -40}, {600, 44}, kCaption);
-    c.multiplayerReward = label(boxOf(c.youWin.get()), "prize", "0", 56, {0, -85}, {800, 70}, Color::fromHex(0xffe14a));
+    c.multiplayerReward = label(boxOf(c.youWin.get()), "prize", "0", 56, {0, -95}, {800, 70}, Color::fromHex(0xffe14a));
 }
 
 // After a crash: continue from the checkpoint, or the level failed; after the finish: the reward.
 void buildRideEndPanels(GameController1& c, GameObject* canvas) {
     GameController1* race = &c;
-    c.resetPanel = panel(canvas, "reset panel", "CONTINUE FROM CHECKPOINT?", kBlue);
+    c.resetPanel = panel(canvas, "reset panel", "CONTINUE FROM CHECKPOINT?", kBlue, true, {900, 520}, {0, 0}, 54);
     hudOf(c).resetCause = label(boxOf(c.resetPanel.get()), "crash cause", "", 40, {0, 20}, {840, 60});
     button(boxOf(c.resetPanel.get()), "yes", "YES (VIDEO)", {-180, -150}, [race] { race->YesReset(); }, {300, 90});
     button(boxOf(c.resetPanel.get()), "no", "NO", {180, -150}, [race] { race->NoReset(); }, {300, 90});
@@ -238,6 +247,8 @@ void buildPausePanel(GameController1& c, GameObject* canvas) {
     c.musicOff = button(box, "music off", "MUSIC: OFF", {180, 0}, [race] { race->MusicOn(); }, {300, 90})->gameObject();
     c.musicOff->setActive(false);
     c.pauseScreen->addComponent<Adscaller>()->type = Adscaller::Type::RectBanner;
+    // The keys and a pad move between its buttons (Esc and P resume, race/RacePauseKeys).
+    c.pauseScreen->addComponent<UiNavigationArea>();
 }
 
 // The reward panels (rank-up, item unlock), the cash pop-ups, the in-app offer and loading.
@@ -307,10 +318,21 @@ void buildRaceScreen(GameController1& c) {
     c.canvas = canvas;
     buildControls(c, canvas);
     buildHud(c, canvas);
+    GameObject* help = buildControlsHelp(canvas);  // under every panel
     buildVersusResults(c, canvas);
     buildRideEndPanels(c, canvas);
     buildPausePanel(c, canvas);
     buildRewardAndOfferPanels(c, canvas);
+    c.gameObject()->addComponent<RacePauseKeys>()->race = &c;
+    // The crash line and the controls note go out of sight under any panel.
+    for (GameObject* covered : {c.crashtxt ? c.crashtxt->gameObject() : nullptr, help}) {
+        auto* cover = canvas->addComponent<HideUnderPanels>();
+        cover->target = covered;
+        for (const Ref<GameObject>* p : {&c.levelFail, &c.levelComplete, &c.resetPanel, &c.youWin, &c.youLose,
+                                         &c.pauseScreen, &c.worldRank, &c.unlockPopup, &c.noCash,
+                                         &c.DoubleRewardPopUp, &c.loading})
+            cover->panels.push_back(*p);
+    }
 }
 
 }  // namespace scenes
