@@ -167,9 +167,12 @@ void ship(Plan& p) {
     auto nearDeck = [&t](float x) { return t.floorAt(x) - 0.02f; };
 
     // The sea: a faceted sheet to the horizon; small swells catch the light differently.
-    const std::vector<float> sea{-60, -30, -12, -4, 4, 12, 30, 60, 110, 180, 300, 500, 900};
+    // None of it under the hull, where the deck hides it anyway.
     auto waves = [water](float x, float z) { return water + 0.25f * swell(x * 2.0f, z * 2.0f); };
-    addSheet(p.batch, p.farFrom, p.farTo, sea, waves, {look.ground});
+    addSheet(p.batch, p.farFrom, p.farTo, {-60, -30, -12, nearSide}, waves, {look.ground});
+    addSheet(p.batch, p.farFrom, p.farTo, {farSide, 30, 60, 110, 180, 300, 500, 900}, waves, {look.ground});
+    addSheet(p.batch, p.farFrom, stern, {nearSide, farSide}, waves, {look.ground});
+    addSheet(p.batch, bow, p.farTo, {nearSide, farSide}, waves, {look.ground});
     // Whitecaps and glints: small pale flecks riding the swell, thinning out with distance.
     const Color fleck = hex(0x8fc2e4);
     for (float x = p.farFrom; x < p.farTo; x += p.rng.range(1.5f, 5.0f)) {
@@ -219,7 +222,7 @@ void ship(Plan& p) {
     for (float x = stern + 38; x < bow - 10;) {
         const int stacks = 3 + p.rng.pick(4);
         for (int i = 0; i < stacks && x < bow - 10; ++i, x += 6.4f)
-            for (float z : {11.0f, 13.6f, 16.2f})
+            for (float z : {11.0f, 13.8f})
                 if (p.rng.pick(4) != 0) addContainerStack(p.batch, {x, deck(x), z}, 1 + p.rng.pick(3), p.rng);
         addCrane(p.batch, {x + 6, deck(x + 6), 20}, p.rng.range(16.0f, 22.0f));
         x += 14;

@@ -108,7 +108,8 @@ void addMesa(SceneryBatch& batch, Vector3 base, float width, float height, Rng& 
 
 void addRock(SceneryBatch& batch, Vector3 base, float size, Rng& rng) {
     const Quaternion turn = Quaternion::euler(rng.range(-15, 15), rng.range(0, 360), rng.range(-15, 15));
-    const Color c = hex(rng.pick(2) ? 0x9a6444 : 0x845438);
+    // Weathered brown-grey, darker and duller than the riders' orange.
+    const Color c = hex(rng.pick(2) ? 0x8a6c5c : 0x74594c);
     batch.add(unitSphere(), base + Vector3{0, size * 0.3f, 0}, turn,
               {size * rng.range(0.9f, 1.4f), size * rng.range(0.55f, 0.9f), size * rng.range(0.7f, 1.1f)}, c);
 }

@@ -145,7 +145,8 @@ void addTrackSurfaceVisual(GameObject* piece, const std::vector<Vector2>& profil
 }
 
 GameObject* addCheckpointGateVisual(GameObject* gate, float depth) {
-    const Color post = Color::fromHex(0xe8e8e8);
+    // Dark posts: they stand out on sand, snow and a painted deck alike.
+    const Color post = Color::fromHex(0x3d4654);
     addMesh(child(gate, "post near", {0, 1.6f, -depth / 2 + 0.3f}), Mesh::box({0.2f, 3.2f, 0.2f}), post);
     addMesh(child(gate, "post far", {0, 1.6f, depth / 2 - 0.3f}), Mesh::box({0.2f, 3.2f, 0.2f}), post);
     addMesh(child(gate, "bar", {0, 3.2f, 0}), Mesh::box({0.2f, 0.2f, depth - 0.4f}), post);
@@ -155,7 +156,7 @@ GameObject* addCheckpointGateVisual(GameObject* gate, float depth) {
 }
 
 MeshRenderer* addCheckpointFlagVisual(GameObject* volume) {
-    addMesh(child(volume, "flag pole", {0, 1.2f, 2.0f}), Mesh::box({0.08f, 2.4f, 0.08f}), Color::fromHex(0xdddddd));
+    addMesh(child(volume, "flag pole", {0, 1.2f, 2.0f}), Mesh::box({0.08f, 2.4f, 0.08f}), Color::fromHex(0x3d4654));
     return addMesh(child(volume, "flag", {0.3f, 2.1f, 2.0f}), Mesh::box({0.6f, 0.4f, 0.03f}), Color::fromHex(0xd8d8d8));
 }
 
