@@ -7,19 +7,24 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "app/LaunchTimes.h"
 #include "app/OptionParser.h"
 #include "app/UiScript.h"
 #include "app/WindowedGame.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
-#include "harness/RideInputScript.h"
+#include "records/RideInputScript.h"
 #include "menu/MainmenuController.h"
+#include "profile/GameSettings.h"
+#include "records/RideRecords.h"
 #include "profile/PictureQualitySetting.h"
 #include "profile/SaveWarning.h"
+#include "scenes/art/SynthClips.h"
 #include "scenes/builders/GameScenes.h"
 #include "scenes/readers/AssetFile.h"
 #include "sdk/SdkDataDir.h"
@@ -53,9 +58,9 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "flipside: " << e.what() << "\n";
         return 2;
     }
-    std::vector<harness::InputSegment> replay;
+    std::vector<records::InputSegment> replay;
     try {
-        replay = harness::parseInputScript(script);
+        replay = records::parseInputScript(script);
     } catch (const std::exception& e) {
         err << "flipside: " << e.what() << "\n";
         return 2;
@@ -93,9 +98,23 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     engine::Prefs::Scope profile(engine::openProfileStore(dataDir));
     sdk::useDataDir(dataDir);  // analytics and the device id live beside the profile
+    // The player's rides (last and best runs, ghosts) too.
+    if (!sdk::dataDir().empty()) records::RideRecords::folder = sdk::dataDir() / "rides";
     sdk::useTestAdverts();     // after the data folder: its ad-settings.json is read
     engine::Engine engine;
+    // The sound device opens on a worker once the window is up (runWindowed); the clips are
+    // made on another as soon as it plays, never when there is no device.
+    engine::Audio::system().deferOpening();
+    const auto clips = scenes::SynthClips::all();
+    engine::Audio::system().makeAheadWhenAudible({clips.begin(), clips.end()});
     PictureQualitySetting::apply();
+    GameSettings::apply();  // volumes, stick dead zone, key bindings
+    window.fullscreen = window.fullscreen || GameSettings::fullscreen();
+    window.vsync = GameSettings::vsync();
+    // In the background the game goes quiet (a ride also pauses itself, race/RacePauseKeys).
+    engine.subsystem<engine::InputSystem>().onFocusChanged([](bool focused) {
+        engine::Audio::system().setBackgroundMuted(!focused && GameSettings::pauseOnFocusLoss());
+    });
     // The first scene is built before a window opens, so a bad level or bike file is a clear
     // message, not a blank window.
     scenes::registerGameScenes(scenesOptions);
@@ -110,12 +129,13 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     };
     try {
         engine.tick(0);
+        launch_times::mark("first scene built");
     } catch (const std::exception& e) {
         err << "flipside: " << e.what() << "\n";
         return 1;
     }
     // A scripted ride replays over the player's own controls.
-    harness::ScriptedRideInput replayInput(replay);
+    records::ScriptedRideInput replayInput(replay);
     if (!replay.empty()) engine::Input::system().addSource(&replayInput);
     UiScriptRunner runner(std::move(uiSteps));
     if (!uiScriptPath.empty()) window.afterFrame = [&runner, &err] { return runner.afterFrame(err); };

@@ -12,7 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
-#include "harness/ReplayFile.h"
+#include "records/ReplayFile.h"
 #include "harness/RideRunner.h"
 #include "ride/Motorcycle_Controller.h"
 #include "scenes/readers/AssetFile.h"
@@ -53,10 +53,10 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
     try {
-        options.input = harness::parseInputScript(script);
+        options.input = records::parseInputScript(script);
         if (!replayPath.empty()) {
             if (!script.empty()) throw std::invalid_argument("--input and --replay cannot be used together");
-            options.replay = harness::loadReplay(replayPath);
+            options.replay = records::loadReplay(replayPath);
             // A level named on the command line must be the one the replay was ridden on.
             if (levelGiven && options.scene.level != options.replay->level)
                 throw std::invalid_argument("the replay was recorded on " + options.replay->level + ", not " +
@@ -79,7 +79,7 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
     sdk::useDataDir(dataDir);  // the ride's analytics land in the data folder
     try {
         engine::Engine engine;
-        harness::Replay recorded;
+        records::Replay recorded;
         if (!recordPath.empty()) options.record = &recorded;
         std::ofstream trace;
         if (!tracePath.empty()) {
@@ -97,7 +97,7 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
             };
         }
         const harness::RideReport report = harness::runRide(options);
-        if (!recordPath.empty()) harness::saveReplay(recordPath, recorded);
+        if (!recordPath.empty()) records::saveReplay(recordPath, recorded);
         if (report.levelChanged)
             err << "flipside ride: the replay was ridden on another version of " << options.replay->level
                 << "; it may not play as it was ridden\n";

@@ -19,13 +19,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "menu/MainmenuController.h"
+#include "services/AdsManager.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr int kScriptFinger = 90;  // a touch id no mouse or finger of the player uses
-const char* const kCommands[] = {"click", "type", "key", "wait", "expect-screen", "expect-scene", "screenshot", "quit"};
+const char* const kCommands[] = {"click", "type", "key", "wait", "expect-screen", "expect-scene", "screenshot", "advert", "quit"};
 
 std::string trim(const std::string& s) {
     const auto a = s.find_first_not_of(" \t\r");
@@ -127,6 +128,8 @@ std::vector<UiScriptStep> parseUiScript(const std::string& text) {
         if (!needsArgument && !s.argument.empty()) throw bad("quit takes no value");
         if (s.command == "key" && !keyNamed(s.argument)) throw bad("unknown key '" + s.argument + "'");
         if (s.command == "expect-screen" && !wholeNumber(s.argument)) throw bad("expect-screen needs a screen number");
+        if (s.command == "advert" && s.argument != "interstitial" && s.argument != "rewarded")
+            throw bad("advert needs interstitial or rewarded");
         if (s.command == "wait") {
             char* end = nullptr;
             const double seconds = std::strtod(s.argument.c_str(), &end);
@@ -202,6 +205,16 @@ bool UiScriptRunner::step(const UiScriptStep& s, std::string& error) {
     if (s.command == "screenshot") {
         std::string why;
         if (!Engine::current().subsystem<RenderSystem>().saveScreenshot(a, &why)) error = "screenshot not written: " + why;
+        return true;
+    }
+    if (s.command == "advert") {
+        // The same request the game makes at its advert breaks, wherever the script is.
+        if (!AdsManager::Instance) {
+            error = "no ads manager to ask for an advert";
+            return true;
+        }
+        if (a == "interstitial") AdsManager::Instance->Intersitial();
+        else AdsManager::Instance->Rewarded([](bool) {});
         return true;
     }
     if (s.command == "quit") {

@@ -9,6 +9,8 @@
 //   expect-screen N     the menu shows screen N (its screen list's index)
 //   expect-scene NAME   the loaded scene is NAME ("MainMenu", "Gameplay")
 //   screenshot FILE     save the frame as PNG
+//   advert KIND         ask the ads manager for an advert as the game does (interstitial,
+//                       rewarded); what shows depends on the advert settings
 //   quit                end the game with exit code 0
 //
 // Blank lines and lines starting with # are skipped. A command that cannot be done (a

@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/LaunchTimes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
@@ -16,6 +18,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "profile/GameSettings.h"
 
 namespace {
 
@@ -28,8 +31,10 @@ constexpr Uint32 kMinimisedNapMs = 50;
 // and its GL context go away, whichever way the loop ends.
 class Session {
 public:
-    Session(engine::Engine& e, std::unique_ptr<engine::Window> w) : engine_(e), window_(std::move(w)) {}
+    Session(engine::Engine& e, std::unique_ptr<engine::Window> w, bool vsyncAllowed)
+        : engine_(e), window_(std::move(w)), vsyncAllowed_(vsyncAllowed) {}
     ~Session() {
+        GameSettings::setDisplayHook(nullptr);
         if (input_) engine_.subsystem<engine::InputSystem>().removeSource(input_.get());
         engine_.subsystem<engine::RenderSystem>().setBackend(nullptr);
         input_.reset();
@@ -47,12 +52,21 @@ public:
         rs.setBackend(std::move(backend));
         input_ = std::make_unique<engine::SdlInputSource>(w);
         engine_.subsystem<engine::InputSystem>().addSource(input_.get());
+        // The settings screen's fullscreen and vsync switches reach the window at once; F11 is
+        // remembered like the switch. Scripts and screenshots keep vsync off whatever is chosen.
+        const bool vsyncAllowed = vsyncAllowed_;
+        GameSettings::setDisplayHook([w, vsyncAllowed](GameSettings::Display d) {
+            if (w->fullscreen() != d.fullscreen) w->setFullscreen(d.fullscreen);
+            if (w->vsync() != (d.vsync && vsyncAllowed)) w->setVsync(d.vsync && vsyncAllowed);
+        });
+        input_->onFullscreenToggled([](bool on) { GameSettings::setFullscreen(on); });
     }
 
 private:
     engine::Engine& engine_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::SdlInputSource> input_;
+    bool vsyncAllowed_;
 };
 
 // Runs the frames of every loop below: ticks the engine, presents, and keeps the frame times.
@@ -78,6 +92,8 @@ public:
         const auto start = std::chrono::steady_clock::now();
         session_.window().swap();
         current_.swap = seconds(start, std::chrono::steady_clock::now());
+        if (!shown_) launch_times::mark("first frame shown");
+        shown_ = true;
     }
     void record(bool on) { recording_ = on; }
     // Counts the frame still open, up to now.
@@ -101,6 +117,7 @@ private:
     std::chrono::steady_clock::time_point frameStart_;
     bool started_ = false;
     bool recording_ = false;
+    bool shown_ = false;
 };
 
 int takeScreenshot(engine::Engine& engine, FrameRunner& run, Session& s, const WindowedOptions& o) {
@@ -177,13 +194,16 @@ int runWindowed(const WindowedOptions& o) {
         std::fprintf(stderr, "flipside: %s\n", error.c_str());
         return 1;
     }
-    Session session(engine, std::move(window));
+    Session session(engine, std::move(window), ws.vsync);
     try {
         session.start();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "flipside: cannot draw in this window: %s\n", e.what());
         return 1;
     }
+    launch_times::mark("window open");
+    // SDL's video is up: the sound device may now open beside it, off this thread.
+    engine::Audio::system().openInBackground();
     FrameRunner run(engine, session);
     run.record(o.frameStats);
     // Whatever a frame throws (a level or bike file the loaders could not read, say) ends the
@@ -196,6 +216,6 @@ int runWindowed(const WindowedOptions& o) {
         std::fprintf(stderr, "flipside: %s\n", e.what());
     }
     run.finish();
-    if (o.frameStats) std::fputs(run.stats().report().c_str(), stdout);
+    if (o.frameStats) std::fputs((launch_times::report() + run.stats().report()).c_str(), stdout);
     return code;
 }

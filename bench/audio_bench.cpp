@@ -35,6 +35,6 @@ static void BM_AudioMixDeviceBuffer(benchmark::State& state) {
 BENCHMARK(BM_AudioMixDeviceBuffer)->Arg(1)->Arg(8)->Arg(32);
 
 static void BM_AudioSynthAllClipsFirstUse(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(SynthClips::all());  // first iteration builds
+    for (auto _ : state) benchmark::DoNotOptimize(SynthClips::makeAll());  // first iteration makes them
 }
-BENCHMARK(BM_AudioSynthAllClipsFirstUse)->Iterations(1);
+BENCHMARK(BM_AudioSynthAllClipsFirstUse)->Iterations(1)->UseRealTime();

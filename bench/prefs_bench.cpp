@@ -13,6 +13,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/prefs/Prefs.h"
+#include "profile/Profile.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ public:
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
     PrefStore& store() { return *store_; }
+    const std::shared_ptr<PrefStore>& shared() { return store_; }
 
 private:
     std::filesystem::path dir_;
@@ -97,5 +100,17 @@ void BM_PrefStoreReadText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PrefStoreReadText)->UseRealTime();
+
+// The race's per-frame read of "Stage", as the race controller makes it: through the accessor and
+// the installed profile file, so every read still asks the store (and sees other processes'
+// writes within PrefStore::kOutsideWriteCheck).
+void BM_PrefsStageReadThroughTheAccessor(benchmark::State& state) {
+    BenchProfile profile(true);
+    profile.store().setInt("Stage", 2);
+    engine::Prefs::Scope installed(profile.shared());
+    for (auto _ : state) benchmark::DoNotOptimize(Profile::Stage());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PrefsStageReadThroughTheAccessor)->UseRealTime();
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "engine/prefs/Prefs.h"
 #include "harness/RideRunner.h"
 #include "profile/ProfileKeys.h"
-#include "scenes/art/SynthClips.h"
 #include "scenes/builders/GameplayScene.h"
 
 namespace {
@@ -21,8 +20,7 @@ double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 
 void BM_VersusRaceSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     engine::Debug::setEcho(false);
-    scenes::SynthClips::all();
-    harness::Replay replay;
+    records::Replay replay;
     replay.level = "versus/1";
     for (int i = 0; i < 500; ++i) replay.append({true, false, false, false, 0});
     double simulated = 0, cpu = 0, wheelGap = 0, riderGap = 0;

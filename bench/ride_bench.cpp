@@ -9,7 +9,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "harness/RideRunner.h"
-#include "scenes/art/SynthClips.h"
 
 namespace {
 
@@ -18,14 +17,13 @@ double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 void BM_RideRampSimulatedSecondsPerCpuSecond(benchmark::State& state) {
     engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
-    scenes::SynthClips::all();  // clips are synthesised once per process, not per ride
     double simulated = 0, cpu = 0;
     int substeps = 0;
     for (auto _ : state) {
         engine::Engine engine;
         harness::RideOptions options;
         options.scene.level = "test/ramp";
-        options.input = harness::parseInputScript("throttle 3.6; throttle+back 1.6; throttle 4");
+        options.input = records::parseInputScript("throttle 3.6; throttle+back 1.6; throttle 4");
         const double start = cpuSeconds();
         const harness::RideReport report = harness::runRide(options);
         cpu += cpuSeconds() - start;

@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "harness/ReplayFile.h"
+#include "records/ReplayFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        const harness::Replay replay = harness::parseReplay("fuzz.replay", text);
-        harness::parseReplay("again.replay", harness::formatReplay(replay));  // what is written reads back
+        const records::Replay replay = records::parseReplay("fuzz.replay", text);
+        records::parseReplay("again.replay", records::formatReplay(replay));  // what is written reads back
     } catch (const std::invalid_argument&) {
     }
     return 0;

@@ -12,6 +12,7 @@
 #include "garage/Discounts.h"
 #include "garage/GarageMenu.h"
 #include "garage/GarageWidgets.h"
+#include "garage/ShowAllUpGrades.h"
 #include "garage/StoreCamera.h"
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
@@ -61,6 +62,7 @@ struct BIkeUpgradeUI::Category {
     std::size_t (*size)(const Parts&);
     PartView (*at)(const Parts&, std::size_t);
     std::string (*ownedKey)(int bike, int level);
+    // nullptr for wheel sets: they cost their catalogue price and are never discounted.
     std::string (*priceKey)(int catalogPrice, int bike);
     std::optional<Sprite> (*picture)(const Parts&, std::size_t);
 };
@@ -99,10 +101,20 @@ const BIkeUpgradeUI::Category& BIkeUpgradeUI::category(int type) {
         },
         ProfileKeys::rforkPurchased, ProfileKeys::rareForkPrice,
         [](const Parts& p, std::size_t i) { return p.RearFork[i].rForkImg; }};
+    static const Category kWheels{
+        [](const Parts& p) { return p.Wheels.size(); },
+        [](const Parts& p, std::size_t i) {
+            const auto& e = p.Wheels[i];
+            return PartView{&e.wheelName, e.wheelModel, e.wheelPrice, e.wheelBalance, e.wheelAccelration, e.wheelSpeed};
+        },
+        [](int, int level) { return ProfileKeys::wheelPurchased(level); },  // shared by every bike
+        nullptr,
+        [](const Parts& p, std::size_t i) { return p.Wheels[i].wheelImg; }};
     switch (type) {
         case 1: return kEngine;
         case 2: return kFrontFork;
         case 3: return kRareFork;
+        case 4: return kWheels;
         default: return kBody;
     }
 }
@@ -118,6 +130,12 @@ void BIkeUpgradeUI::OnEnable() {
     if (garage::GarageMenu* menu = garage::liveMenu()) menu->UpgradesUnlockFree();
 }
 
+void BIkeUpgradeUI::OnDisable() {
+    const int bike = BikeUI::mybike;
+    if (bike < 0 || bike >= static_cast<int>(mybikes.size()) || !mybikes[bike]) return;
+    if (auto* fitted = mybikes[bike]->getComponent<ShowAllUpGrades>()) fitted->Refresh();
+}
+
 void BIkeUpgradeUI::Update() {
     if (!isClick) return;
     const float t = garage::glideWeight(fillSpeed, Time::deltaTime());
@@ -129,8 +147,6 @@ void BIkeUpgradeUI::Update() {
 void BIkeUpgradeUI::OnUpgradeClick(int index) {
     clickSound();
     StoreCamera::isMove = true;
-    // Previews part 0 of the category still current, the one shown before this tap.
-    Upgrade(0);
     for (int i = 0; i < static_cast<int>(upgradesButton.size()); ++i) {
         const bool active = i == index;
         garage::setFace(upgradesButton[i], active ? selectUpgrade : unSelectUpgrade);
@@ -141,8 +157,10 @@ void BIkeUpgradeUI::OnUpgradeClick(int index) {
                 label->color = active ? selectColor : unselectColor;
     }
     UpdateUI(index);
+    // The category changes before part 0 is previewed, so the name, bars, price and buttons
+    // are the new tab's (previewing first would show the old tab's part under the new title).
     upgradeType = index;
-    setText(upgradePrice, "");
+    Upgrade(0);
 }
 
 void BIkeUpgradeUI::Upgrade(int index) {
@@ -172,7 +190,7 @@ void BIkeUpgradeUI::SelectUnselect(int index) {
 
 void BIkeUpgradeUI::UpdateUI(int index) {
     const Parts* parts = catalogue();
-    if (!parts || index < 0 || index > 3) return;
+    if (!parts || index < 0 || index > 4) return;
     const Category& c = category(index);
     for (std::size_t i = 0; i < 4 && i < upgradesImges.size(); ++i)
         if (upgradesImges[i] && i < c.size(*parts)) upgradesImges[i]->sprite = c.picture(*parts, i);
@@ -200,7 +218,7 @@ void BIkeUpgradeUI::previewPart(const Category& c, int UpgradeId) {
     } else {
         setText(upgradePrice, std::to_string(priceOf(c)));
         setShown(upgrade, true);
-        setShown(discountBtn, true);
+        setShown(discountBtn, c.priceKey != nullptr);  // a video never lowers a wheel set's price
         setShown(nextbtn, false);
     }
 }
@@ -210,16 +228,8 @@ void BIkeUpgradeUI::EngineUpgrade(int UpgradeId) { previewPart(category(1), Upgr
 void BIkeUpgradeUI::FrontForkUpgrade(int UpgradeId) { previewPart(category(2), UpgradeId); }
 void BIkeUpgradeUI::RareForkUpgrade(int UpgradeId) { previewPart(category(3), UpgradeId); }
 
-void BIkeUpgradeUI::WheelsUpgrade(int UpgradeId) {
-    const Parts* parts = catalogue();
-    if (!parts) return;
-    const auto& wheels = parts->Wheels;
-    for (std::size_t j = 0; j < wheels.size(); ++j) setShown(wheels[j].wheelModel, static_cast<int>(j) == UpgradeId);
-    if (UpgradeId < 0 || static_cast<std::size_t>(UpgradeId) >= wheels.size()) return;
-    currentUpgrade = UpgradeId;
-    const bool owned = Prefs::getInt(ProfileKeys::wheelPurchased(UpgradeId)) == 1;
-    setText(upgradePrice, owned ? std::string(kPurchased) : std::to_string(wheels[UpgradeId].wheelPrice));
-}
+// A wheel set previews like a part: its name, bars and price, and buy for a set not owned.
+void BIkeUpgradeUI::WheelsUpgrade(int UpgradeId) { previewPart(category(4), UpgradeId); }
 
 void BIkeUpgradeUI::BuyUpgrade() {
     switch (upgradeType) {
@@ -244,6 +254,7 @@ void BIkeUpgradeUI::buyPart(const Category& c) {
     setText(upgradePrice, kPurchased);
     Profile::Cash(Profile::Cash() - p);
     setShown(upgrade, false);
+    setShown(discountBtn, false);  // nothing left to discount on a part that is owned
     setShown(nextbtn, true);
     showCash();
 }
@@ -253,19 +264,7 @@ void BIkeUpgradeUI::BuyEngine() { buyPart(category(1)); }
 void BIkeUpgradeUI::BuyFrontFork() { buyPart(category(2)); }
 void BIkeUpgradeUI::BuyRareFork() { buyPart(category(3)); }
 
-void BIkeUpgradeUI::BuyWheels() {
-    const Parts* parts = catalogue();
-    if (!parts || currentUpgrade < 0 || static_cast<std::size_t>(currentUpgrade) >= parts->Wheels.size()) return;
-    const std::int32_t w = parts->Wheels[currentUpgrade].wheelPrice;
-    if (Profile::Cash() < w) {
-        if (garage::GarageMenu* menu = garage::liveMenu()) menu->OpenNocashScreen();
-        return;
-    }
-    Prefs::setInt(ProfileKeys::wheelPurchased(currentUpgrade), 1);
-    setText(upgradePrice, kPurchased);
-    Profile::Cash(Profile::Cash() - w);
-    showCash();
-}
+void BIkeUpgradeUI::BuyWheels() { buyPart(category(4)); }
 
 void BIkeUpgradeUI::RecentSelect() {
     clickSound();
@@ -285,12 +284,14 @@ std::int32_t BIkeUpgradeUI::priceOf(const Category& c) const {
     const Parts* parts = catalogue();
     if (!parts || currentUpgrade < 0 || static_cast<std::size_t>(currentUpgrade) >= c.size(*parts)) return 0;
     const std::int32_t catalogPrice = c.at(*parts, currentUpgrade).price;
+    if (!c.priceKey) return catalogPrice;
     return Prefs::getInt(c.priceKey(catalogPrice, BikeUI::mybike), catalogPrice);
 }
 
 void BIkeUpgradeUI::storePrice(const Category& c, std::int32_t value) {
     const Parts* parts = catalogue();
-    if (!parts || currentUpgrade < 0 || static_cast<std::size_t>(currentUpgrade) >= c.size(*parts)) return;
+    if (!c.priceKey || !parts || currentUpgrade < 0 || static_cast<std::size_t>(currentUpgrade) >= c.size(*parts))
+        return;
     Prefs::setInt(c.priceKey(c.at(*parts, currentUpgrade).price, BikeUI::mybike), value);
 }
 
@@ -335,7 +336,11 @@ void BIkeUpgradeUI::ShowVideoForDiscount() {
     if (!ads) return;
     Ref<BIkeUpgradeUI> self(this);
     ads->Rewarded([self](bool rewarded) {
-        if (!rewarded || !self) return;
+        if (!self) return;
+        if (!rewarded) {
+            if (AdsManager* a = AdsManager::Instance.get()) a->ShowNoVideoPopUp("Discount");
+            return;
+        }
         self->Discount();
         if (AdsManager* a = AdsManager::Instance.get())
             a->ShowPopUp("Discount", "Discount", "Claim", "Yes", "Congratulation, You get Discount");

@@ -54,6 +54,9 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    // Leaving the screen takes the previews off the browsed bike's model: it wears its chosen
+    // parts and fitted wheels again, in the store and wherever the model shows next.
+    void OnDisable() override;
     void Update() override;
 
     void OnUpgradeClick(int index);

@@ -42,10 +42,14 @@ public:
         std::int32_t rForkprice = 0;
         float rForkBalance = 0, rAccelration = 0, rForkSpeed = 0;
     };
+    // A wheel set, shared by every bike: its ownership key has no bike number. The picture and
+    // bars (this bike with the set fitted) show on the wheels tab like any part's.
     struct Wheels {
         std::string wheelName;
         engine::Ref<engine::GameObject> wheelModel;
         std::int32_t wheelPrice = 0;
+        std::optional<engine::Sprite> wheelImg;
+        float wheelBalance = 0, wheelAccelration = 0, wheelSpeed = 0;
     };
     struct BikeParts {
         std::vector<BikeCustomization::Body> Body;

@@ -13,8 +13,9 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
-#include "harness/BikeState.h"
-#include "harness/RideRecorder.h"
+#include "records/BikeState.h"
+#include "records/RideEnd.h"
+#include "records/RideRecorder.h"
 #include "profile/Profile.h"
 #include "profile/Stage.h"
 #include "race/GameController1.h"
@@ -27,6 +28,8 @@
 using namespace engine;
 
 namespace harness {
+
+using namespace records;
 
 namespace {
 
@@ -57,6 +60,7 @@ RideSceneOptions sceneOf(const RideOptions& options) {
     if (options.replay) {
         scene.level = options.replay->level;
         scene.bike = options.replay->bike;
+        scene.bikeParts = options.replay->parts;
     }
     scene.level = chooseThroughProfile(scene.level);
     return scene;
@@ -212,8 +216,6 @@ private:
     std::size_t next_ = 0;
 };
 
-bool reachedFinish() { return BodyTrigger::finish || (LevelComplete::instance && LevelComplete::instance->player); }
-
 // The ride's recording: the controls the bike acted on, with the level, its version, the checks
 // and the bike.
 void copyRecording(const RideOptions& options, const RideSceneOptions& scene, double step, std::vector<ReplayCheck> checks) {
@@ -224,6 +226,7 @@ void copyRecording(const RideOptions& options, const RideSceneOptions& scene, do
     options.record->levelVersion = levelVersionOf(options.record->level);
     options.record->checks = std::move(checks);
     options.record->bike = scene.bike;
+    options.record->parts = scene.bikeParts;
     options.record->step = static_cast<float>(step);
 }
 

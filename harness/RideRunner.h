@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "harness/ReplayFile.h"
-#include "harness/RideInputScript.h"
+#include "records/ReplayFile.h"
+#include "records/RideInputScript.h"
 #include "harness/RideScene.h"
 
 namespace harness {
@@ -46,9 +46,9 @@ struct RideReport {
 
 struct RideOptions {
     RideSceneOptions scene;
-    std::vector<InputSegment> input;
+    std::vector<records::InputSegment> input;
     // Played instead of `input` when set; the frame time becomes its step.
-    std::optional<Replay> replay;
+    std::optional<records::Replay> replay;
     // After a crash the ride goes on this long, so the end-of-ride sequence runs.
     float afterCrashSeconds = 2.0f;
     // After the finish the ride goes on this long, so the result sequence pays out.
@@ -62,10 +62,10 @@ struct RideOptions {
     // the bike here).
     std::function<void(long long steps)> afterFrame;
     // Receives the controls of every ridden frame.
-    Replay* record = nullptr;
+    records::Replay* record = nullptr;
     // Steers the ride instead of `input` when set (`input` then only sets the ride's length);
     // released like the script when the ride ends. Authoring tools search with it.
-    ScriptedRideInput* steering = nullptr;
+    records::ScriptedRideInput* steering = nullptr;
 };
 
 // Needs a current Engine; builds the scene into it and runs the ride to its end.

@@ -19,6 +19,8 @@ void DailyRewardPanel::refresh() {
     if (claimButton) claimButton->interactable = open;
 }
 
+bool DailyRewardPanel::rewardWaiting() const { return reward && !reward->prizes().empty() && reward->canClaim(); }
+
 int DailyRewardPanel::Claim() {
     if (MainmenuController::Instance) MainmenuController::Instance->ClickSound();
     const int amount = reward ? reward->claim() : 0;

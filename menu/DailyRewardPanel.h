@@ -16,6 +16,8 @@ public:
     engine::Ref<engine::Button> claimButton;
 
     void OnEnable() override;
+    // Today's prize is there to claim.
+    bool rewardWaiting() const;
     // Claims today's prize; the amount added to the cash (0 when already claimed today).
     int Claim();
     void Close();

@@ -7,7 +7,12 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "menu/MainmenuController.h"
+#include "engine/ui/Text.h"
+#include "profile/LevelRecords.h"
 #include "profile/Profile.h"
+#include "records/RaceHud.h"
+#include "records/RunViewer.h"
+#include "scenes/readers/LevelSummary.h"
 #include "profile/Stage.h"
 #include "services/AdsManager.h"
 
@@ -18,6 +23,19 @@ namespace {
 constexpr float kSnapDistance = 0.001f;
 
 std::int32_t currentStage() { return Profile::Stage(); }
+
+// The button's "Medal" text: the medal won and the best time; nothing before a finish.
+void showRecord(engine::Transform* button, std::int32_t stage, std::int32_t index) {
+    engine::Transform* medal = button->find("Medal");
+    engine::Text* text = medal ? medal->gameObject()->getComponent<engine::Text>() : nullptr;
+    if (!text) return;
+    const LevelRecords::Record r = LevelRecords::read(stage, index);
+    const std::string name = medalName(r.medal);
+    text->text = r.bestTime > 0 ? (name.empty() ? "" : name + " ") + records::RaceHud::seconds(r.bestTime) : "";
+    text->color = records::RaceHud::medalColor(r.medal);
+    if (engine::Transform* watch = button->find("Watch"))
+        watch->gameObject()->setActive(records::RunViewer::hasBestRun(scenes::environmentLevelName(stage, index)));
+}
 }  // namespace
 
 void LevelSelection::OnEnable() {
@@ -55,6 +73,7 @@ void LevelSelection::refresh(std::vector<engine::Ref<engine::Button>>& buttons, 
         if (auto* image = dynamic_cast<engine::Image*>(button->target()); image && face) image->sprite = face;
         engine::Transform* t = button->transform();
         if (t->childCount() > 0) t->getChild(0)->gameObject()->setActive(!playable);
+        showRecord(t, stageOf(environment), index);
     }
 }
 
@@ -67,6 +86,14 @@ void LevelSelection::levelClick(GameMode environment, int index) {
     Profile::chosenLevel(stageOf(environment), index);
     if (loadingScreen) loadingScreen->setActive(true);
     if (AdsManager::Instance) AdsManager::Instance->Intersitial();
+}
+
+void LevelSelection::WatchClick(GameMode environment, int index) {
+    if (MainmenuController::Instance) MainmenuController::Instance->ClickSound();
+    if (!records::RunViewer::watchBest(scenes::environmentLevelName(stageOf(environment), index))) return;
+    // The loading screen names the level it opens.
+    Profile::chosenLevel(stageOf(environment), index);
+    if (loadingScreen) loadingScreen->setActive(true);
 }
 
 void LevelSelection::DesertLevelClick(int index) { levelClick(GameMode::Desert, index); }

@@ -2,6 +2,7 @@
 // LevelSelection: the level screen. Shows the chosen environment's level panel with its
 // buttons as completed, next to play, or locked; a click on a playable level stores it as
 // the environment's chosen level, opens the loading panel and asks for an interstitial.
+// Each level finished shows its medal and best time, and a WATCH button for its best run.
 // The arrows glide the panel's scroll bar to its end or its start (landing exactly on it).
 #include <optional>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     void DesertLevel();
     void SnowLevel();
     void ShipLevel();
+    // Watching a level's saved best run (its WATCH button, shown once there is one).
+    void WatchClick(GameMode environment, int index);
     void DesertLevelClick(int index);
     void SnowLevelClick(int index);
     void ShipLevelClick(int index);

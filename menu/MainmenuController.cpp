@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "garage/StoreCamera.h"
+#include "menu/DailyRewardPanel.h"
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
 #include "profile/SoundSetting.h"
@@ -18,6 +19,7 @@
 using engine::Prefs;
 
 static const engine::ClassSlot InstanceSlot("MainmenuController::Instance", MainmenuController::Instance);
+static const engine::ClassSlot welcomeShownSlot("MainmenuController::welcomeShown", MainmenuController::welcomeShown);
 static const engine::ClassSlot quitApplicationSlot("MainmenuController::quitApplication", MainmenuController::quitApplication);
 
 namespace {
@@ -70,7 +72,14 @@ void MainmenuController::OnEnable() {
         Cash(kFirstRunCash);
         invoke("ShowNamePanel", kNamePanelDelay, [this] { ShowNamePanel(); });
     } else {
-        invoke("Openpop", kPopUpDelay, [this] { Openpop(); });
+        // A returning player is welcomed back once a launch, when a daily reward waits: the
+        // pop-up points at it, so with nothing to claim (or already seen) it would only be in
+        // the way on every return from a race.
+        invoke("Openpop", kPopUpDelay, [this] {
+            if (!welcomeWanted()) return;
+            welcomeShown = true;
+            Openpop();
+        });
     }
     setText(myText, Profile::Name());
     engine::Time::setTimeScale(1);
@@ -80,6 +89,16 @@ void MainmenuController::OnEnable() {
     setText(rank, std::to_string(Profile::Rank()));
     if (LevelComplete::instance) LevelComplete::instance->player = false;
     if (StopAI::instance) StopAI::instance->stop = false;
+    refreshOffers();
+}
+
+// The remove-ads pop-up buys through the ads manager, so the offer follows the flag as it changes.
+void MainmenuController::Update() { refreshOffers(); }
+
+void MainmenuController::refreshOffers() {
+    if (!removeAdsOffer) return;
+    const bool removed = AdsManager::Instance && AdsManager::Instance->RemoveAds();
+    if (removeAdsOffer->activeSelf() == removed) removeAdsOffer->setActive(!removed);
 }
 
 void MainmenuController::Start() {
@@ -225,6 +244,11 @@ void MainmenuController::OpenRewardScreen() {
     setActive(dailyReward, true);
 }
 
+bool MainmenuController::welcomeWanted() const {
+    const DailyRewardPanel* panel = dailyReward ? dailyReward->getComponent<DailyRewardPanel>() : nullptr;
+    return !welcomeShown && panel && panel->rewardWaiting();
+}
+
 void MainmenuController::Openpop() { setActive(popUp, true); }
 void MainmenuController::ClosePopup() { setActive(popUp, false); }
 
@@ -268,7 +292,11 @@ void MainmenuController::ShowVideoForCash() {
     if (!AdsManager::Instance) return;
     engine::Ref<MainmenuController> self(this);
     AdsManager::Instance->Rewarded([self](bool earned) {
-        if (!earned) return;
+        if (!earned) {
+            // No video could be played: the player hears so instead of nothing happening.
+            if (self && AdsManager::Instance) AdsManager::Instance->ShowNoVideoPopUp("Free Cash");
+            return;
+        }
         payCash(self.get(), kVideoCash);
         // The pop-up belongs on the menu; an answer arriving after the menu closed only pays.
         if (self && AdsManager::Instance)
@@ -334,16 +362,29 @@ void MainmenuController::OnRateUs() {
     open(rateUsUrl());
 }
 
+void MainmenuController::RateUs() {
+    // The pop-up shows nothing once the player has rated: the button then opens the page itself.
+    if (!AdsManager::Instance || Prefs::getString(ProfileKeys::RateUsClicked) == "true") return OnRateUs();
+    ClickSound();
+    AdsManager::Instance->ShowRateUsPopUp();
+}
+
+void MainmenuController::OfferRemoveAds() {
+    ClickSound();
+    if (AdsManager::Instance) AdsManager::Instance->ShowRemoveAdsPopUp();
+}
+
 // ---------------------------------------------------------------- purchases and grants
 
 // The grant runs only for a completed purchase. An answer may come after the menu scene has
 // gone (the handler waits in the ads manager): the player still gets what was paid for, and
 // the grant is handed no controller, so it never writes through a dead one.
-void MainmenuController::purchase(const char* sku, std::function<void(MainmenuController* live)> grant) {
+void MainmenuController::purchase(const char* sku) {
     if (!AdsManager::Instance) return;
     engine::Ref<MainmenuController> self(this);
-    AdsManager::Instance->IAP(sku, [self, grant = std::move(grant)](bool completed) {
-        if (completed) grant(self.get());
+    const std::string product = sku;
+    AdsManager::Instance->IAP(sku, [self, product](bool completed) {
+        if (completed) grant(product, self.get());
     });
 }
 
@@ -358,27 +399,48 @@ void removeAdverts() {
 }
 }  // namespace
 
-void MainmenuController::Removeads() {
-    purchase(kRemoveAdsSku, [](MainmenuController*) { removeAdverts(); });
-}
-
-void MainmenuController::BagOfcoins() {
-    purchase(kBagOfCoinsSku, [](MainmenuController* live) { payCash(live, 5000); });
-}
-
-void MainmenuController::CrateOfCoins() {
-    purchase(kCrateOfCoinsSku, [](MainmenuController* live) { payCash(live, 10000); });
-}
-
-void MainmenuController::TruckloadOfCoins() {
-    purchase(kTruckloadOfCoinsSku, [](MainmenuController* live) { payCash(live, 50000); });
-}
-
-void MainmenuController::UnlockAll() {
-    purchase(kUnlockAllSku, [](MainmenuController* live) {
+void MainmenuController::grant(const std::string& sku, MainmenuController* live) {
+    if (sku == kRemoveAdsSku || sku == StoreProducts::kRemoveAdsOffer) {
+        removeAdverts();
+    } else if (sku == kBagOfCoinsSku) {
+        payCash(live, 5000);
+    } else if (sku == kCrateOfCoinsSku) {
+        payCash(live, 10000);
+    } else if (sku == kTruckloadOfCoinsSku) {
+        payCash(live, 50000);
+    } else if (sku == kUnlockAllSku) {
         ownEverything();  // profile writes only: no live menu needed
         removeAdverts();
         if (live) live->refreshCash();
+    } else {
+        engine::Debug::logWarning("no grant for the product " + sku);
+    }
+    if (live) live->refreshOffers();
+}
+
+void MainmenuController::Removeads() { purchase(kRemoveAdsSku); }
+void MainmenuController::BagOfcoins() { purchase(kBagOfCoinsSku); }
+void MainmenuController::CrateOfCoins() { purchase(kCrateOfCoinsSku); }
+void MainmenuController::TruckloadOfCoins() { purchase(kTruckloadOfCoinsSku); }
+void MainmenuController::UnlockAll() { purchase(kUnlockAllSku); }
+
+void MainmenuController::RestorePurchases() {
+    ClickSound();
+    if (!AdsManager::Instance) return;
+    setText(restoreMessage, "Asking the store...");
+    engine::Ref<MainmenuController> self(this);
+    AdsManager::Instance->RestorePurchases([self](bool reached, std::vector<std::string> owned) {
+        std::string restored;
+        for (const std::string& sku : owned) {
+            grant(sku, self.get());
+            const sdk::Store::Product* product = sdk::Store::product(sku);
+            const std::string title = product ? product->title : sku;
+            if (restored.find(title) == std::string::npos) restored += (restored.empty() ? "" : ", ") + title;
+        }
+        if (!self) return;
+        if (!reached) setText(self->restoreMessage, "The store could not be reached. Try again later.");
+        else if (restored.empty()) setText(self->restoreMessage, "Nothing to restore: this account has bought nothing to keep.");
+        else setText(self->restoreMessage, "Restored: " + restored + ".");
     });
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/StoreProducts.h"
 
 // The menu's screen numbers; the controller's `screen` list is laid out to match.
 struct ScreenIndex {
@@ -43,11 +44,11 @@ public:
     inline static MainmenuController* Instance = nullptr;
 
     // Product identifiers of the purchase buttons.
-    static constexpr const char* kRemoveAdsSku = "com.tarnu.removeads";
-    static constexpr const char* kBagOfCoinsSku = "com.tarnu.bagofcoins";
-    static constexpr const char* kCrateOfCoinsSku = "com.tarnu.crateofcoins";
-    static constexpr const char* kTruckloadOfCoinsSku = "com.tarnu.truckloadofcoins";
-    static constexpr const char* kUnlockAllSku = "com.tarnu.unlockall";
+    static constexpr const char* kRemoveAdsSku = StoreProducts::kRemoveAds;
+    static constexpr const char* kBagOfCoinsSku = StoreProducts::kBagOfCoins;
+    static constexpr const char* kCrateOfCoinsSku = StoreProducts::kCrateOfCoins;
+    static constexpr const char* kTruckloadOfCoinsSku = StoreProducts::kTruckloadOfCoins;
+    static constexpr const char* kUnlockAllSku = StoreProducts::kUnlockAll;
     // Cash on a first run, until a name is confirmed.
     static constexpr std::int32_t kFirstRunCash = 500;
     static constexpr std::int32_t kVideoCash = 100;
@@ -68,11 +69,21 @@ public:
     engine::Ref<engine::AudioSource> click;
     engine::Ref<engine::Text> myName;
     engine::Ref<engine::GameObject> RestorePurchase;
+    // The restore panel's text, which tells what the store gave back.
+    engine::Ref<engine::Text> restoreMessage;
+    // The remove-ads offer's button, shown while adverts are not removed.
+    engine::Ref<engine::GameObject> removeAdsOffer;
     // Web links: the store's web address (details and developer pages), the maker's developer
     // name on the store, and the site that holds the privacy policy.
     std::string storeAddress = "https://play.google.com";
     std::string developerName = "Tarnu";
     std::string siteAddress = "https://tarnugames.blogspot.com";
+
+    // Set once the welcome-back pop-up has shown in this launch (it shows once a launch, and
+    // only while a daily reward is waiting).
+    inline static bool welcomeShown = false;
+    // The welcome-back pop-up would show if the menu opened now.
+    bool welcomeWanted() const;
 
     // Quits the application; the app fills it in (without it a quit is only logged).
     inline static std::function<void()> quitApplication;
@@ -81,6 +92,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // ---- screens ----
@@ -114,6 +126,12 @@ public:
     void Done();
     void OnRestorePurchase();
     void OnCloseRestore();
+    // The restore panel's button: asks the store for what this player owns for good and grants it again.
+    void RestorePurchases();
+    // RATE US: the rate-us pop-up, or once the player has rated, the store page itself.
+    void RateUs();
+    // The remove-ads offer's button: the remove-ads pop-up.
+    void OfferRemoveAds();
 
     // ---- cash, music, exit, links ----
     void AddCash(std::int32_t reward);
@@ -136,6 +154,8 @@ public:
     void UnlockAll();
     void UnlockAllItems();
     void UpgradesUnlockFree();
+    // What a bought (or restored) product grants, by its store id; `live` is the menu, when one lives.
+    static void grant(const std::string& sku, MainmenuController* live);
 
     // ---- profile accessors ----
     static std::int32_t Cash();                        // "Cash"
@@ -164,7 +184,8 @@ private:
     void title(const char* text);
     void event(const char* name);
     void refreshCash();
-    void purchase(const char* sku, std::function<void(MainmenuController* live)> grant);
+    void purchase(const char* sku);
+    void refreshOffers();
     // Adds to the cash, through the live menu's AddCash (refreshing its texts) when there is one.
     static void payCash(MainmenuController* live, std::int32_t amount);
     void open(const std::string& url);

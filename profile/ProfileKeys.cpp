@@ -19,7 +19,23 @@ std::string join(std::initializer_list<std::string_view> pieces) {
     return key;
 }
 
+// "Desert_3_" for Desert level index 2; empty for a stage without levels.
+std::string levelPrefix(int stage, int levelIndex) {
+    static constexpr std::string_view kEnvironments[] = {"Desert", "Snow", "Ship"};
+    if (stage < 0 || stage > 2) return "";
+    return join({kEnvironments[stage], "_", sum({levelIndex, 1}), "_"});
+}
+
+std::string levelKey(int stage, int levelIndex, std::string_view record) {
+    const std::string prefix = levelPrefix(stage, levelIndex);
+    return prefix.empty() ? prefix : prefix + std::string(record);
+}
+
 }  // namespace
+
+std::string bestTime(int stage, int levelIndex) { return levelKey(stage, levelIndex, "BestTime"); }
+std::string bestFlips(int stage, int levelIndex) { return levelKey(stage, levelIndex, "BestFlips"); }
+std::string medal(int stage, int levelIndex) { return levelKey(stage, levelIndex, "Medal"); }
 
 std::string bikePurchased(int bike) { return join({"Bike", sum({bike}), "Purchased"}); }
 

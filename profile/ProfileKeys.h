@@ -51,6 +51,39 @@ inline constexpr std::string_view PictureQuality = "PictureQuality";
 // Settings: music and sound effects, 1 on (also when missing), 0 off.
 inline constexpr std::string_view Music = "Music";
 inline constexpr std::string_view Sound = "Sound";
+// Settings: music and effects volume in per cent, 0 to 100 (100 when missing).
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+inline constexpr std::string_view EffectsVolume = "EffectsVolume";
+// Settings: the window, 1 on, 0 off: fullscreen (off when missing), vsync (on when missing).
+inline constexpr std::string_view Fullscreen = "Fullscreen";
+inline constexpr std::string_view Vsync = "Vsync";
+// Settings: the gamepad stick's dead zone in per cent, 0 to 95 (25 when missing).
+inline constexpr std::string_view StickDeadzone = "StickDeadzone";
+// Settings: a ride pauses and the sound goes quiet while the window is in the background,
+// 1 on (also when missing), 0 off.
+inline constexpr std::string_view PauseOnFocusLoss = "PauseOnFocusLoss";
+// Settings: the key of each riding action, by its name ("W", "Up", "F5"; see
+// engine/input/KeyNames.h); missing, unknown or reserved names read as the action's default.
+inline constexpr std::string_view KeyThrottle = "KeyThrottle";
+inline constexpr std::string_view KeyBrake = "KeyBrake";
+inline constexpr std::string_view KeyLeanBack = "KeyLeanBack";
+inline constexpr std::string_view KeyLeanForward = "KeyLeanForward";
+inline constexpr std::string_view KeyRestart = "KeyRestart";
+inline constexpr std::string_view KeyCheckpoint = "KeyCheckpoint";
+inline constexpr std::string_view KeyPause = "KeyPause";
+// 1 once the controls help has been shown (at the start of the first ride).
+inline constexpr std::string_view ControlsHelpShown = "ControlsHelpShown";
+// Settings: the ghost of the level's best run rides along, 1 on (also when missing), 0 off.
+inline constexpr std::string_view Ghost = "Ghost";
+
+// A level's records, per environment level, with n the level number (index + 1) and E the
+// environment's name ("Desert", "Snow", "Ship"): E + "_" + n + "_BestTime" (float, the fastest
+// finish in seconds; missing or 0: never finished), E + "_" + n + "_BestFlips" (integer, the most
+// flips, front and back, in one finished run) and E + "_" + n + "_Medal" (integer, the best medal
+// won: 0 none, 1 bronze, 2 silver, 3 gold). Empty for a stage without levels (versus).
+std::string bestTime(int stage, int levelIndex);
+std::string bestFlips(int stage, int levelIndex);
+std::string medal(int stage, int levelIndex);
 
 // Ownership: "Bike" + b + "Purchased".
 std::string bikePurchased(int bike);

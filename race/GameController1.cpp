@@ -373,7 +373,12 @@ void GameController1::OpenInAppPopup() { show(inappPop, true); }
 void GameController1::CloseInappPopup() { show(inappPop, false); }
 
 void GameController1::UnlockAllGame() {
-    if (MainmenuController::Instance) MainmenuController::Instance->UnlockAll();
+    if (MainmenuController::Instance) return MainmenuController::Instance->UnlockAll();
+    // A race has no live menu: the unlock is bought all the same, so the button is never dead.
+    if (AdsManager::Instance)
+        AdsManager::Instance->IAP(MainmenuController::kUnlockAllSku, [](bool bought) {
+            if (bought) MainmenuController::grant(MainmenuController::kUnlockAllSku, nullptr);
+        });
 }
 
 void GameController1::showSound(bool on) {

@@ -51,6 +51,7 @@ void LevelComplete::OnTriggerEnter(Collider* other) {
     finished_ = true;
     cahngeCam = true;
     player = true;
+    if (!paysOut) return;
     invokeRepeating("speed", 0.5f, 0.5f, [this] {
         const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
         speed = std::max(0.0f, 0.5f * (bike ? bike->speed : 0.0f));
@@ -159,7 +160,7 @@ void LevelComplete::payVersusPrize() {
 }
 
 void LevelComplete::OnSceneUnloading() {
-    if (!finished_) return;
+    if (!finished_ || !paysOut) return;
     if (versus_) {  // the race that finished, whatever the profile holds by now
         payVersusPrize();
         return;

@@ -21,6 +21,8 @@ public:
     bool alreadyPlayed = false;
     std::int32_t myreward = 0;
     float speed = 0;
+    // Scene-set: false while a saved run is watched; its finish shows no result and pays nothing.
+    bool paysOut = true;
     engine::Ref<engine::Camera> smoothFalse;
     float camPos = 0;
     std::int32_t rank = 0;

@@ -9,15 +9,18 @@
 namespace {
 // The bar fills in 2 s of game time.
 constexpr float kFillPerSecond = 0.5f;
+constexpr const char* kLevelWord = "level ";
 }  // namespace
 
 void WorldRank::OnEnable() {
     wRank = Profile::Rank();
     const std::string shown = std::to_string(wRank);
     if (rankText) rankText->text = shown;
-    if (maxRank) maxRank->text = shown;
+    // The bar's two ends read "level 2" and "level 3": "level" joined to the number without
+    // a space showed as a raw "level2", and a bare "3" at the other end did not say what it was.
+    if (maxRank) maxRank->text = kLevelWord + shown;
     minrank = wRank - 1;
-    if (minRank) minRank->text = "level" + std::to_string(minrank);
+    if (minRank) minRank->text = kLevelWord + std::to_string(minrank);
     const std::int32_t reward = wRank * kRewardPerRank;
     if (!rewardSaved) Profile::Cash(Profile::Cash() + reward);
     rewardSaved = false;

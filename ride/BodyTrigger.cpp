@@ -6,9 +6,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/KeyNames.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/UiSystem.h"
+#include "profile/KeyBindings.h"
 #include "race/GameController1.h"
 #include "ride/Checkpoint.h"
 #include "ride/Motorcycle_Controller.h"
@@ -29,6 +31,16 @@ AudioSource* addSource(GameObject* owner, const std::shared_ptr<AudioClip>& clip
     source->setRolloff(AudioRolloff::Linear);
     source->setClip(clip);
     return source;
+}
+
+// The crash line names the keys the player has bound ('R' and 'C' unless changed).
+std::string withBoundKeys(std::string text) {
+    const std::pair<const char*, KeyBindings::Action> keys[] = {{"'R'", KeyBindings::Action::Restart},
+                                                                {"'C'", KeyBindings::Action::Checkpoint}};
+    for (const auto& [shown, action] : keys)
+        if (const auto at = text.find(shown); at != std::string::npos)
+            text.replace(at, 3, "'" + keyName(KeyBindings::key(action)) + "'");
+    return text;
 }
 }  // namespace
 
@@ -95,7 +107,7 @@ void BodyTrigger::OnTriggerEnter(Collider* other) {
                                             : "PRESS 'R' TO RESTART");
     if (crashText) {
         crashText->setEnabled(true);
-        crashText->text = text;
+        crashText->text = withBoundKeys(text);
     }
 }
 

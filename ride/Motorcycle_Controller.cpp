@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "profile/KeyBindings.h"
 #include "profile/LevelEvents.h"
 #include "profile/Profile.h"
 #include "profile/Stage.h"
@@ -231,14 +232,15 @@ void Motorcycle_Controller::crashTransition() {
 void Motorcycle_Controller::restartAndCheckpointRequests() {
     const bool twoFingerTap = Input::touchCount() >= 2 && Input::getTouch(0).phase == TouchPhase::Began;
     const bool tap = Input::touchCount() >= 1 && Input::getTouch(0).phase == TouchPhase::Began;
-    if ((Input::getKeyDown(KeyCode::R) || twoFingerTap) && crashed) {
+    if (crashed && (twoFingerTap || Input::getKeyDown(KeyBindings::key(KeyBindings::Action::Restart)))) {
         score = 0;
         SceneManager::loadScene(SceneManager::getActiveScene().buildIndex());
     }
     // A respawn asked for after a crash past a checkpoint brings the bike back at the marker, as
     // the reset panel's answer does; destroying the bike alone would leave the race with none.
     GameController1* race = GameController1::instance.get();
-    if (Checkpoint::lastPoint && (Input::getKeyDown(KeyCode::C) || tap) && crashed && race && race->canRespawnAtCheckpoint())
+    if (Checkpoint::lastPoint && crashed && (tap || Input::getKeyDown(KeyBindings::key(KeyBindings::Action::Checkpoint))) && race &&
+        race->canRespawnAtCheckpoint())
         race->forreset = true;
 }
 

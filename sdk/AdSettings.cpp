@@ -76,6 +76,10 @@ void setNumber(double& target, const nlohmann::json& j, const char* key, bool is
     else note(problems, where + key + ": not a usable number, kept " + std::to_string(target));
 }
 
+bool storeAnswerKnown(const std::string& answer) {
+    return answer == "player" || answer == "buy" || answer == "cancel";
+}
+
 void readFile(AdSettings& s, const std::filesystem::path& file, std::vector<std::string>* problems) {
     std::ifstream in(file);
     if (!in) return;
@@ -110,6 +114,24 @@ void readFile(AdSettings& s, const std::filesystem::path& file, std::vector<std:
         if (c.contains("required") && c["required"].is_boolean()) s.consentRequired = c["required"].get<bool>();
         if (c.contains("updateError") && c["updateError"].is_string()) s.consentUpdateError = c["updateError"];
         if (c.contains("formError") && c["formError"].is_string()) s.consentFormError = c["formError"];
+    }
+    if (j.contains("store")) {
+        const auto& st = j["store"];
+        if (!st.is_object()) {
+            note(problems, "store: not an object");
+        } else {
+            if (st.contains("enabled")) {
+                if (st["enabled"].is_boolean()) s.store.enabled = st["enabled"].get<bool>();
+                else note(problems, "store.enabled: not true or false");
+            }
+            if (st.contains("answer")) {
+                if (st["answer"].is_string() && storeAnswerKnown(st["answer"].get<std::string>()))
+                    s.store.answer = st["answer"].get<std::string>();
+                else note(problems, "store.answer: not player, buy or cancel");
+            }
+            setNumber(s.store.failure, st, "failure", true, "store.", problems);
+            setNumber(s.store.latencySeconds, st, "latency", false, "store.", problems);
+        }
     }
     for (const FormatKey& f : kFormats) {
         const char* net = f.network == AdNetwork::Mediation ? "mediation" : "mobileAds";
@@ -160,6 +182,13 @@ void readEnvironment(AdSettings& s, const std::function<const char*(const char*)
     flag("FLIPSIDE_CONSENT_REQUIRED", s.consentRequired);
     text("FLIPSIDE_CONSENT_UPDATE_ERROR", s.consentUpdateError);
     text("FLIPSIDE_CONSENT_FORM_ERROR", s.consentFormError);
+    flag("FLIPSIDE_TEST_STORE", s.store.enabled);
+    if (const char* answer = getenv("FLIPSIDE_STORE_ANSWER"); answer && *answer) {
+        if (storeAnswerKnown(answer)) s.store.answer = answer;
+        else note(problems, std::string("FLIPSIDE_STORE_ANSWER=") + answer + ": not player, buy or cancel");
+    }
+    number("FLIPSIDE_STORE_FAILURE", s.store.failure, true);
+    number("FLIPSIDE_STORE_LATENCY", s.store.latencySeconds, false);
 }
 
 }  // namespace

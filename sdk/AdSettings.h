@@ -1,5 +1,5 @@
 #pragma once
-// How the test adverts of both advert stand-ins behave: per network and format a fill rate,
+// How the test adverts of both advert stand-ins (and the test store) behave: per network and format a fill rate,
 // a load latency, a failure-to-show rate, an earn rate (rewarded) and the revenue reported
 // with each advert; the countdowns of the full-screen adverts; the consent facility's test
 // switches; the test device id handed to the mobile-ads request configuration.
@@ -19,6 +19,8 @@
 //   FLIPSIDE_ADS_TEST_DEVICE_ID=ID,
 //   FLIPSIDE_MEDIATION_KEY=KEY
 //   FLIPSIDE_CONSENT_REQUIRED=0|1, FLIPSIDE_CONSENT_UPDATE_ERROR=TEXT, FLIPSIDE_CONSENT_FORM_ERROR=TEXT
+//   FLIPSIDE_TEST_STORE=0|off        the test store cannot be reached (every purchase fails)
+//   FLIPSIDE_STORE_ANSWER=player|buy|cancel, FLIPSIDE_STORE_FAILURE=R, FLIPSIDE_STORE_LATENCY=S
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -35,6 +37,16 @@ struct TestAdFormatSettings {
     double showFailure = 0;     // share of shows that fail to open
     double earn = 1;            // rewarded: share of watched adverts that grant the reward
     double revenue = 0;         // USD per impression, reported with the advert
+};
+
+// The test store's answers (TestStore.h).
+struct TestStoreSettings {
+    bool enabled = true;           // false: the store cannot be reached; purchases fail at once
+    // "player": the purchase sheet waits for Buy or Cancel; "buy" or "cancel": the sheet answers
+    // so by itself on the frame after it shows (for unattended runs).
+    std::string answer = "player";
+    double failure = 0;            // share of bought purchases the store declines
+    double latencySeconds = 0.5;   // real seconds from Buy to the store's answer
 };
 
 struct AdSettings {
@@ -61,6 +73,9 @@ struct AdSettings {
     TestAdFormatSettings interstitial{1, 0.5, 0, 1, 0.0018};
     TestAdFormatSettings rewarded{1, 0.5, 0, 1, 0.011};
     TestAdFormatSettings appOpen{1, 0.5, 0, 1, 0.0009};
+
+    // The test store, beside the test adverts in the same file ("store": {...}).
+    TestStoreSettings store;
 
     // What the game starts from before its settings file and the environment: as above, with
     // consent asked for on the first run.

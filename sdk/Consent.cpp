@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FileSave.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PauseWhileShown.h"
 #include "engine/ui/UiFactory.h"
 #include "sdk/AdSettings.h"
 #include "sdk/MainLoop.h"
@@ -84,6 +85,7 @@ void answer(bool granted, const std::function<void(std::optional<FormError>)>& d
 void showForm(std::function<void(std::optional<FormError>)> dismissed) {
     Canvas* canvas = createCanvas("ConsentForm", kTestAdSortOrder + 100);
     dontDestroyOnLoad(canvas->gameObject());
+    canvas->gameObject()->addComponent<PauseWhileShown>();  // the game waits for the answer
     Image* backdrop = createPanel(canvas, "Backdrop", kBackdrop);
     Image* window = createImage(backdrop, "Window", {0, 0}, {1200, 700}, kWindow);
     Text* heading = createText(window, "Heading", "Your privacy", 64, {0, 240}, {1000, 100});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 namespace sdk::MainLoop {
 namespace {
@@ -34,6 +35,13 @@ void post(std::function<void()> action) {
     if (!action) return;
     std::lock_guard lock(queueMutex());
     queue().push_back(std::move(action));
+}
+
+void postAt(double due, std::function<void()> action) {
+    post([due, action = std::move(action)]() mutable {
+        if (engine::Time::realtimeSinceStartup() + 1e-9 >= due) action();
+        else postAt(due, std::move(action));
+    });
 }
 
 void attach() {

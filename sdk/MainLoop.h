@@ -9,6 +9,9 @@ namespace sdk::MainLoop {
 
 // Queues `action` for the main loop. Safe from any thread.
 void post(std::function<void()> action);
+// Queues `action` for the first frame at or after `due`, in real seconds since start-up
+// (engine::Time::realtimeSinceStartup): a latency that a paused game does not stretch.
+void postAt(double due, std::function<void()> action);
 // Makes the current engine run posted actions every frame. Main thread; idempotent.
 void attach();
 // Runs everything posted so far, oldest first (actions posted meanwhile wait for the next call).

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PauseWhileShown.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiFactory.h"
 
@@ -100,6 +101,7 @@ void presentTestAdvert(TestAdShow show) {
     Canvas* canvas = createCanvas("TestAdvert", kTestAdSortOrder + static_cast<int>(screens().size()) + 1);
     GameObject* root = canvas->gameObject();
     dontDestroyOnLoad(root);
+    root->addComponent<PauseWhileShown>();  // the game stands still under the advert
     createPanel(canvas, "Backdrop", kBackdrop);  // covers and takes every press below it
     createImage(canvas, "Stripe", {0, 430}, {1920, 16}, kStripe);
     Text* title = createText(canvas, "Title", "TEST ADVERT", 120, {0, 250}, {1600, 170});

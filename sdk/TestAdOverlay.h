@@ -10,7 +10,9 @@
 // - Banners: a labelled strip of the advert's size in phone points, at its position, scaled
 //   to the window as a landscape phone 360 points high would be. They take no presses.
 //
-// Countdowns run on real time: a paused game (time scale 0) does not hold an advert open.
+// While a full-screen test advert shows, the game is paused under it as a phone pauses a game
+// an advert covers (engine PauseWhileShown): game time, physics, sequences and sound stand
+// still and go on where they were when it closes. Countdowns run on real time.
 #include <functional>
 #include <string>
 

@@ -15,14 +15,6 @@
 namespace sdk {
 namespace {
 
-// Posts `action` to run on the first frame at or after `due` (realtime since start-up).
-void postAt(double due, std::function<void()> action) {
-    MainLoop::post([due, action = std::move(action)]() mutable {
-        if (engine::Time::realtimeSinceStartup() + 1e-9 >= due) action();
-        else postAt(due, std::move(action));
-    });
-}
-
 const char* networkTag(AdNetwork network) { return network == AdNetwork::Mediation ? "mediation" : "mobileads"; }
 
 }  // namespace
@@ -45,7 +37,7 @@ void TestAdSource::request(AdNetwork network, AdFormat format, const std::string
     } else {
         fill.error = NoFillSource::kNoFill;
     }
-    postAt(engine::Time::realtimeSinceStartup() + entry.latencySeconds,
+    MainLoop::postAt(engine::Time::realtimeSinceStartup() + entry.latencySeconds,
            [done = std::move(done), fill = std::move(fill)] {
                if (done) done(fill);
            });

@@ -12,9 +12,11 @@
 #include "sdk/Analytics.h"
 #include "sdk/MainLoop.h"
 #include "sdk/Platform.h"
+#include "sdk/TestStore.h"
 #include "services/DialogBox.h"
 #include "services/InappManager.h"
 #include "services/MobileAdsController.h"
+#include "services/StoreProducts.h"
 
 using namespace engine;
 
@@ -40,6 +42,7 @@ void AdsManager::Awake() {
     mobileAds = getComponent<MobileAdsController>();
     iap = getComponent<InappManager>();
     sdk::MainLoop::attach();
+    sdk::Store::setProducts(StoreProducts::all());
 }
 
 void AdsManager::Start() {
@@ -75,15 +78,34 @@ void AdsManager::DummyReward() {
     Rewarded(ignore);
 }
 
-void AdsManager::ActionCallBack(bool value) {
-    // A copy: the callback may start the next request, which replaces `temp`.
-    if (auto callback = temp) callback(value);
-    if (value) CustomEvent("RV_Completed");
+void AdsManager::pendingFor(Pending what, std::function<void(bool)> result) {
+    temp = std::move(result);
+    pending_ = what;
+    ++pendingRequest_;
 }
 
-void AdsManager::IAP(const std::string&, std::function<void(bool)> result) {
+void AdsManager::ActionCallBack(bool value) {
+    const bool reward = pending_ != Pending::Purchase;
+    // A copy: the callback may start the next request, which replaces `temp`.
+    if (auto callback = temp) callback(value);
+    if (value && reward) CustomEvent("RV_Completed");
+}
+
+void AdsManager::IAP(const std::string& sku, std::function<void(bool)> result) {
     IsAdShow = true;
-    temp = std::move(result);
+    pendingFor(Pending::Purchase, result);
+    const int request = pendingRequest_;
+    Ref<AdsManager> self(this);
+    sdk::Store::purchase(sku, LoaclPrice(sku), [self, request, sku, result](const sdk::Store::Answer& answer) {
+        const bool bought = answer.outcome == sdk::Store::Outcome::Purchased;
+        if (answer.outcome == sdk::Store::Outcome::Failed) Debug::log("Purchase of " + sku + " failed: " + answer.error);
+        if (self && self->pendingRequest_ == request) self->ActionCallBack(bought);
+        else if (result) result(bought);  // a later request took the pending slot
+    });
+}
+
+void AdsManager::RestorePurchases(std::function<void(bool reached, std::vector<std::string> owned)> restored) {
+    sdk::Store::restorePurchases(std::move(restored));
 }
 
 std::string AdsManager::LoaclPrice(const std::string&) const { return kProductPrice; }
@@ -142,6 +164,8 @@ void AdsManager::ShowRemoveAdsPopUp() {
         box->SetPopUpDetails("RemoveAdsPopUp", "Want to remove ads?", "Yes", "No",
                              "Tap on YES and purchase REMOVE_ADS bundle to make your game free from ads.", nullptr, "");
 }
+
+void AdsManager::ShowNoVideoPopUp(const std::string& heading) { ShowPopUp("NoVideo", heading, "OK", "", kNoVideo); }
 
 std::string AdsManager::internetCheckUrl() {
     const char* url = std::getenv("FLIPSIDE_INTERNET_CHECK_URL");

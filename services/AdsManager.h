@@ -5,8 +5,8 @@
 // it through Instance.
 //
 // Until an advert network has an advert ready, interstitial and banner requests show nothing
-// and a rewarded request is answered false at once. There is no store: IAP only records the
-// caller's result callback.
+// and a rewarded request is answered false at once. Purchases go to the store (sdk/TestStore):
+// IAP shows its purchase sheet, and the store's answer comes back through ActionCallBack.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,12 +94,18 @@ public:
     void Rewarded(std::shared_ptr<engine::UiEvent<>> event);
     // A rewarded advert whose outcome nobody needs.
     void DummyReward();
-    // Answers the pending result callback; a granted reward also sends "RV_Completed".
+    // Answers the pending result callback; a granted reward also sends "RV_Completed" (a bought
+    // purchase does not: it is no video).
     void ActionCallBack(bool value);
 
-    // The purchase entry point: records `result` as the pending result callback and blocks the
-    // next app-open advert. No store is contacted and `result` is not called here.
+    // The purchase entry point: records `result` as the pending result callback, blocks the next
+    // app-open advert and asks the store for `sku` at LoaclPrice(sku). The store's answer (true:
+    // bought) comes later through ActionCallBack; should a rewarded request have taken the pending
+    // slot meanwhile, the answer goes to `result` itself, so a paid purchase always lands.
     void IAP(const std::string& sku, std::function<void(bool)> result);
+    // Asks the store for the products this player owns for good; `restored` hears whether the
+    // store was reached and their ids.
+    void RestorePurchases(std::function<void(bool reached, std::vector<std::string> owned)> restored);
     // The price text of a product.
     std::string LoaclPrice(const std::string& sku) const;
 
@@ -112,6 +118,10 @@ public:
                    std::shared_ptr<engine::Texture> image = nullptr);
     void ShowRateUsPopUp();
     void ShowRemoveAdsPopUp();
+    // Tells the player that no video could be played ("No video available right now, try again
+    // later"), for a rewarded request answered false; `heading` names what was asked for.
+    void ShowNoVideoPopUp(const std::string& heading);
+    static constexpr const char* kNoVideo = "No video available right now, try again later";
 
     // Answers `action` with whether a well-known web page can be fetched and the device reports
     // a network; a new call stops a check still under way.
@@ -140,6 +150,11 @@ private:
     void StartMediationInterstitialRequest();
     void OnMediationRewarded(const sdk::AdInfo& info);
     int fullScreenShowing_ = 0;
+    // What the pending result callback waits for, and a count of requests that set it.
+    enum class Pending { Nothing, Reward, Purchase };
+    Pending pending_ = Pending::Nothing;
+    int pendingRequest_ = 0;
+    void pendingFor(Pending what, std::function<void(bool)> result);
     // Undo steps of the mediation subscriptions made in OnEnable.
     std::vector<std::function<void()>> mediationSubscriptions_;
 

@@ -128,7 +128,7 @@ void AdsManager::Rewarded(std::function<void(bool)> result) {
         if (result) result(false);
         return;
     }
-    temp = std::move(result);
+    pendingFor(Pending::Reward, std::move(result));
     if (HasRewardedVideo()) {
         IsAdShow = true;
         fullScreenStarted();

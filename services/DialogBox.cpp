@@ -3,13 +3,16 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiNavigation.h"
 #include "profile/ProfileKeys.h"
 #include "promo/StoreLink.h"
 #include "sdk/Platform.h"
 #include "services/AdsManager.h"
+#include "services/StoreProducts.h"
 
 using namespace engine;
 
@@ -85,10 +88,26 @@ void DialogBox::SetPopUpDetails(const std::string& popUpName, const std::string&
     if (Text* label = labelOf(positiveButton.get())) label->text = positiveButtonText;
 }
 
+bool DialogBox::onlyInforms() const {
+    const std::string& kind = gameObject()->name();
+    return kind != "RateUsPopUp" && kind != "RemoveAdsPopUp";
+}
+
 void DialogBox::Start() {
     if (positiveButton) positiveButton->onClick.addListener([this] { PositiveButtonCallBack(); });
     if (negativeButton) negativeButton->onClick.addListener([this] { NegativeButtonCallBack(); });
     if (autoDestroy) destroy(gameObject(), kAutoDestroySeconds);
+
+    // Esc (or the pad's B) gives the answer that does nothing: the negative button, or the one
+    // button of a pop-up that only informs. Keys reach it on any canvas.
+    const bool negativeShown = negativeButton && negativeButton->gameObject()->activeSelf();
+    Button* escape = negativeShown ? negativeButton.get() : (onlyInforms() ? positiveButton.get() : nullptr);
+    if (escape && !escape->getComponent<BackButton>()) escape->gameObject()->addComponent<BackButton>();
+    if (!gameObject()->getComponentInParent<UiNavigationArea>()) gameObject()->addComponent<UiNavigationArea>();
+    // Both buttons of a pop-up that only informs close it: one colour, so that two labels like
+    // "Claim" and "Yes" do not read as two different answers.
+    if (negativeShown && onlyInforms() && positiveButton && positiveButton->targetGraphic && negativeButton->targetGraphic)
+        negativeButton->targetGraphic->color = positiveButton->targetGraphic->color;
 }
 
 void DialogBox::PositiveButtonCallBack() {

@@ -4,11 +4,13 @@
 // template for each pop-up and fills it with one of the three SetPopUpDetails forms; the
 // pop-up then handles its buttons and removes itself. Its kind is its object's name:
 // "RateUsPopUp" and "RemoveAdsPopUp" act on the positive button, every other name only closes.
+// Esc closes any pop-up with the answer that does nothing.
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "services/StoreProducts.h"
 
 namespace engine {
 class Button;
@@ -33,7 +35,7 @@ public:
     // Where the positive button goes when there is no picture, and in the shorter forms.
     static constexpr float kPositiveXWithoutPicture = -150.0f;
     static constexpr float kPositiveXAlone = 0.0f;
-    static constexpr const char* kRemoveAdsSku = "remove_ads";
+    static constexpr const char* kRemoveAdsSku = StoreProducts::kRemoveAdsOffer;
 
     // The full form.
     void SetPopUpDetails(const std::string& popUpName, const std::string& heading, const std::string& positiveButtonText,
@@ -52,6 +54,9 @@ public:
 
     // A button's label: the first text on the button or below it.
     static engine::Text* labelOf(const engine::Button* button);
+
+    // Every kind but the rate-us and remove-ads offers only informs: its buttons just close it.
+    bool onlyInforms() const;
 
 private:
     void pictureStep(const std::shared_ptr<engine::Texture>& image);

@@ -17,6 +17,8 @@ std::string trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+bool adsRemoved() { return AdsManager::Instance && AdsManager::Instance->RemoveAds(); }
+
 }  // namespace
 
 std::string MobileAdsController::UnitId(std::string AdsManager::* id) {
@@ -62,7 +64,8 @@ void MobileAdsController::HandleInitCompleteAction(A::InitializationStatus) {
     A::executeInUpdate([self] {
         if (!self) return;
         self->isInitialize = true;
-        self->RequestBannerAd();
+        // A player who bought remove-ads gets no banner (the ads manager's own requests check it too).
+        if (!adsRemoved()) self->RequestBannerAd();
         self->interstitial.RequestAndLoadInterstitialAd();
         self->rewarded.RequestAndLoadRewardedAd();
         self->LoadAppOpenAd();
@@ -176,6 +179,7 @@ void MobileAdsController::ShowAppOpenAd() {
         return;
     }
     if (AdsManager::Instance && AdsManager::Instance->fullScreenShowing()) return;  // never over another
+    if (adsRemoved()) return;  // bought away with the other adverts the player did not ask for
     if (appOpenAd && appOpenAd->canShowAd()) {
         log("Showing app open ad.");
         if (AdsManager::Instance) AdsManager::Instance->fullScreenStarted();

@@ -5,7 +5,9 @@
 // a fresh full-screen advert after each is used or fails, and shows an app-open advert 0.2 s
 // of game time after each return to the foreground, unless the game itself had just started a
 // full-screen advert or a purchase (the ads manager's IsAdShow, read here as appOpenAdsBlock;
-// exactly one app-open advert is skipped). Nearly every step writes a debug line.
+// exactly one app-open advert is skipped). A player who bought remove-ads gets neither the
+// banner the end of initialisation asks for nor app-open adverts; rewarded adverts stay.
+// Nearly every step writes a debug line.
 #include <memory>
 #include <string>
 

@@ -140,6 +140,8 @@ std::vector<std::string> checkLevel(const std::string& levelName) {
         const bool gameLevel = levelName.rfind("test/", 0) != 0;
         if (gameLevel && f.text(f.root(), "idea", "idea", "").empty())
             c.add("idea", "is missing: every level states its idea in one line, shown on the loading screen");
+        if (gameLevel && !versus && !f.root().contains("medals"))
+            c.add("medals", "is missing: set them from the level's replay with tools/levels/medals.py");
         if (const auto start = c.point(f.root(), "start")) {
             c.checkStart(*start);
             if (gameLevel) c.checkFinish(*start, c.point(f.root(), "finish"), versus);

@@ -30,7 +30,7 @@ namespace tools {
 
 namespace {
 
-using harness::InputSegment;
+using records::InputSegment;
 
 constexpr float kFrame = 0.02f;  // the headless ride's fixed frame
 constexpr int kMaxStretches = 1000;
@@ -64,7 +64,7 @@ void writeAll(int fd, const void* data, std::size_t size) {
 // Steers one ride process. At the start of every stretch it reports where the bike is and waits
 // for the coordinator: either this ride ends here, or it forks once per choice and each child
 // rides the stretch with its choice while this process leaves.
-class SearchSteering : public harness::ScriptedRideInput {
+class SearchSteering : public records::ScriptedRideInput {
 public:
     SearchSteering(const SearchSettings& settings, int resultFd, std::string fifoDir)
         : ScriptedRideInput({}), settings_(settings), resultFd_(resultFd), fifoDir_(std::move(fifoDir)),
@@ -232,8 +232,8 @@ std::vector<const Report*> choose(const std::vector<Report>& riding, const Searc
     return kept;
 }
 
-harness::Replay replayOf(const Report& r, const SearchSettings& settings) {
-    harness::Replay replay;
+records::Replay replayOf(const Report& r, const SearchSettings& settings) {
+    records::Replay replay;
     replay.level = settings.level;
     replay.bike = settings.bike;
     replay.step = kFrame;
@@ -245,25 +245,26 @@ harness::Replay replayOf(const Report& r, const SearchSettings& settings) {
     return replay;
 }
 
-// Rides the replay from the start in this process, as a fresh one would, and gives it the
-// level's version and the bike-state checks of that ride.
-harness::RideReport ride(harness::Replay& replay) {
+}  // namespace
+
+harness::RideReport rideAndStamp(records::Replay& replay, float afterEndSeconds) {
     engine::Debug::setEcho(false);
     engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
     engine::Engine engine;
     harness::RideOptions options;
     options.replay = replay;
-    options.afterFinishSeconds = 0;
-    options.afterCrashSeconds = 0;
-    harness::Replay recorded;
+    options.afterFinishSeconds = afterEndSeconds;
+    options.afterCrashSeconds = afterEndSeconds;
+    records::Replay recorded;
     options.record = &recorded;
     const harness::RideReport report = harness::runRide(options);
     replay.levelVersion = recorded.levelVersion;
     replay.checks = std::move(recorded.checks);
+    // The ride may go on past the replay's controls; checks stay within its steps.
+    const int steps = replay.stepCount();
+    std::erase_if(replay.checks, [steps](const records::ReplayCheck& c) { return c.step > steps; });
     return report;
 }
-
-}  // namespace
 
 std::vector<InputSegment> SearchSettings::defaultChoices() {
     return {
@@ -341,7 +342,11 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
     }
     reapFinished();
     ::close(pipeFds[0]);
-    std::filesystem::remove_all(fifoDir);
+    // Rides still on their way out unlink their own fifos meanwhile: an entry gone between
+    // listing and removing is no failure, so try again.
+    std::error_code notYet;
+    for (int attempt = 0; attempt < 10; ++attempt)
+        if (std::filesystem::remove_all(fifoDir, notYet), !notYet) break;
 
     if (!winner) {
         result.failure = result.stretches * settings.segmentSeconds >= settings.maxSeconds
@@ -349,8 +354,8 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
                              : "every ride crashed or stopped";
         return result;
     }
-    harness::Replay replay = replayOf(*winner, settings);
-    const harness::RideReport check = ride(replay);
+    records::Replay replay = replayOf(*winner, settings);
+    const harness::RideReport check = rideAndStamp(replay);
     if (check.outcome != "finished") {
         result.failure = "the found ride finished in the search but " + check.outcome + " when ridden again";
         return result;

@@ -1,15 +1,16 @@
 // flipside-levels: the level designer's tools. `record` finds controls that finish a level and
 // saves them as its replay; `record-all` does so for every environment level, after a level or a
-// physics change.
+// physics change; `restamp` keeps the shipped replays' controls where they still finish.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "harness/ReplayFile.h"
+#include "records/ReplayFile.h"
 #include "scenes/readers/AssetFile.h"
 #include "tools/LevelCheck.h"
+#include "tools/ReplayRestamp.h"
 #include "tools/ReplaySearch.h"
 
 namespace {
@@ -23,7 +24,13 @@ const char* kUsage =
     "  flipside-levels check [LEVEL ...]\n"
     "      load each level as the game does and report every problem found (default: all)\n"
     "  flipside-levels record-all [--beam N] [--segment SECONDS] [--max-seconds SECONDS]\n"
-    "      record every Desert, Snow and Ship level's replay again\n";
+    "      record every Desert, Snow and Ship level's replay again\n"
+    "  flipside-levels restamp [LEVEL ...] [--beam N] [--segment SECONDS] [--max-seconds SECONDS]\n"
+    "      ride each shipped replay's controls again (default: every shipped replay): one that\n"
+    "      still finishes is rewritten for the current level file and physics, and only one\n"
+    "      that does not is searched for again; prints a table\n"
+    "  flipside-levels version [LEVEL ...]\n"
+    "      print each level's version, the hash a replay ridden on it carries (default: all)\n";
 
 struct Options {
     tools::SearchSettings search;
@@ -71,7 +78,7 @@ bool record(const std::string& level, Options o) {
         return false;
     }
     std::filesystem::create_directories(std::filesystem::path(out).parent_path());
-    harness::saveReplay(out, *r.replay);
+    records::saveReplay(out, *r.replay);
     std::cout << level << ": finished in " << r.finishSeconds << " s, " << r.replay->runs.size() << " control changes, "
               << r.ridesSimulated << " stretches ridden -> " << out << "\n";
     return true;
@@ -100,8 +107,32 @@ int main(int argc, char** argv) {
             std::cout << levels.size() << " levels checked, " << problems << " problems\n";
             return problems ? 1 : 0;
         }
+        if (args[0] == "version") {
+            levels.assign(args.begin() + 1, args.end());
+            if (levels.empty()) levels = tools::shippedLevels();
+            int unreadable = 0;
+            for (const std::string& level : levels) {
+                const std::string version = records::levelVersionOf(level);
+                unreadable += version.empty();
+                std::cout << level << " " << (version.empty() ? "(cannot be read)" : version) << "\n";
+            }
+            return unreadable ? 1 : 0;
+        }
         const Options o = parseOptions(args, 1, levels);
         if (args[0] == "record" && levels.size() == 1) return record(levels[0], o) ? 0 : 1;
+        if (args[0] == "restamp" && o.out.empty()) {
+            if (levels.empty()) levels = tools::shippedReplayLevels();
+            std::vector<tools::RestampResult> results;
+            for (const std::string& level : levels) {
+                results.push_back(tools::restampReplay(level, o.search, std::cerr));
+                const tools::RestampResult& r = results.back();
+                std::cerr << level << ": " << r.action << "\n";
+            }
+            std::cout << tools::restampTable(results);
+            for (const tools::RestampResult& r : results)
+                if (!r.written) return 1;
+            return 0;
+        }
         if (args[0] == "record-all" && levels.empty() && o.out.empty()) {
             int failed = 0;
             for (const std::string& level : environmentLevels()) failed += !record(level, o);

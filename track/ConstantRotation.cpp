@@ -3,4 +3,4 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-void ConstantRotation::Update() { transform()->rotate({0, rotationSpeed * engine::Time::deltaTime(), 0}); }
+void ConstantRotation::FixedUpdate() { transform()->rotate({0, rotationSpeed * engine::Time::deltaTime(), 0}); }

@@ -1,10 +1,10 @@
 #pragma once
-// ConstantRotation: turns its object about its own up axis.
+// ConstantRotation: turns its object about its own up axis, a step per physics step.
 #include "engine/core/Component.h"
 
 class ConstantRotation : public engine::Component {
 public:
     float rotationSpeed = 10;  // degrees per second
 
-    void Update() override;
+    void FixedUpdate() override;
 };

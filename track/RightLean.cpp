@@ -13,9 +13,12 @@ void RightLean::onEnter(Collider*) {
     }
 }
 
-void RightLean::Update() {
+void RightLean::FixedUpdate() {
     Motorcycle_Controller* c = track::controller();
-    if (!c || !c->hips) return;
-    if (!rightLean && !c->right) return;
+    if (!c || !c->hips) return;  // no bike, or the rider has come off it
+    // The player's lean as the bike reads it for this step, not its flag: a contact may have set
+    // the flag since, and whether the bike read its controls in between depends on the frame rate.
+    const bool playerLeans = Motorcycle_Controller::isControllable && c->controlsFromInput().right;
+    if (!rightLean && !playerLeans) return;
     c->stepHipsToward(c->leanForwardTargetPosition, Time::deltaTime());
 }

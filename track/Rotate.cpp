@@ -3,4 +3,4 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-void Rotate::Update() { transform()->rotate({0, 0, speed * engine::Time::deltaTime()}); }
+void Rotate::FixedUpdate() { transform()->rotate({0, 0, speed * engine::Time::deltaTime()}); }

@@ -2,12 +2,17 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/ClassState.h"
+#include "engine/core/Time.h"
 #include "track/TrackTargets.h"
 
 using namespace engine;
 
 Ref<StopBike> StopBike::instance;
 static const engine::ClassSlot instanceSlot("StopBike::instance", StopBike::instance);
+
+namespace {
+constexpr double kStepSlack = 1e-6;  // game time adds up fixed steps in floating point
+}
 
 void StopBike::onEnter(Collider*) {
     GameObject* bike = track::racePlayerBike();
@@ -20,11 +25,16 @@ void StopBike::onEnter(Collider*) {
     track::setBikeSpeed(0);
     bike->transform()->setParent(parentObj->transform());
     if (auto* animation = parentObj->getComponent<Animation>()) animation->setEnabled(true);
-    startSequence("RevertParent", RevertParent());
+    carrying_ = true;
+    releaseAt_ = Time::fixedTime() + kCarrySeconds;
 }
 
-Sequence StopBike::RevertParent() {
-    co_await wait(kCarrySeconds);
+void StopBike::FixedUpdate() {
+    if (carrying_ && Time::fixedTime() + kStepSlack >= releaseAt_) RevertParent();
+}
+
+void StopBike::RevertParent() {
+    carrying_ = false;
     if (parentObj && parentObj->transform()->childCount() > 0)
         parentObj->transform()->getChild(0)->gameObject()->setActive(false);
     track::setBikeSpeed(kSpeedAfter);

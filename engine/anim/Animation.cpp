@@ -40,8 +40,8 @@ void Animation::OnEnable() {
     apply();
 }
 
-void Animation::Update() {
-    time_ += Time::deltaTime();
+void Animation::FixedUpdate() {
+    time_ += Time::fixedDeltaTime();
     if (!loop_) time_ = std::min(time_, length());
     apply();
 }

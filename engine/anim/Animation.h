@@ -3,6 +3,10 @@
 // component is enabled. Enabling it starts the clip from the beginning; a clip that does not
 // loop holds its last key. Keys are linear in position and in Euler angles (degrees).
 //
+// The clip advances with the physics steps, by the fixed step each time, not with the drawn
+// frames: what rides or meets a lift or a door sees it in the same place at every step,
+// whatever the frame rate.
+//
 // Scenes build it disabled when something along the track switches it on (a lift, a door).
 #include <vector>
 
@@ -32,7 +36,7 @@ public:
     Key sample(float t) const;
 
     void OnEnable() override;
-    void Update() override;
+    void FixedUpdate() override;
 
 private:
     void apply();

@@ -102,16 +102,11 @@ public:
         owed_ += std::max(realDt, 0.0f) * mixer.sampleRate();
         int frames = static_cast<int>(std::floor(owed_));
         owed_ -= frames;
-        while (frames > 0) {
-            const int n = std::min(frames, static_cast<int>(scratch_.size()));
-            mixer.mix(scratch_.data(), n);
-            frames -= n;
-        }
+        mixer.advance(frames);
     }
 
 private:
     double owed_ = 0;
-    std::vector<float> scratch_ = std::vector<float>(kDeviceBufferFrames * 4);
 };
 
 class ManualBackend final : public AudioBackend {

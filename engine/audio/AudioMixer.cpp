@@ -184,19 +184,20 @@ float AudioMixer::softClip(float x) {
     return x < 0 ? -y : y;
 }
 
-bool AudioMixer::renderVoice(const AudioClip& clip, double& position, double step, bool loop, float& gain,
-                        float target, float gainStep, float* out, int frames) {
-    const std::vector<float>& s = clip.data();
-    const int n = static_cast<int>(s.size());
+template <bool kSound>
+bool AudioMixer::renderVoice(const float* s, int n, double& position, double step, bool loop, float& gain,
+                             float target, float gainStep, float* out, int frames) {
     if (n == 0) return false;
     const double end = n;
     for (int i = 0; i < frames; ++i) {
-        const int idx = static_cast<int>(position);
-        const float frac = static_cast<float>(position - idx);
-        const float a = s[idx];
-        const float b = idx + 1 < n ? s[idx + 1] : (loop ? s[0] : 0.0f);
         gain = moveTowards(gain, target, gainStep);
-        out[i] += (a + (b - a) * frac) * gain;
+        if constexpr (kSound) {
+            const int idx = static_cast<int>(position);
+            const float frac = static_cast<float>(position - idx);
+            const float a = s[idx];
+            const float b = idx + 1 < n ? s[idx + 1] : (loop ? s[0] : 0.0f);
+            out[i] += (a + (b - a) * frac) * gain;
+        }
         position += step;
         if (position >= end) {
             if (!loop) {
@@ -209,29 +210,63 @@ bool AudioMixer::renderVoice(const AudioClip& clip, double& position, double ste
     return true;
 }
 
+template <bool kSound>
+void AudioMixer::renderLocked(float* out, int frames) {
+    for (Voice& v : voices_) {
+        if (!v.allocated || v.state != VoiceState::Playing || !v.clip) continue;
+        const float* samples = nullptr;
+        if constexpr (kSound) {
+            const std::vector<float>* made = holdUnmade_ ? v.clip->dataIfMade() : &v.clip->data();
+            if (!made) continue;  // held at its place until the clip is made
+            samples = made->data();
+        }
+        const bool more = renderVoice<kSound>(samples, v.clip->samples(), v.position, stepOf(v), v.params.loop, v.gain,
+                                              v.params.gain, kRampStep, out, frames);
+        if (!more) v.state = VoiceState::Stopped;
+    }
+    for (Tail& t : tails_) {
+        if (!t.clip) continue;
+        const float* samples = nullptr;
+        if constexpr (kSound) {
+            const std::vector<float>* made = holdUnmade_ ? t.clip->dataIfMade() : &t.clip->data();
+            if (!made) {  // never sounded, so nothing to fade
+                t = Tail{};
+                continue;
+            }
+            samples = made->data();
+        }
+        const int left = static_cast<int>(std::ceil(t.gain / t.gainStep));
+        const int n = std::min(frames, std::max(left, 0));
+        const bool more =
+            renderVoice<kSound>(samples, t.clip->samples(), t.position, t.step, t.loop, t.gain, 0.0f, t.gainStep, out, n);
+        if (!more || t.gain <= 0.0f) t = Tail{};
+    }
+}
+
 void AudioMixer::mix(float* out, int frames) {
     if (!out || frames <= 0) return;
     std::fill(out, out + frames, 0.0f);
     std::lock_guard lock(mutex_);
     if (paused_ && masterGain_ <= 0.0f) return;  // silent and frozen
-
-    for (Voice& v : voices_) {
-        if (!v.allocated || v.state != VoiceState::Playing || !v.clip) continue;
-        const bool more =
-            renderVoice(*v.clip, v.position, stepOf(v), v.params.loop, v.gain, v.params.gain, kRampStep, out, frames);
-        if (!more) v.state = VoiceState::Stopped;
-    }
-    for (Tail& t : tails_) {
-        if (!t.clip) continue;
-        const int left = static_cast<int>(std::ceil(t.gain / t.gainStep));
-        const int n = std::min(frames, std::max(left, 0));
-        const bool more = renderVoice(*t.clip, t.position, t.step, t.loop, t.gain, 0.0f, t.gainStep, out, n);
-        if (!more || t.gain <= 0.0f) t = Tail{};
-    }
+    renderLocked<true>(out, frames);
     for (int i = 0; i < frames; ++i) {
         masterGain_ = moveTowards(masterGain_, masterTarget_, kRampStep);
         out[i] = softClip(out[i] * masterGain_);
     }
+}
+
+void AudioMixer::advance(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    if (paused_ && masterGain_ <= 0.0f) return;
+    renderLocked<false>(nullptr, frames);
+    const float ramp = kRampStep * static_cast<float>(frames);
+    masterGain_ = moveTowards(masterGain_, masterTarget_, ramp);
+}
+
+void AudioMixer::holdUnmadeClips(bool hold) {
+    std::lock_guard lock(mutex_);
+    holdUnmade_ = hold;
 }
 
 }  // namespace engine

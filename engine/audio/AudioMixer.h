@@ -69,6 +69,13 @@ public:
     // ---- any thread (the device callback, or tests and offline rendering) ----
     // Writes `frames` mono samples to `out` (overwrites) and advances the voices.
     void mix(float* out, int frames);
+    // Advances the voices by `frames` as mix() would, without making a sound: clips end and
+    // fades run out on time, and no clip's samples are made or read (the silent output).
+    void advance(int frames);
+    // True while a device pulls mix(): a voice whose clip is not made yet then stays silent
+    // at its place until a worker has made it, instead of making it on the device's thread.
+    // False (the default): mix() makes such a clip when it first sounds.
+    void holdUnmadeClips(bool hold);
 
     // The mixer's curve for a summed sample: linear up to the knee, then bending towards ±1.
     static float softClip(float x);
@@ -95,9 +102,13 @@ private:
     const Voice* voice(int id) const;
     void releaseLocked(Voice& v);
     double stepOf(const Voice& v) const;
-    // Adds one voice into out; returns false when a one-shot ran off its end.
-    static bool renderVoice(const AudioClip& clip, double& position, double step, bool loop, float& gain,
-                       float target, float gainStep, float* out, int frames);
+    // Adds one voice of `n` samples `s` into out (without kSound: only moves it on); returns
+    // false when a one-shot ran off its end.
+    template <bool kSound>
+    static bool renderVoice(const float* s, int n, double& position, double step, bool loop, float& gain,
+                            float target, float gainStep, float* out, int frames);
+    template <bool kSound>
+    void renderLocked(float* out, int frames);
 
     const int sampleRate_;
     mutable std::mutex mutex_;
@@ -108,6 +119,7 @@ private:
     float masterVolume_ = 1.0f;
     float masterGain_ = 1.0f;  // current, ramping
     bool paused_ = false;
+    bool holdUnmade_ = false;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ void AudioSource::sync() {
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
     clip_ = std::move(clip);
     if (voice_ < 0) return;
-    if (AudioSystem* audio = existingSystem()) audio->mixer().setClip(voice_, clip_);
+    if (AudioSystem* audio = existingSystem()) audio->syncClip(*this);
 }
 
 void AudioSource::play() {

@@ -11,7 +11,7 @@
 // that wants a source to start by itself (background music, the engine drone) sets
 // playOnAwake while building inside a template or LifecycleBatch, before OnEnable runs.
 //
-// Loudness: volume × (0 when muted) × the distance attenuation, blended by spatialBlend
+// Loudness: volume × its group's volume × (0 when muted) × the distance attenuation, blended by spatialBlend
 // (0: none, 1: full). The attenuation is measured from the active AudioListener; with no
 // listener there is none.
 //   Linear roll-off:      1 within minDistance, falling linearly to 0 at maxDistance.
@@ -25,6 +25,8 @@
 namespace engine {
 
 enum class AudioRolloff { Logarithmic, Linear };
+// Which of the player's two volume controls a source follows (AudioSystem::setGroupVolume).
+enum class AudioGroup { Effects, Music };
 
 class AudioSource : public Component {
 public:
@@ -56,6 +58,8 @@ public:
     void setMute(bool mute);
     bool loop() const { return loop_; }
     void setLoop(bool loop);
+    AudioGroup group() const { return group_; }
+    void setGroup(AudioGroup group) { group_ = group; }
     bool playOnAwake() const { return playOnAwake_; }
     void setPlayOnAwake(bool on) { playOnAwake_ = on; }
 
@@ -87,6 +91,7 @@ private:
     bool mute_ = false;
     bool loop_ = false;
     bool playOnAwake_ = false;
+    AudioGroup group_ = AudioGroup::Effects;
     float spatialBlend_ = 0.0f;
     AudioRolloff rolloff_ = AudioRolloff::Logarithmic;
     float minDistance_ = audio_constants::kDefaultMinDistance;

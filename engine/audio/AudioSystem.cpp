@@ -1,6 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -15,45 +17,100 @@ namespace engine {
 AudioSystem::AudioSystem() = default;
 
 AudioSystem::~AudioSystem() {
-    backend_.reset();  // the device's thread stops before the mixer goes
+    if (opening_.valid()) opening_.get();  // a device opened meanwhile closes with it
+    backend_.reset();                      // the device's thread stops before the mixer goes
     for (AudioSource* s : sources_) s->voice_ = -1;
 }
 
+namespace {
+bool nullChosen() {
+    const char* choice = std::getenv("FLIPSIDE_AUDIO");
+    return choice && std::string(choice) == "null";
+}
+}  // namespace
+
 AudioBackendKind AudioSystem::open(AudioBackendKind kind) {
+    if (opening_.valid()) opening_.get();
+    deferred_ = false;
     backend_.reset();
     if (kind == AudioBackendKind::Sdl) {
-        std::string error;
-        backend_ = openSdlBackend(mixer_, error);
-        // Only the fallback is logged: a working device is the normal case and says nothing.
-        if (!backend_) {
-            Debug::log("Audio: no output device (" + (error.empty() ? std::string("unknown reason") : error) +
-                       "); running silent");
-            backend_ = makeNullBackend();
-        }
-    } else if (kind == AudioBackendKind::Null) {
-        backend_ = makeNullBackend();
+        mixer_.holdUnmadeClips(true);  // before the device's first pull
+        Opened opened;
+        opened.backend = openSdlBackend(mixer_, opened.error);
+        takeOpened(std::move(opened));
     } else {
-        backend_ = makeManualBackend();
+        mixer_.holdUnmadeClips(false);
+        backend_ = kind == AudioBackendKind::Null ? makeNullBackend() : makeManualBackend();
     }
     return backend_->kind();
+}
+
+void AudioSystem::takeOpened(Opened opened) {
+    backend_ = std::move(opened.backend);
+    if (backend_) {
+        makeClipsAhead();
+        return;
+    }
+    // Only the fallback is logged: a working device is the normal case and says nothing.
+    Debug::log("Audio: no output device (" + (opened.error.empty() ? std::string("unknown reason") : opened.error) +
+               "); running silent");
+    mixer_.holdUnmadeClips(false);
+    backend_ = makeNullBackend();
+}
+
+void AudioSystem::deferOpening() {
+    if (!backend_ && !opening_.valid()) deferred_ = true;
+}
+
+void AudioSystem::openInBackground() {
+    deferred_ = false;
+    if (backend_ || opening_.valid()) return;
+    if (nullChosen()) {
+        open(AudioBackendKind::Null);
+        return;
+    }
+    mixer_.holdUnmadeClips(true);
+    // Finding no device can take a tenth of a second (each driver is tried in turn).
+    opening_ = std::async(std::launch::async, [this] {
+        Opened opened;
+        opened.backend = openSdlBackend(mixer_, opened.error);
+        return opened;
+    });
 }
 
 // The first use opens the device; FLIPSIDE_AUDIO=null keeps a run silent without one
 // (headless runs, test binaries started by hand on a machine with speakers).
 void AudioSystem::ensureOpen() {
-    if (backend_) return;
-    const char* choice = std::getenv("FLIPSIDE_AUDIO");
-    open(choice && std::string(choice) == "null" ? AudioBackendKind::Null : AudioBackendKind::Sdl);
+    if (backend_ || opening_.valid() || deferred_) return;
+    open(nullChosen() ? AudioBackendKind::Null : AudioBackendKind::Sdl);
+}
+
+void AudioSystem::finishOpening() {
+    if (deferred_) openInBackground();
+    if (opening_.valid()) takeOpened(opening_.get());
+    ensureOpen();
 }
 
 AudioBackendKind AudioSystem::backend() {
-    ensureOpen();
+    finishOpening();
     return backend_->kind();
 }
 
 std::string AudioSystem::backendDescription() {
-    ensureOpen();
+    finishOpening();
     return backend_->description();
+}
+
+void AudioSystem::makeAheadWhenAudible(std::vector<std::shared_ptr<const AudioClip>> clips) {
+    makeAhead_.insert(makeAhead_.end(), clips.begin(), clips.end());
+    if (audible()) makeClipsAhead();
+}
+
+void AudioSystem::makeClipsAhead() {
+    if (!audible()) return;
+    for (const AudioSource* s : sources_) clipMaker_.make(s->clip_);
+    for (auto& clip : makeAhead_) clipMaker_.make(std::move(clip));
+    makeAhead_.clear();
 }
 
 void AudioSystem::mix(float* out, int frames) { mixer_.mix(out, frames); }
@@ -67,6 +124,7 @@ void AudioSystem::registerSource(AudioSource* source) {
     mixer_.setClip(source->voice_, source->clip_);
     mixer_.setParams(source->voice_, paramsOf(*source));
     sources_.push_back(source);
+    if (audible()) clipMaker_.make(source->clip_);
 }
 
 void AudioSystem::unregisterSource(AudioSource* source) {
@@ -98,15 +156,27 @@ VoiceParams AudioSystem::paramsOf(const AudioSource& s) const {
         }
     }
     const float spatial = 1.0f - s.spatialBlend_ + s.spatialBlend_ * attenuation;
-    p.gain = s.mute_ ? 0.0f : s.volume_ * spatial;
+    p.gain = s.mute_ || backgroundMuted_ ? 0.0f : s.volume_ * groupVolume(s.group_) * spatial;
     return p;
+}
+
+void AudioSystem::setGroupVolume(AudioGroup group, float volume) {
+    groupVolume_[static_cast<int>(group)] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
 }
 
 void AudioSystem::syncSource(const AudioSource& source) {
     if (source.voice_ >= 0) mixer_.setParams(source.voice_, paramsOf(source));
 }
 
+void AudioSystem::syncClip(const AudioSource& source) {
+    if (source.voice_ < 0) return;
+    mixer_.setClip(source.voice_, source.clip_);
+    if (audible()) clipMaker_.make(source.clip_);
+}
+
 void AudioSystem::render() {
+    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        takeOpened(opening_.get());
     updates_.clear();
     for (const AudioSource* s : sources_) updates_.push_back({s->voice_, paramsOf(*s)});
     if (!updates_.empty()) mixer_.setParams(updates_);

@@ -70,9 +70,12 @@ void blockDc(Buffer& b) {
     }
 }
 
-std::shared_ptr<AudioClip> finish(const char* name, Buffer b) {
-    for (float& x : b) x = std::clamp(x, -1.0f, 1.0f);
-    return AudioClip::create(name, std::move(b));
+std::shared_ptr<AudioClip> deferred(const char* name, int frames, Buffer (*build)()) {
+    return AudioClip::createDeferred(name, frames, [build] {
+        Buffer b = build();
+        for (float& x : b) x = std::clamp(x, -1.0f, 1.0f);
+        return b;
+    });
 }
 
 }  // namespace engine::synth

@@ -2,7 +2,7 @@
 // Building blocks for clips synthesised in code: a seeded noise source, filters, a
 // band-limited oscillator, buffer helpers for one-shots and seamless loops, and a sung
 // vowel for crowd voices. Deterministic: the same calls give the same samples everywhere.
-// Each clip is a function that fills a Buffer and hands it to finish().
+// Each clip is a function that fills a Buffer; deferred() makes it a clip.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -138,8 +138,9 @@ void saturate(Buffer& b, float drive);
 void fadeEdges(Buffer& b, double inSeconds, double outSeconds);
 // A one-pole DC blocker for one-shots (≈ 20 Hz).
 void blockDc(Buffer& b);
-// The finished clip: samples clamped to full scale.
-std::shared_ptr<AudioClip> finish(const char* name, Buffer b);
+// A clip of `frames` frames whose samples `build` makes when first needed, clamped to full
+// scale.
+std::shared_ptr<AudioClip> deferred(const char* name, int frames, Buffer (*build)());
 
 // A sung vowel: a glottal sawtooth through three formant resonators.
 struct Vowel {

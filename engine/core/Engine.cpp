@@ -45,10 +45,26 @@ bool Engine::exists() { return current_ != nullptr; }
 
 // ---------------------------------------------------------------- frame loop
 
+bool Engine::runsNow(const Component* c) const {
+    return gamePauses_ == 0 || (c->owner_ && c->owner_->runsWhileGamePaused());
+}
+
+void Engine::pauseGame() {
+    if (gamePauses_++ > 0) return;
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->gamePauseChanged(true);
+}
+
+void Engine::resumeGame() {
+    if (gamePauses_ == 0) return;
+    if (--gamePauses_ > 0) return;
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->gamePauseChanged(false);
+}
+
 void Engine::runStarts() {
     for (std::size_t i = 0; i < in_->registry.size(); ++i) {
         Component* c = in_->registry[i];
         if (!c || c->started_ || !c->enableDelivered_) continue;
+        if (!runsNow(c)) continue;  // waits for the end of the game pause
         // An object destroyed before its first frame (a duplicate that removes itself in Awake)
         // never starts.
         if (c->destroyed_ || (c->owner_ && c->owner_->pendingDestroy_)) continue;
@@ -67,7 +83,8 @@ void Engine::tick(float realDt) {
     const float dt = std::clamp(realDt, 0.0f, 1.0f / 3.0f);
     clock_.frameCount++;
     clock_.unscaledDeltaTime = dt;
-    clock_.deltaTime = dt * clock_.timeScale;
+    const bool paused = gamePaused();
+    clock_.deltaTime = paused ? 0 : dt * clock_.timeScale;
     clock_.time += clock_.deltaTime;
     clock_.realtime += dt;
 
@@ -75,11 +92,14 @@ void Engine::tick(float realDt) {
 
     clock_.fixedAccumulator += clock_.deltaTime;
     const double step = clock_.fixedDeltaTime;
-    while (step > 0 && clock_.fixedAccumulator + 1e-9 >= step) {
+    while (!paused && step > 0 && clock_.fixedAccumulator + 1e-9 >= step) {
         clock_.fixedAccumulator -= step;
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
         for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->beginFixedStep(static_cast<float>(step));
+        // A component switched on during the last step (a trigger starting a lift) takes part
+        // in this one, also when a long frame runs several steps before its update.
+        runStarts();
         forEachLive([](Component* c) { c->FixedUpdate(); });
         for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(static_cast<float>(step));
         clock_.inFixedStep = false;
@@ -87,10 +107,14 @@ void Engine::tick(float realDt) {
 
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->pollInput();
     runStarts();
-    forEachLive([](Component* c) { c->Update(); });
+    forEachLive([this](Component* c) {
+        if (runsNow(c)) c->Update();
+    });
     runDelayedCalls();
     runSequences();
-    forEachLive([](Component* c) { c->LateUpdate(); });
+    forEachLive([this](Component* c) {
+        if (runsNow(c)) c->LateUpdate();
+    });
     for (std::size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->render();
     flushDestroyed();
     processLoads();

@@ -30,6 +30,8 @@ public:
     virtual void render() {}
     // Called after a scene's objects were destroyed by a load.
     virtual void sceneUnloaded() {}
+    // The game pause began (true) or ended (false); see Engine::pauseGame.
+    virtual void gamePauseChanged(bool paused) { (void)paused; }
 };
 
 class Engine {
@@ -57,6 +59,7 @@ public:
         auto owned = std::make_unique<T>();
         T& ref = *owned;
         subsystems_.push_back(std::move(owned));
+        if (gamePaused()) ref.gamePauseChanged(true);
         return ref;
     }
     template <class T>
@@ -65,6 +68,17 @@ public:
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
+
+    // The game pause, as a phone pauses a game while something covers it (a full-screen advert,
+    // a store sheet, a consent form). Counted: each pauseGame needs its resumeGame. While held,
+    // game time stands still (no fixed steps; Time::time and deltaTime do not move, the time
+    // scale keeps its value) and only objects that run while the game is paused
+    // (GameObject::setRunsWhileGamePaused) get Start, Update, LateUpdate, delayed calls and
+    // timed sequences; everything else waits where it was. Input, UI, rendering and scene
+    // teardown go on; subsystems hear each change (audio holds every sound in place).
+    void pauseGame();
+    void resumeGame();
+    bool gamePaused() const { return gamePauses_ > 0; }
 
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
@@ -137,11 +151,14 @@ private:
     void runStarts();
     template <class Fn>
     void forEachLive(Fn&& fn);
+    // Whether the component's object runs this frame (everything does unless the game is paused).
+    bool runsNow(const Component* c) const;
 
     static Engine* current_;
     Engine* previous_ = nullptr;
 
     Clock clock_;
+    int gamePauses_ = 0;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -37,6 +37,7 @@ void Engine::runSequences() {
     // New sequences started during this pass ran their first part at once and wait for the next frame.
     auto& sequences = in_->sequences;
     sequences.runPass([&](std::size_t i) {
+        if (!runsNow(sequences[i].owner)) return;  // holds its place through a game pause
         if (!sequences[i].job.ready(clock_.time, clock_.frameCount)) return;
         sequences[i].job.resume();
         if (sequences[i].job.done()) sequences[i].stopped = true;
@@ -61,7 +62,7 @@ void Engine::runDelayedCalls() {
     auto& delayed = in_->delayed;
     delayed.runPass([&](std::size_t i) {
         DelayedCall& call = delayed[i].job;
-        if (clock_.time < call.at) return;
+        if (!runsNow(delayed[i].owner) || clock_.time < call.at) return;
         auto fn = call.fn;  // the call may add delayed calls
         if (call.interval > 0) {
             call.at += call.interval;

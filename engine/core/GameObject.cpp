@@ -44,6 +44,12 @@ void GameObject::collect(std::vector<const GameObject*>& out, bool includeInacti
     for (Transform* c : transform_->children()) c->gameObject()->collect(out, includeInactive);
 }
 
+bool GameObject::runsWhileGamePaused() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (t->gameObject()->runsWhileGamePaused_) return true;
+    return false;
+}
+
 std::vector<GameObject*> GameObject::allLoaded(bool includeInactive) {
     return Engine::current().allObjects(includeInactive);
 }

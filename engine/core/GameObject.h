@@ -34,6 +34,11 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
+    // An object tree that keeps running while the game is paused (Engine::pauseGame): an
+    // overlay that covers the game. Set on a root; its children follow.
+    void setRunsWhileGamePaused(bool runs) { runsWhileGamePaused_ = runs; }
+    bool runsWhileGamePaused() const;
+
     Transform* transform() const { return transform_; }
     // The scene this object belongs to (its root's scene).
     Scene* scene() const;
@@ -100,6 +105,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    bool runsWhileGamePaused_ = false;
     Scene* scene_ = nullptr;  // meaningful on root objects
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

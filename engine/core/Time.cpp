@@ -19,5 +19,6 @@ double fixedTime() { return clock().fixedTime; }
 double realtimeSinceStartup() { return clock().realtime; }
 long long frameCount() { return clock().frameCount; }
 bool inFixedStep() { return clock().inFixedStep; }
+bool gamePaused() { return Engine::current().gamePaused(); }
 
 }  // namespace engine::Time

@@ -15,5 +15,7 @@ double fixedTime();
 double realtimeSinceStartup();
 long long frameCount();
 bool inFixedStep();
+// Whether the game is paused by something covering it (Engine::pauseGame).
+bool gamePaused();
 
 }  // namespace engine::Time

@@ -44,20 +44,34 @@ bool InputSystem::getJoystickButton(int joystick, int button) const {
 }
 
 float InputSystem::getAxisRaw(const std::string& axis) const {
-    float keys = 0;
-    if (axis == "Horizontal") {
-        keys += (getKey(KeyCode::RightArrow) || getKey(KeyCode::D)) ? 1.0f : 0.0f;
-        keys -= (getKey(KeyCode::LeftArrow) || getKey(KeyCode::A)) ? 1.0f : 0.0f;
-    } else if (axis == "Vertical") {
-        keys += (getKey(KeyCode::UpArrow) || getKey(KeyCode::W)) ? 1.0f : 0.0f;
-        keys -= (getKey(KeyCode::DownArrow) || getKey(KeyCode::S)) ? 1.0f : 0.0f;
+    const auto anyHeld = [this](const std::vector<KeyCode>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return getKey(k); });
+    };
+    float total = 0;
+    if (auto it = axisKeys_.find(axis); it != axisKeys_.end()) {
+        total += anyHeld(it->second.positive) ? 1.0f : 0.0f;
+        total -= anyHeld(it->second.negative) ? 1.0f : 0.0f;
     }
-    float total = keys;
     if (auto it = virtualAxes_.find(axis); it != virtualAxes_.end()) total += it->second;
-    if (auto it = stickAxes_.find(axis); it != stickAxes_.end() && std::fabs(it->second) > 0.25f) total += it->second;
+    if (auto it = stickAxes_.find(axis); it != stickAxes_.end() && std::fabs(it->second) > stickDeadzone_)
+        total += it->second;
     if (total > 0.001f) return 1.0f;
     if (total < -0.001f) return -1.0f;
     return 0.0f;
+}
+
+void InputSystem::bindAxisKeys(const std::string& axis, std::vector<KeyCode> positive, std::vector<KeyCode> negative) {
+    axisKeys_[axis] = {std::move(positive), std::move(negative)};
+}
+
+void InputSystem::setStickDeadzone(float deadzone) {
+    stickDeadzone_ = std::isfinite(deadzone) ? std::clamp(deadzone, 0.0f, kMaxStickDeadzone) : kDefaultStickDeadzone;
+}
+
+KeyCode InputSystem::firstKeyDown() const {
+    for (int k = index(KeyCode::None) + 1; k < kKeys; ++k)
+        if (down_[k]) return static_cast<KeyCode>(k);
+    return KeyCode::None;
 }
 
 Touch* InputSystem::findTouch(int fingerId) {

@@ -43,6 +43,8 @@ public:
 class InputSystem : public Subsystem {
 public:
     static constexpr int kJoystickButtons = 20;
+    static constexpr float kDefaultStickDeadzone = 0.25f;
+    static constexpr float kMaxStickDeadzone = 0.95f;
 
     // ---- events (take effect at the next frame's input phase) ----
     void keyDown(KeyCode key);
@@ -71,8 +73,16 @@ public:
     // Touch by index; a default touch (phase Canceled) when out of range.
     Touch getTouch(int index) const;
     bool getJoystickButton(int joystick, int button) const;
-    // -1, 0 or 1: keys (arrows and WASD), on-screen controls and sticks combined.
+    // -1, 0 or 1: the axis's keys (arrows and WASD unless rebound), on-screen controls and
+    // sticks beyond the dead zone combined.
     float getAxisRaw(const std::string& axis) const;
+    // A virtual axis's keys: each list turns it to +1 or -1 while one of its keys is held.
+    void bindAxisKeys(const std::string& axis, std::vector<KeyCode> positive, std::vector<KeyCode> negative);
+    // Stick values whose size is at or below this count as centred, [0, 0.95].
+    void setStickDeadzone(float deadzone);
+    float stickDeadzone() const { return stickDeadzone_; }
+    // The first key pressed this frame (in key order), KeyCode::None when none was.
+    KeyCode firstKeyDown() const;
     Vector3 acceleration() const { return acceleration_; }
     DeviceOrientation orientation() const { return orientation_; }
     bool multiTouchEnabled() const { return multiTouch_; }
@@ -111,6 +121,13 @@ private:
     std::map<int, std::array<bool, kJoystickButtons>> joystick_;
     std::map<std::string, float> virtualAxes_;
     std::map<std::string, float> stickAxes_;
+    struct AxisKeys {
+        std::vector<KeyCode> positive, negative;
+    };
+    std::map<std::string, AxisKeys> axisKeys_{
+        {"Horizontal", {{KeyCode::RightArrow, KeyCode::D}, {KeyCode::LeftArrow, KeyCode::A}}},
+        {"Vertical", {{KeyCode::UpArrow, KeyCode::W}, {KeyCode::DownArrow, KeyCode::S}}}};
+    float stickDeadzone_ = kDefaultStickDeadzone;
     std::vector<InputSource*> sources_;
     std::vector<std::function<void(bool)>> focusListeners_;
     Vector3 acceleration_{0, 0, -1};

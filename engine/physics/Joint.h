@@ -35,10 +35,11 @@ public:
     void setEnableCollision(bool on);
 
     // Projection: where the solver leaves the two anchors further apart than this along a held
-    // axis (a locked one, or a limited one past its limit), both bodies are moved back by their
-    // inverse masses and their separating speed there is taken out, after every sub-step. Keeps
-    // a light part on a heavy one (a wheel on its axle) through hard landings at few sub-steps.
-    // 0 (the default) leaves the joint to the solver alone.
+    // axis (a locked one, or a limited one past its limit), the two bodies are moved and turned
+    // back as an impulse there would share it, and their separating speed there is taken out,
+    // after every sub-step. A body pressed on scenery stays put while the other comes to it.
+    // Keeps a light part on a heavy one (a wheel on its axle, a hand on the bars) through hard
+    // landings at few sub-steps. 0 (the default) leaves the joint to the solver alone.
     float projectionDistance() const { return projectionDistance_; }
     void setProjectionDistance(float metres);
 

@@ -59,8 +59,8 @@ inline constexpr float MaxSwingYLimit = 1.48353f;  // 85°
 inline constexpr float SplitImpulseThreshold = 0.0f;
 
 // At most this many passes over the projected joints after each sub-step, until one pass moves
-// nothing: moving one joint's bodies opens its neighbours' a little, and the rider's closed
-// loops (hands and feet on the frame) take a few dozen passes to settle after a hard landing.
+// nothing: moving one joint's bodies opens its neighbours' a little, and a rider's closed loops
+// (hands and feet on the frame) take a few dozen passes to settle after a hard landing.
 inline constexpr int JointProjectionPasses = 40;
 
 // Joint error reduction for locked and limited axes per sub-step (Bullet default 0.2).

@@ -121,6 +121,13 @@ bool PhysicsWorld::restsOnScenery(const btRigidBody& r) const {
 }
 
 void PhysicsWorld::projectJoints() {
+    // Joints tied together through their bodies (one bike and its rider) settle together and
+    // apart from every other, so how many passes one bike needs never changes another's ride.
+    std::vector<Joint*> projected;
+    for (Joint* j : joints_)
+        if (j->constraint_ && j->projectionDistance_ > 0) projected.push_back(j);
+    if (projected.empty()) return;
+
     // A body pressed on scenery (a wheel on the ground) stays where the contacts put it: the
     // joint's other side comes to it, so projection never pushes a part into the ground.
     pinned_.clear();
@@ -136,11 +143,6 @@ void PhysicsWorld::projectJoints() {
         for (int k = 0; k < m->getNumContacts() && !pressed; ++k) pressed = m->getContactPoint(k).getDistance() <= 0;
         if (pressed) pinned_.push_back(fixed0 ? b1 : b0);
     }
-    // Joints tied together through their bodies (one bike and its rider) settle together and
-    // apart from every other, so how many passes one bike needs never changes another's ride.
-    std::vector<Joint*> projected;
-    for (Joint* j : joints_)
-        if (j->constraint_ && j->projectionDistance_ > 0) projected.push_back(j);
     std::vector<const btRigidBody*> bodies;
     std::vector<int> parent;
     auto find = [&](int i) {

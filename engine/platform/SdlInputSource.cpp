@@ -196,7 +196,10 @@ void SdlInputSource::handle(const SDL_Event& e, InputSystem& input) {
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             const KeyCode k = keyFor(e.key.keysym.sym);
-            if (e.type == SDL_KEYDOWN && k == KeyCode::F11 && window_) window_->toggleFullscreen();
+            if (e.type == SDL_KEYDOWN && k == KeyCode::F11 && window_) {
+                window_->toggleFullscreen();
+                if (fullscreenToggled_) fullscreenToggled_(window_->fullscreen());
+            }
             if (k == KeyCode::None) break;
             if (e.type == SDL_KEYDOWN) {
                 input.keyDown(k);

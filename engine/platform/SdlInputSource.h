@@ -9,6 +9,7 @@
 //   window focus      -> InputSystem::setFocus; closing the window -> quitRequested()
 // Positions are window pixels with the origin at the bottom-left.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     // window on every poll when there is one.
     void setViewSize(int pointsWidth, int pointsHeight, int pixelWidth, int pixelHeight);
 
+    // Called with the new state after F11 switched the window's fullscreen mode.
+    void onFullscreenToggled(std::function<void(bool)> listener) { fullscreenToggled_ = std::move(listener); }
+
     // The engine key for an SDL key code; KeyCode::None for keys the game ignores.
     static KeyCode keyFor(std::int32_t sdlKey);
 
@@ -61,6 +65,7 @@ private:
     void cancelTouches(InputSystem& input);
 
     Window* window_;
+    std::function<void(bool)> fullscreenToggled_;
     bool quit_ = false;
     bool mouseDown_ = false;
     int pointsW_ = 1280, pointsH_ = 720, pixelsW_ = 1280, pixelsH_ = 720;

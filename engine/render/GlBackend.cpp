@@ -21,11 +21,13 @@ namespace {
 // so they never flicker into the surface they lie on.
 constexpr float kShadowLift = 0.02f;
 constexpr int kDotTextureSize = 64;
+// An overlay cover is one quad: two triangles.
+constexpr int kCoverVertices = 6;
 
-unsigned compile(GLenum type, const char* body, const char* what) {
+unsigned compile(GLenum type, const char* body, const char* defines, const char* what) {
     const GLuint s = glCreateShader(type);
-    const char* parts[2] = {epoxy_is_desktop_gl() ? glsl::kDesktopHeader : glsl::kEsHeader, body};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {epoxy_is_desktop_gl() ? glsl::kDesktopHeader : glsl::kEsHeader, defines, body};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -85,9 +87,9 @@ int GlBackend::Program::at(const char* name) {
     return loc;
 }
 
-GlBackend::Program GlBackend::build(const char* vertex, const char* fragment, const char* what) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertex, what);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, what);
+GlBackend::Program GlBackend::build(const char* vertex, const char* fragment, const char* what, const char* defines) {
+    const unsigned vs = compile(GL_VERTEX_SHADER, vertex, defines, what);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, defines, what);
     Program p;
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
@@ -140,7 +142,11 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     if (epoxy_gl_version() < 30 && !epoxy_is_desktop_gl()) throw std::runtime_error("OpenGL ES 3 is required");
     if (epoxy_is_desktop_gl() && epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 is required");
 
-    mesh_ = build(glsl::kMeshVertex, glsl::kMeshFragment, "mesh");
+    meshShaders_[0][0] = build(glsl::kMeshVertex, glsl::kMeshFragment, "plain mesh");
+    meshShaders_[0][1] = build(glsl::kMeshVertex, glsl::kMeshFragment, "plain fogged mesh", "#define FLIPSIDE_FOG\n");
+    meshShaders_[1][0] = build(glsl::kMeshVertex, glsl::kMeshFragment, "textured mesh", "#define FLIPSIDE_TEXTURED\n");
+    meshShaders_[1][1] = build(glsl::kMeshVertex, glsl::kMeshFragment, "textured fogged mesh",
+                          "#define FLIPSIDE_TEXTURED\n#define FLIPSIDE_FOG\n");
     sky_ = build(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
     shadow_ = build(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
     particle_ = build(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
@@ -173,7 +179,7 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     glGenTextures(1, &dotTexture_);
     uploadRgba(dotTexture_, kDotTextureSize, kDotTextureSize, dot.data(), true);
 
-    for (Program* p : {&mesh_, &particle_, &overlay_}) {
+    for (Program* p : {&meshShaders_[1][0], &meshShaders_[1][1], &particle_, &overlay_}) {
         glUseProgram(p->id);
         glUniform1i(p->at("uTexture"), 0);
     }
@@ -205,7 +211,9 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &dotTexture_);
-    for (Program* p : {&mesh_, &sky_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_}) glDeleteProgram(p->id);
+    for (auto& byTexture : meshShaders_)
+        for (Program& p : byTexture) glDeleteProgram(p.id);
+    for (Program* p : {&sky_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_}) glDeleteProgram(p->id);
 }
 
 int GlBackend::width() const {
@@ -377,30 +385,57 @@ void GlBackend::setFogUniforms(Program& p, const RenderFrame& f) {
 }
 
 void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool translucent) {
-    glUseProgram(mesh_.id);
-    glUniformMatrix4fv(mesh_.at("uViewProj"), 1, GL_FALSE, viewProj.m);
-    const Vector3 l = f.light.direction.normalized();
-    glUniform3f(mesh_.at("uLightDir"), l.x, l.y, l.z);
-    const Color lc = f.light.color * f.light.intensity;
-    uniformColor3(mesh_.at("uLightColor"), lc);
-    uniformColor3(mesh_.at("uAmbient"), f.settings.ambientLight);
-    setFogUniforms(mesh_, f);
-    const GLint atModel = mesh_.at("uModel"), atNormal = mesh_.at("uNormalMatrix"), atColor = mesh_.at("uColor"),
-                atUnlit = mesh_.at("uUnlit");
+    // Untextured surfaces (most of them) draw with a program that skips the texture fetch (the
+    // white texture would multiply by exactly 1), and without fog with one that leaves the fog
+    // out (it would mix in nothing): a software renderer works out every line of a shader for
+    // every pixel, whichever way its branches go.
+    const int fogged = f.settings.fog ? 1 : 0;
+    Program& plain = meshShaders_[0][fogged];
+    Program& textured = meshShaders_[1][fogged];
+    for (Program* p : {&plain, &textured}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->at("uViewProj"), 1, GL_FALSE, viewProj.m);
+        const Vector3 l = f.light.direction.normalized();
+        glUniform3f(p->at("uLightDir"), l.x, l.y, l.z);
+        const Color lc = f.light.color * f.light.intensity;
+        uniformColor3(p->at("uLightColor"), lc);
+        uniformColor3(p->at("uAmbient"), f.settings.ambientLight);
+        setFogUniforms(*p, f);
+    }
+    Program* current = &plain;
+    GLint atModel = 0, atNormal = 0, atColor = 0, atUnlit = 0;
+    auto use = [&](Program& p) {
+        current = &p;
+        glUseProgram(p.id);
+        atModel = p.at("uModel"), atNormal = p.at("uNormalMatrix"), atColor = p.at("uColor"), atUnlit = p.at("uUnlit");
+    };
+    use(plain);
     glActiveTexture(GL_TEXTURE0);
 
-    // See-through surfaces go far to near, after everything solid.
+    // See-through surfaces go far to near, after everything solid. Solid ones go near to far
+    // by the middle of their bounds, so the depth test skips what a nearer one already hides
+    // (a software renderer then shades far fewer pixels of a deep backdrop).
     std::vector<const MeshDraw*> order;
     for (const MeshDraw& d : f.meshes)
         if ((d.material->color.a < 0.999f) == translucent) order.push_back(&d);
+    const Vector3 eye = f.camera.position;
     if (translucent) {
-        const Vector3 eye = f.camera.position;
         std::sort(order.begin(), order.end(), [&](const MeshDraw* a, const MeshDraw* b) {
             return (a->model.translation() - eye).sqrMagnitude() > (b->model.translation() - eye).sqrMagnitude();
         });
+    } else {
+        std::vector<std::pair<float, const MeshDraw*>> byDistance;
+        byDistance.reserve(order.size());
+        for (const MeshDraw* d : order)
+            byDistance.emplace_back((d->model.multiplyPoint(d->mesh->bounds().center()) - eye).sqrMagnitude(), d);
+        std::stable_sort(byDistance.begin(), byDistance.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = byDistance[i].second;
     }
     float normal[9];
     for (const MeshDraw* d : order) {
+        Program& wanted = d->material->texture ? textured : plain;
+        if (&wanted != current) use(wanted);
         uploadMesh(*d->mesh);
         glBindVertexArray(d->mesh->gpu.vertexArray);
         glUniformMatrix4fv(atModel, 1, GL_FALSE, d->model.m);
@@ -409,7 +444,7 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
         const Color c = d->material->color;
         glUniform4f(atColor, c.r, c.g, c.b, c.a);
         glUniform1f(atUnlit, d->material->unlit ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, textureFor(d->material->texture.get()));
+        if (d->material->texture) glBindTexture(GL_TEXTURE_2D, textureFor(d->material->texture.get()));
         // A mirroring transform turns the winding over.
         glFrontFace(determinant3(d->model) < 0 ? GL_CCW : GL_CW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d->mesh->indices().size()), GL_UNSIGNED_INT, nullptr);
@@ -557,6 +592,10 @@ void GlBackend::drawOverlay(const RenderFrame& f, const std::optional<OverlayCov
         const UiDrawList::Batch& b = list.batches[i];
         const int skipped = cover && i == firstBatch ? cover->firstVertex - b.firstVertex : 0;
         if (b.vertexCount - skipped <= 0) continue;
+        // The cover is opaque: blending it over what is there would give its own colours, at
+        // the cost of reading a screenful of pixels back.
+        const bool coverFirst = cover && i == firstBatch;
+        if (coverFirst) glDisable(GL_BLEND);
         const Program* wanted = b.texture == white ? &overlayPlain_ : &overlay_;
         if (wanted != current) {
             glUseProgram(wanted->id);
@@ -571,7 +610,15 @@ void GlBackend::drawOverlay(const RenderFrame& f, const std::optional<OverlayCov
             glDisable(GL_SCISSOR_TEST);
         }
         if (b.texture != white) glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
-        glDrawArrays(GL_TRIANGLES, b.firstVertex + skipped, b.vertexCount - skipped);
+        if (coverFirst) {
+            glDrawArrays(GL_TRIANGLES, b.firstVertex + skipped, kCoverVertices);
+            ++drawCalls_;
+            glEnable(GL_BLEND);
+            const int rest = b.vertexCount - skipped - kCoverVertices;
+            if (rest > 0) glDrawArrays(GL_TRIANGLES, b.firstVertex + skipped + kCoverVertices, rest);
+        } else {
+            glDrawArrays(GL_TRIANGLES, b.firstVertex + skipped, b.vertexCount - skipped);
+        }
         ++drawCalls_;
     }
     glDisable(GL_SCISSOR_TEST);

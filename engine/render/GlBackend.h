@@ -59,7 +59,8 @@ private:
         std::size_t capacity = 0;
     };
 
-    Program build(const char* vertex, const char* fragment, const char* what);
+    // `defines` go between the version header and the body ("#define NAME\n" lines).
+    Program build(const char* vertex, const char* fragment, const char* what, const char* defines = "");
     void makeStream(Stream& s, const std::vector<int>& floatsPerAttribute);
     void fill(Stream& s, const void* data, std::size_t bytes);
     unsigned textureFor(const Texture* texture);
@@ -80,7 +81,9 @@ private:
     void releaseSceneTarget();
 
     std::function<void(int&, int&)> drawableSize_;
-    Program mesh_, sky_, shadow_, particle_, line_, overlay_, overlayPlain_;
+    // The mesh shader built four ways: [with a texture][with fog].
+    Program meshShaders_[2][2];
+    Program sky_, shadow_, particle_, line_, overlay_, overlayPlain_;
     Stream shadowStream_, particleStream_, lineStream_, overlayStream_;
     unsigned emptyVertexArray_ = 0;
     unsigned whiteTexture_ = 0;

@@ -59,7 +59,9 @@ in vec3 vWorld;
 in vec3 vLight;
 in vec2 vUv;
 uniform vec4 uColor;
+#ifdef FLIPSIDE_TEXTURED
 uniform sampler2D uTexture;
+#endif
 uniform vec3 uEye;
 uniform float uUnlit;
 out vec4 fragColor;
@@ -70,10 +72,16 @@ vec3 shoulder(vec3 c) {
     return min(c, 0.8 + k / (1.0 + 5.0 * k));
 }
 void main() {
+#ifdef FLIPSIDE_TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
+#else
+    vec4 base = uColor;  // no texture: the white one would multiply by exactly 1
+#endif
     vec3 c = base.rgb * vLight;
     if (uUnlit < 0.5) c = shoulder(c);
+#ifdef FLIPSIDE_FOG
     c = mix(c, uFogColor, fogAmount(distance(vWorld, uEye)));
+#endif
     fragColor = vec4(c, base.a);
 }
 )";
@@ -81,18 +89,22 @@ void main() {
 // A triangle covering the screen at the far plane; only the pixels no geometry covered
 // pass the depth test.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    // The far-plane point behind each corner; across the screen it moves linearly (the
+    // projection's w is the same everywhere on the far plane), so interpolating the ray
+    // from the eye gives every pixel's ray without a matrix product per pixel.
+    vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - uEye;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -100,14 +112,19 @@ uniform vec3 uFogColor;
 uniform float uFogOn;
 out vec4 fragColor;
 void main() {
-    vec4 farPoint = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - uEye);
-    float y = dir.y;
-    vec3 sky = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6))
-                        : mix(uHorizon, uGround, clamp(pow(-y, 0.5) * 1.6, 0.0, 1.0));
+    float y = normalize(vRay).y;
     // With fog the horizon dissolves into it: distant fogged ground meets a fog-coloured
-    // band, thinning upward.
-    float band = y < 0.0 ? 1.0 : 1.0 - smoothstep(0.0, 0.35, y);
+    // band, thinning upward. Branches, not a choice of two values: a block of pixels all
+    // above (or all below) the horizon then works out one side only.
+    vec3 sky;
+    float band;
+    if (y >= 0.0) {
+        sky = mix(uHorizon, uTop, pow(y, 0.6));
+        band = 1.0 - smoothstep(0.0, 0.35, y);
+    } else {
+        sky = mix(uHorizon, uGround, clamp(pow(-y, 0.5) * 1.6, 0.0, 1.0));
+        band = 1.0;
+    }
     sky = mix(sky, uFogColor, uFogOn * band);
     fragColor = vec4(sky, 1.0);
 }

@@ -139,7 +139,7 @@ void UiNavigation::pollInput() {
     if (std::fabs(stick.x) >= kStickThreshold && std::fabs(stick_.x) < kStickThreshold) step.x = stick.x > 0 ? 1.f : -1.f;
     if (std::fabs(stick.y) >= kStickThreshold && std::fabs(stick_.y) < kStickThreshold) step.y = stick.y > 0 ? 1.f : -1.f;
     stick_ = stick;
-    if (!keysFree) return;
+    if (!keysFree || suspended_) return;
     if (step.x == 0 && step.y == 0 && !pressA && !pressB && !input.getKeyDown(KeyCode::Return) &&
         !input.getKeyDown(KeyCode::Space) && !input.getKeyDown(KeyCode::Escape))
         return;

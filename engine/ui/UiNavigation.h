@@ -52,6 +52,11 @@ public:
     // Presses the BackButton in view; false when there is none.
     bool back();
 
+    // While suspended the keys and the pad leave the UI alone (a screen waiting for a key to
+    // bind takes every key itself).
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
+
     Selectable* focused() const { return focus_.get(); }
     void setFocus(Selectable* s) { focus_ = s; }
     // The widgets the focus can go to now, in drawing order.
@@ -63,7 +68,8 @@ private:
     UiSystem& ui_;
     Ref<Selectable> focus_;
     bool wasEditing_ = false;
-    bool shown_ = false;  // the frame is drawn once the keys or a pad were used
+    bool shown_ = false;
+    bool suspended_ = false;  // the frame is drawn once the keys or a pad were used
     bool padA_ = false, padB_ = false;
     Vector2 stick_{0, 0};
 };

@@ -46,6 +46,11 @@ struct Canvas {
 
 Color shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
+// `level` + 1 pips along the bottom: how far up its row a picture's part is.
+void levelPips(Canvas& c, int level) {
+    for (int pip = 0; pip <= level && pip < 4; ++pip) c.rect(14 + pip * 10, 4, 20 + pip * 10, 9, Color::fromHex(0xffd23a));
+}
+
 }  // namespace
 
 Sprite partIcon(PartCategory category, Color color, int level) {
@@ -73,15 +78,17 @@ Sprite partIcon(PartCategory category, Color color, int level) {
             c.disc(52, 40, 4, dark);
             break;
     }
-    for (int pip = 0; pip <= level && pip < 4; ++pip) c.rect(14 + pip * 10, 4, 20 + pip * 10, 9, Color::fromHex(0xffd23a));
+    levelPips(c, level);
     return c.sprite();
 }
 
-Sprite wheelIcon(Color color) {
+Sprite wheelIcon(Color color, int set) {
     Canvas c;
-    c.disc(32, 34, 24, color);
-    c.disc(32, 34, 12, Color::fromHex(0xb8bcc2));
-    c.disc(32, 34, 4, Color::fromHex(0x404040));
+    c.disc(32, 36, 22, Color::fromHex(0x101010));  // a dark rim line, so a black tyre still shows
+    c.disc(32, 36, 20, color);
+    c.disc(32, 36, 10, Color::fromHex(0xb8bcc2));
+    c.disc(32, 36, 4, Color::fromHex(0x404040));
+    levelPips(c, set);
     return c.sprite();
 }
 

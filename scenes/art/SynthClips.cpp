@@ -13,10 +13,20 @@ using namespace engine::synth;
 
 namespace {
 
+// Each clip's length, known before its samples are made: its builder and its handle share it.
+constexpr int kEnginePeriod = 490;   // 90 firings a second, 490 frames apart,
+constexpr int kEngineFirings = 180;  // 180 of them: exactly 2 s
+constexpr double kCheerSeconds = 3.5;
+constexpr double kOohSeconds = 2.0;
+constexpr double kHitSeconds = 0.45;
+constexpr double kChimeSeconds = 1.1;
+constexpr double kWinSeconds = 2.0;
+constexpr double kLoseSeconds = 2.4;
+constexpr double kClickSeconds = 0.04;
+
 Buffer buildEngineLoop() {
-    // 90 firings a second, 490 frames apart, 180 of them: exactly 2 s.
-    constexpr int kPeriod = 490;
-    constexpr int kFirings = 180;
+    constexpr int kPeriod = kEnginePeriod;
+    constexpr int kFirings = kEngineFirings;
     const int n = kPeriod * kFirings;
     Rng rng(0x2B1C0DE5u);
     Buffer pulse(n, 0.0f), noise(n, 0.0f);
@@ -57,7 +67,7 @@ Buffer buildEngineLoop() {
 }
 
 Buffer buildCrowdCheer() {
-    const double length = 3.5;
+    const double length = kCheerSeconds;
     const int n = frames(length);
     Rng rng(0xC4EE6u);
     Buffer out(n, 0.0f);
@@ -129,7 +139,7 @@ Buffer buildCrowdCheer() {
 }
 
 Buffer buildCrowdOoh() {
-    const double length = 2.0;
+    const double length = kOohSeconds;
     const int n = frames(length);
     Rng rng(0x00A00B1Eu);
     Buffer out(n, 0.0f);
@@ -161,7 +171,7 @@ Buffer buildCrowdOoh() {
 }
 
 Buffer buildHit() {
-    const int n = frames(0.45);
+    const int n = frames(kHitSeconds);
     Rng rng(0x7417u);
     Buffer out(n, 0.0f);
     Osc thump;
@@ -209,7 +219,7 @@ void bell(Buffer& out, int start, double hz, float amp) {
 }
 
 Buffer buildCheckpointChime() {
-    Buffer out(frames(1.1), 0.0f);
+    Buffer out(frames(kChimeSeconds), 0.0f);
     bell(out, 0, midiHz(81), 0.8f);           // A5
     bell(out, frames(0.11), midiHz(88), 1.0f);  // E6, a fifth above
     normalize(out, 0.6f);
@@ -236,7 +246,7 @@ void brass(Buffer& out, double start, double hz, double hold, double release, fl
 }
 
 Buffer buildWinSting() {
-    Buffer out(frames(2.0), 0.0f);
+    Buffer out(frames(kWinSeconds), 0.0f);
     const double steps[] = {72, 76, 79};  // C5 E5 G5, then the chord
     for (int k = 0; k < 3; ++k) brass(out, 0.12 * k, midiHz(steps[k]), 0.1, 0.06, 0.8f);
     for (double note : {72.0, 76.0, 79.0, 84.0}) brass(out, 0.36, midiHz(note), 1.25, 0.35, 0.55f);
@@ -248,7 +258,7 @@ Buffer buildWinSting() {
 }
 
 Buffer buildLoseSting() {
-    Buffer out(frames(2.4), 0.0f);
+    Buffer out(frames(kLoseSeconds), 0.0f);
     const double notes[] = {67, 66, 65, 64};  // G4 F#4 F4 E4
     double at = 0.0;
     for (int k = 0; k < 4; ++k) {
@@ -281,7 +291,7 @@ Buffer buildLoseSting() {
 }
 
 Buffer buildButtonClick() {
-    const int n = frames(0.04);
+    const int n = frames(kClickSeconds);
     Rng rng(0xC11Cu);
     Buffer out(n, 0.0f);
     Osc hi, lo;
@@ -442,34 +452,41 @@ Buffer buildMenuMusic() {
     return out;
 }
 
+// One handle per clip for the whole process; the samples are made when first needed.
 template <Buffer (*Build)()>
-std::shared_ptr<AudioClip> cached(const char* name) {
-    static const std::shared_ptr<AudioClip> clip = finish(name, Build());  // built once, thread-safe
+std::shared_ptr<AudioClip> handle(const char* name, int frames) {
+    static const std::shared_ptr<AudioClip> clip = deferred(name, frames, Build);  // thread-safe
     return clip;
 }
 
 }  // namespace
 
-std::shared_ptr<AudioClip> engineLoop() { return cached<buildEngineLoop>("engineLoop"); }
-std::shared_ptr<AudioClip> crowdCheer() { return cached<buildCrowdCheer>("crowdCheer"); }
-std::shared_ptr<AudioClip> crowdOoh() { return cached<buildCrowdOoh>("crowdOoh"); }
-std::shared_ptr<AudioClip> hit() { return cached<buildHit>("hit"); }
-std::shared_ptr<AudioClip> checkpointChime() { return cached<buildCheckpointChime>("checkpointChime"); }
-std::shared_ptr<AudioClip> winSting() { return cached<buildWinSting>("winSting"); }
-std::shared_ptr<AudioClip> loseSting() { return cached<buildLoseSting>("loseSting"); }
-std::shared_ptr<AudioClip> buttonClick() { return cached<buildButtonClick>("buttonClick"); }
-std::shared_ptr<AudioClip> menuMusic() { return cached<buildMenuMusic>("menuMusic"); }
+std::shared_ptr<AudioClip> engineLoop() {
+    return handle<buildEngineLoop>("engineLoop", kEnginePeriod * kEngineFirings);
+}
+std::shared_ptr<AudioClip> crowdCheer() { return handle<buildCrowdCheer>("crowdCheer", frames(kCheerSeconds)); }
+std::shared_ptr<AudioClip> crowdOoh() { return handle<buildCrowdOoh>("crowdOoh", frames(kOohSeconds)); }
+std::shared_ptr<AudioClip> hit() { return handle<buildHit>("hit", frames(kHitSeconds)); }
+std::shared_ptr<AudioClip> checkpointChime() {
+    return handle<buildCheckpointChime>("checkpointChime", frames(kChimeSeconds));
+}
+std::shared_ptr<AudioClip> winSting() { return handle<buildWinSting>("winSting", frames(kWinSeconds)); }
+std::shared_ptr<AudioClip> loseSting() { return handle<buildLoseSting>("loseSting", frames(kLoseSeconds)); }
+std::shared_ptr<AudioClip> buttonClick() { return handle<buildButtonClick>("buttonClick", frames(kClickSeconds)); }
+std::shared_ptr<AudioClip> menuMusic() { return handle<buildMenuMusic>("menuMusic", kMusicFrames); }
 
 std::vector<std::shared_ptr<AudioClip>> all() {
-    using Maker = std::shared_ptr<AudioClip> (*)();
-    const Maker makers[] = {engineLoop, crowdCheer, crowdOoh, hit, checkpointChime,
-                            winSting, loseSting, buttonClick, menuMusic};
-    // Each clip is independent, so they are built side by side; a clip built already is
+    return {engineLoop(), crowdCheer(), crowdOoh(), hit(), checkpointChime(),
+            winSting(), loseSting(), buttonClick(), menuMusic()};
+}
+
+std::vector<std::shared_ptr<AudioClip>> makeAll() {
+    std::vector<std::shared_ptr<AudioClip>> clips = all();
+    // Each clip is independent, so they are made side by side; a clip made already is
     // just handed back.
-    std::vector<std::future<std::shared_ptr<AudioClip>>> pending;
-    for (Maker make : makers) pending.push_back(std::async(std::launch::async, make));
-    std::vector<std::shared_ptr<AudioClip>> clips;
-    for (auto& p : pending) clips.push_back(p.get());
+    std::vector<std::future<void>> making;
+    for (const auto& clip : clips) making.push_back(std::async(std::launch::async, [&clip] { clip->data(); }));
+    for (auto& m : making) m.get();
     return clips;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The game's sounds, synthesised in code (engine/audio/Synth), so the game needs no sample files. Each is built once per
-// process on first use (a few milliseconds; the menu music is the longest) and then
-// shared. Deterministic: the noise is seeded, so every run sounds the same.
+// The game's sounds, synthesised in code (engine/audio/Synth), so the game needs no sample
+// files. Each function hands out the one handle of its clip for the whole process; its length
+// is known at once and its samples are made when first needed (AudioClip::createDeferred):
+// by the audio system's worker once a device plays, never in a silent or headless run.
+// Making all of them takes about 0.3 s of one core; the menu music is the longest.
+// Deterministic: the noise is seeded, so every run sounds the same.
 //
 // Looping clips (engineLoop, menuMusic) are rendered circularly: whatever rings past the
 // end is added back at the start and filters run round the loop until settled, so the
@@ -34,9 +37,9 @@ std::shared_ptr<engine::AudioClip> buttonClick();
 // Four bars at 120 bpm in A minor (Am F C G): drums, bass, arpeggio, pad. 8 s seamless loop.
 std::shared_ptr<engine::AudioClip> menuMusic();
 
-// Every clip above, in that order. Builds any not built yet, side by side on worker
-// threads (about 0.2 s of work in all): call it at start-up or behind a loading screen so
-// no clip is first built in the middle of a ride.
+// Every clip above, in that order, made or not (AudioSystem::makeAheadWhenAudible takes them).
 std::vector<std::shared_ptr<engine::AudioClip>> all();
+// The same, every clip made first, side by side on worker threads.
+std::vector<std::shared_ptr<engine::AudioClip>> makeAll();
 
 }  // namespace scenes::SynthClips

@@ -1,13 +1,12 @@
 #include "scenes/art/Visuals.h"
 
+#include <algorithm>
 #include <cmath>
-#include <random>
+#include <memory>
 
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderSettings.h"
 
 using namespace engine;
 
@@ -28,6 +27,42 @@ GameObject* child(GameObject* parent, const char* name, Vector3 localPos, Quater
 }
 
 Color darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// A track piece's sides are a shade of its colour and its riding surface the colour itself,
+// so the track reads as a lit band against the ground and sky behind it.
+constexpr float kTrackSideShade = 0.48f;
+constexpr float kTrackSkin = 0.22f;  // metres
+
+// Bands under the upward-facing edges of an outline (a closed polygon, or with `closed`
+// false an open profile running left to right), a little wider than the piece.
+std::shared_ptr<Mesh> topSkin(const std::vector<Vector2>& outline, bool closed, float depth) {
+    auto mesh = std::make_shared<Mesh>();
+    if (outline.size() < 2) return mesh;
+    float area = 0, lowest = outline[0].y;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        area += a.x * b.y - b.x * a.y;
+        lowest = std::min(lowest, a.y);
+    }
+    const std::size_t edges = closed ? outline.size() : outline.size() - 1;
+    for (std::size_t i = 0; i < edges; ++i) {
+        const Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        const Vector2 d = b - a;
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (length < 1e-4f) continue;
+        // Outward normal: to the right of a counter-clockwise outline's edges; an open
+        // profile's top faces up.
+        const float ny = closed ? (area > 0 ? -d.x : d.x) / length : 1.0f;
+        if (ny < 0.35f) continue;
+        const float aLow = std::max(a.y - kTrackSkin, lowest), bLow = std::max(b.y - kTrackSkin, lowest);
+        std::vector<Vector2> band{a, b};
+        if (bLow < b.y - 1e-3f) band.push_back({b.x, bLow});
+        if (aLow < a.y - 1e-3f) band.push_back({a.x, aLow});
+        if (band.size() < 3) continue;
+        mesh->append(*Mesh::extrude(band, depth + 0.02f), Matrix4x4::identity());
+    }
+    return mesh;
+}
 
 }  // namespace
 
@@ -90,34 +125,28 @@ void configureFlipBurst(ParticleSystem& burst, Color color) {
     s.additive = true;
 }
 
-Color trackColor(Environment env) {
-    switch (env) {
-        case Environment::Desert: return Color::fromHex(0xd9a766);
-        case Environment::Snow: return Color::fromHex(0xe8eef5);
-        case Environment::Ship: return Color::fromHex(0x8a6a4a);
-    }
-    return Color::gray();
-}
-
 void addTrackBoxVisual(GameObject* piece, Vector3 size, Color color) {
-    addMesh(piece, Mesh::box(size), darker(color, 0.82f));
-    // A lighter riding surface on top.
-    const float skin = std::min(0.12f, size.y * 0.5f);
+    addMesh(piece, Mesh::box(size), darker(color, kTrackSideShade));
+    // The riding surface: a band of the piece's own colour along the top.
+    const float skin = std::min(kTrackSkin, size.y * 0.5f);
     addMesh(child(piece, "surface", {0, size.y / 2 - skin / 2 + 0.005f, 0}), Mesh::box({size.x, skin, size.z + 0.02f}),
             color);
 }
 
 void addTrackProfileVisual(GameObject* piece, const std::vector<Vector2>& outline, float depth, Color color) {
-    addMesh(piece, Mesh::extrude(outline, depth), color);
+    addMesh(piece, Mesh::extrude(outline, depth), darker(color, kTrackSideShade));
+    addMesh(child(piece, "surface", {}), topSkin(outline, true, depth), color);
 }
 
 void addTrackSurfaceVisual(GameObject* piece, const std::vector<Vector2>& profile, float depth, float baseY,
                            Color color) {
-    addMesh(piece, Mesh::extrudeProfile(profile, depth, baseY), color);
+    addMesh(piece, Mesh::extrudeProfile(profile, depth, baseY), darker(color, kTrackSideShade));
+    addMesh(child(piece, "surface", {}), topSkin(profile, false, depth), color);
 }
 
 GameObject* addCheckpointGateVisual(GameObject* gate, float depth) {
-    const Color post = Color::fromHex(0xe8e8e8);
+    // Dark posts: they stand out on sand, snow and a painted deck alike.
+    const Color post = Color::fromHex(0x3d4654);
     addMesh(child(gate, "post near", {0, 1.6f, -depth / 2 + 0.3f}), Mesh::box({0.2f, 3.2f, 0.2f}), post);
     addMesh(child(gate, "post far", {0, 1.6f, depth / 2 - 0.3f}), Mesh::box({0.2f, 3.2f, 0.2f}), post);
     addMesh(child(gate, "bar", {0, 3.2f, 0}), Mesh::box({0.2f, 0.2f, depth - 0.4f}), post);
@@ -127,7 +156,7 @@ GameObject* addCheckpointGateVisual(GameObject* gate, float depth) {
 }
 
 MeshRenderer* addCheckpointFlagVisual(GameObject* volume) {
-    addMesh(child(volume, "flag pole", {0, 1.2f, 2.0f}), Mesh::box({0.08f, 2.4f, 0.08f}), Color::fromHex(0xdddddd));
+    addMesh(child(volume, "flag pole", {0, 1.2f, 2.0f}), Mesh::box({0.08f, 2.4f, 0.08f}), Color::fromHex(0x3d4654));
     return addMesh(child(volume, "flag", {0.3f, 2.1f, 2.0f}), Mesh::box({0.6f, 0.4f, 0.03f}), Color::fromHex(0xd8d8d8));
 }
 
@@ -145,72 +174,6 @@ void configureFireworks(ParticleSystem& fireworks) {
     s.shapeAngle = 40;
     s.additive = true;
     fireworks.transform()->setRotation(Quaternion::lookRotation({0, 1, 0}, {1, 0, 0}));
-}
-
-void buildFinishGate(GameObject* finish, float depth) {
-    finish->setTag("Finish");
-    auto* gate = finish->addComponent<BoxCollider>();
-    gate->setIsTrigger(true);
-    gate->setSize({0.6f, 6.0f, depth});
-    gate->setCenter({0, 3.0f, 0});
-    const Color post = Color::fromHex(0x333333);
-    addMesh(child(finish, "post near", {0, 2.0f, -depth / 2 + 0.3f}), Mesh::box({0.25f, 4.0f, 0.25f}), post);
-    addMesh(child(finish, "post far", {0, 2.0f, depth / 2 - 0.3f}), Mesh::box({0.25f, 4.0f, 0.25f}), post);
-    addMesh(child(finish, "banner", {0, 3.8f, 0}), Mesh::box({0.15f, 0.6f, depth - 0.4f}), Color::fromHex(0xf2f2f2));
-    addMesh(child(finish, "banner stripe", {-0.02f, 3.8f, 0}), Mesh::box({0.16f, 0.2f, depth - 0.4f}),
-            Color::fromHex(0x1a1a1a));
-}
-
-void applyEnvironment(Environment env) {
-    RenderSettings& look = RenderSettings::current();
-    look.fog = false;
-    switch (env) {
-        case Environment::Desert:
-            look.skyTopColor = Color::fromHex(0x3f86d6);
-            look.skyHorizonColor = Color::fromHex(0xf6dcae);
-            look.ambientLight = Color::fromHex(0x8a7f74);
-            break;
-        case Environment::Snow:
-            look.skyTopColor = Color::fromHex(0x7d9cc0);
-            look.skyHorizonColor = Color::fromHex(0xdde6ef);
-            look.ambientLight = Color::fromHex(0x8c96a6);
-            look.fog = true;
-            look.fogColor = Color::fromHex(0xdde6ef);
-            look.fogStartDistance = 20;
-            look.fogEndDistance = 120;
-            break;
-        case Environment::Ship:
-            look.skyTopColor = Color::fromHex(0x2d6fb8);
-            look.skyHorizonColor = Color::fromHex(0xb8d8ec);
-            look.ambientLight = Color::fromHex(0x7c8694);
-            break;
-    }
-}
-
-void addScenery(GameObject* level, Environment env) {
-    GameObject* scenery = child(level, "scenery", {});
-    // A far ground plane so the horizon is never empty.
-    const Color ground = env == Environment::Ship ? Color::fromHex(0x1f5f8a) : trackColor(env);  // the sea
-    addMesh(child(scenery, "far ground", {150, -1.2f, 120}), Mesh::box({900, 0.5f, 260}), darker(ground, 0.9f));
-    // Its own generator: the same backdrop every time, and the game's random draws (the
-    // versus level) stay random.
-    std::minstd_rand rng(7);
-    auto range = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-    for (int i = 0; i < 26; ++i) {
-        const float x = -60.0f + i * 14.0f + range(-4.0f, 4.0f);
-        const float z = range(18.0f, 70.0f);
-        const float s = range(4.0f, 14.0f);
-        if (env == Environment::Ship) {
-            const Color crate = i % 3 == 0 ? Color::fromHex(0xb8402e) : i % 3 == 1 ? Color::fromHex(0x2e6bb8)
-                                                                                    : Color::fromHex(0xd8a23a);
-            addMesh(child(scenery, "container", {x, 0.9f, z * 0.3f + 6}), Mesh::box({5.8f, 2.4f, 2.4f}), crate);
-        } else {
-            const Color hill = env == Environment::Desert ? Color::fromHex(0xe3b878) : Color::fromHex(0xf4f7fb);
-            GameObject* h = child(scenery, "hill", {x, -1.0f, z});
-            h->transform()->setLocalScale({s * 1.6f, s * 0.45f, s});
-            addMesh(h, Mesh::sphere(1.0f, 10, 6), darker(hill, range(0.85f, 1.0f)));
-        }
-    }
 }
 
 }  // namespace scenes

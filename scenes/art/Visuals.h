@@ -5,7 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MathTypes.h"
-#include "scenes/readers/Environment.h"
+#include "scenes/art/EnvironmentLook.h"
+#include "scenes/art/FinishArch.h"
+#include "scenes/art/LevelScenery.h"
 
 namespace engine {
 class ParticleSystem;
@@ -21,7 +23,6 @@ void addCapsuleVisual(engine::GameObject* limb, float radius, float height, engi
 void configureDirt(engine::ParticleSystem& dirt);
 void configureFlipBurst(engine::ParticleSystem& burst, engine::Color color);
 
-engine::Color trackColor(Environment env);
 void addTrackBoxVisual(engine::GameObject* piece, engine::Vector3 size, engine::Color color);
 void addTrackProfileVisual(engine::GameObject* piece, const std::vector<engine::Vector2>& outline, float depth,
                            engine::Color color);
@@ -33,11 +34,5 @@ engine::GameObject* addCheckpointGateVisual(engine::GameObject* gate, float dept
 // A checkpoint volume's flag; its renderer is recoloured when the checkpoint is reached.
 engine::MeshRenderer* addCheckpointFlagVisual(engine::GameObject* volume);
 void configureFireworks(engine::ParticleSystem& fireworks);
-// Posts, a banner and the trigger tagged "Finish" at the finish point.
-void buildFinishGate(engine::GameObject* finish, float depth);
-// Sky, light colours and fog of an environment.
-void applyEnvironment(Environment environment);
-// Backdrop decoration for a level: hills, props and the far ground.
-void addScenery(engine::GameObject* level, Environment env);
 
 }  // namespace scenes

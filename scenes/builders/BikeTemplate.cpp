@@ -438,6 +438,21 @@ Template bikeTemplate(const std::string& bikeName, const BikeLook& look,
     });
 }
 
+std::string bikeProblem(const std::string& bikeName, const std::vector<std::pair<std::string, float>>& parts) {
+    try {
+        const std::shared_ptr<const AssetFile> file = checkedBikeFile(bikeName);
+        if (parts.empty()) return "";
+        const AssetFile fitted = AssetFile::parse(file->name(), fitParts(file->root(), parts).dump(2));
+        // A trial build in a scratch engine, as a bike file is checked.
+        Engine probe;
+        Audio::system().open(AudioBackendKind::Null);
+        build(fitted);
+    } catch (const AssetError& e) {
+        return e.what();
+    }
+    return "";
+}
+
 namespace {
 
 // Each bike file is read and checked once per engine: a restart rebuilds the scene, and the

@@ -26,6 +26,10 @@ namespace scenes {
 engine::Template bikeTemplate(const std::string& bikeName = "trial", const BikeLook& look = {},
                               const std::vector<std::pair<std::string, float>>& parts = {});
 
+// Why the bike file with these fitted parts' factors makes no bike (the message names the file,
+// line and field), or "" when it does: a replay from the data folder may name any factors.
+std::string bikeProblem(const std::string& bikeName, const std::vector<std::pair<std::string, float>>& parts);
+
 // The frame, fork and wheel geometry of a bike file, for models that only show the bike.
 struct BikeShape {
     engine::Vector2 bodyPosition;

@@ -16,7 +16,13 @@
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
 #include "profile/VersusTiers.h"
+#include "garage/BikeUI.h"
 #include "race/GameController1.h"
+#include "race/LevelComplete.h"
+#include "records/GhostRider.h"
+#include "records/RideRecorder.h"
+#include "records/RideRecords.h"
+#include "records/RunViewer.h"
 #include "ride/CameraFollow2D.h"
 #include "ride/Checkpoint.h"
 #include "ride/SmoothFollow.h"
@@ -28,6 +34,7 @@
 #include "scenes/builders/RaceScreen.h"
 #include "scenes/readers/AssetFile.h"
 #include "scenes/readers/GarageCatalogue.h"
+#include "scenes/readers/LevelSummary.h"
 #include "scenes/readers/ProgressAssets.h"
 #include "services/AdsManager.h"
 #include "services/AdsManagerObject.h"
@@ -112,7 +119,8 @@ GameController1* buildRaceController(const GameplayOptions& options, Checkpoint*
     if (options.bike.empty()) {
         bikes->motorcycleTemplate = garageBikeTemplates(store);
     } else {
-        bikes->motorcycleTemplate.assign(std::max<std::size_t>(1, store.bikes.size()), bikeTemplate(options.bike));
+        bikes->motorcycleTemplate.assign(std::max<std::size_t>(1, store.bikes.size()),
+                                         bikeTemplate(options.bike, {}, options.bikeParts));
     }
     buildRaceScreen(*race);
     race->checkpointSound = sound(raceObject, "checkpoint sound", SynthClips::checkpointChime());
@@ -193,9 +201,11 @@ void pinChosenLevel(const LevelName& chosen, int chosenStage, GameController1& r
 }
 
 // The opponent's bike, inactive until the race starts: the bike of the tier (the one that
-// draws a level named here), whatever the player rides. The chase camera rides higher.
+// draws a level named here; for a practice track no tier draws, the profile's tier), whatever
+// the player rides. The chase camera rides higher.
 void addVersusOpponent(const LevelName& chosen, int chosenStage, GameController1& race) {
-    const int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1) : Profile::Multiplayer();
+    int tier = chosenStage == 3 ? GameController1::versusTierOf(chosen.number - 1) : -1;
+    if (tier < 0) tier = Profile::Multiplayer();
     if (const VersusTier* t = VersusTiers::at(tier)) {
         try {
             race.bikeAI = buildOpponentBike(t->opponentBike, t->opponentSpeed);
@@ -207,6 +217,50 @@ void addVersusOpponent(const LevelName& chosen, int chosenStage, GameController1
     }
     // Higher, the chase camera shows the opponent's lane above the player's.
     if (auto* chase = GameObject::find("Main Camera")->getComponent<SmoothFollow>()) chase->height = kVersusCameraHeight;
+}
+
+// The level the race plays, when it keeps records: an environment level named here, or the one
+// the profile chose. Versus races and test tracks keep none.
+std::string recordedLevel(const GameplayOptions& options, int chosenStage) {
+    if (!options.level.empty()) return chosenStage >= 0 && chosenStage < 3 ? options.level : "";
+    return chosenLevelName();
+}
+
+// The bike the race builds, as a replay names it: the file named here, or the store's selected
+// bike with its fitted parts.
+std::optional<records::RideBike> rideBike(const GameplayOptions& options) {
+    if (!options.bike.empty()) return records::RideBike{options.bike, options.bikeParts};
+    const GarageCatalogue& store = garageCatalogue();
+    const int selected = BikeUI::selectedBike;
+    if (selected < 0 || selected >= static_cast<int>(store.bikes.size())) return std::nullopt;
+    return records::RideBike{store.bikes[static_cast<std::size_t>(selected)].bike, fittedPhysics(store, selected)};
+}
+
+// What the ride leaves behind (the recording, the records, the ghost), or, watching a saved run,
+// the run fed to the bike with the watch bar; a watched finish pays nothing.
+void addRideRecords(GameController1& race, const GameplayOptions& options, int chosenStage,
+                    std::optional<records::Replay> watched) {
+    GameObject* raceObject = race.gameObject();
+    raceObject->addComponent<records::RideRecorder>();
+    auto* kept = raceObject->addComponent<records::RideRecords>();
+    kept->level = recordedLevel(options, chosenStage);
+    if (!kept->level.empty()) {
+        const LevelName name = parseLevelName(kept->level);
+        kept->stage = stageOfFolder(name.folder);
+        kept->levelIndex = name.number - 1;
+        kept->medals = readLevelSummary(kept->level).medals;
+    }
+    kept->bike = rideBike(options);
+    if (watched) {
+        kept->counts = false;
+        for (GameObject* o : GameObject::allLoaded(true))
+            if (auto* line = o->getComponent<LevelComplete>()) line->paysOut = false;
+        auto* viewer = raceObject->addComponent<records::RunViewer>();
+        viewer->run = std::move(*watched);
+        buildWatchBar(race, *viewer);
+        return;
+    }
+    raceObject->addComponent<records::GhostRider>()->level = kept->level;
 }
 
 }  // namespace
@@ -229,7 +283,22 @@ int stageOfFolder(const std::string& folder) {
     return folder == kVersusFolder ? 3 : -1;
 }
 
-GameplayObjects buildGameplayScene(const GameplayOptions& options) {
+GameplayObjects buildGameplayScene(const GameplayOptions& raceOptions) {
+    // A saved run to watch rides its own level and bike.
+    std::optional<records::Replay> watched = std::move(records::RunViewer::pending);
+    records::RunViewer::pending.reset();
+    GameplayOptions options = raceOptions;
+    if (watched) {
+        // The file's parts may make no bike.
+        if (const std::string problem = bikeProblem(watched->bike, watched->parts); problem.empty()) {
+            options.level = watched->level;
+            options.bike = watched->bike;
+            options.bikeParts = watched->parts;
+        } else {
+            Debug::logWarning("the run cannot be watched: " + problem);
+            watched.reset();
+        }
+    }
     GameplayObjects out;
     // Speed and control zones change gravity for the rest of a ride; every ride (a restart too)
     // starts at the standard gravity, so a level rides the same whatever was played before.
@@ -263,6 +332,7 @@ GameplayObjects buildGameplayScene(const GameplayOptions& options) {
     // Other races go without an opponent.
     if (chosenStage == 3 || (options.level.empty() && Prefs::getInt(ProfileKeys::Stage) == 3))
         addVersusOpponent(chosen, chosenStage, race);
+    addRideRecords(race, options, chosenStage, std::move(watched));
     return out;
 }
 

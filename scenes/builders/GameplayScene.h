@@ -2,6 +2,8 @@
 // The race scene "Gameplay" (build index 1): the race controller with the race screen, the
 // camera rig, and every level object of the game (inactive until the race start picks one).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scenes/builders/LevelBuilder.h"
 
@@ -16,6 +18,8 @@ struct GameplayOptions {
     std::string level;
     // A bike file by name; empty: the bike selected in the store, wearing its fitted parts.
     std::string bike = "trial";
+    // With a bike named: factors on its file's values, as fitted parts set them (a replay's).
+    std::vector<std::pair<std::string, float>> bikeParts;
 };
 
 struct GameplayObjects {

@@ -29,6 +29,12 @@ const Color kBarFill = Color::fromHex(0x4ad07a);
 
 constexpr float kBarSpeed = 3;  // per second
 
+// The garage screens keep the middle of the screen for the 3D bike: the stat bars sit in a left
+// column, price and buttons in a right one, and names above the bike or in the right column.
+// Layout units of the screen (below the menu's top bar; the canvas's y is 70 lower).
+constexpr float kColumnX = 640;      // centre of either side column
+constexpr float kColumnWidth = 600;  // the columns end 340 from the middle: the bike shows between
+
 Text* label(UiParent parent, const std::string& name, const std::string& content, int size, Vector2 at, Vector2 box,
             Color color = kInk, TextAnchor align = TextAnchor::MiddleCenter) {
     Text* t = createText(parent, name, content, size, at, box, align);
@@ -53,15 +59,25 @@ Button* button(UiParent parent, const std::string& name, const std::string& capt
 
 // A stat bar: caption, dark track and a filled image on top; returns the fill.
 Image* statBar(UiParent parent, const std::string& caption, Vector2 at) {
-    label(parent, caption + " label", caption, 36, {at.x - 330, at.y}, {280, 50}, kInk, TextAnchor::MiddleRight);
-    createImage(parent, caption + " track", at, {360, 28}, kBarTrack)->raycastTarget = false;
-    Image* fill = createImage(parent, caption + " bar", at, {360, 28}, kBarFill);
+    label(parent, caption + " label", caption, 30, {at.x - 290, at.y}, {250, 50}, kInk, TextAnchor::MiddleRight);
+    createImage(parent, caption + " track", at, {300, 28}, kBarTrack)->raycastTarget = false;
+    Image* fill = createImage(parent, caption + " bar", at, {300, 28}, kBarFill);
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;
     fill->fillOrigin = FillOrigin::Left;
     fill->fillAmount = 0;
     fill->raycastTarget = false;
     return fill;
+}
+
+// The left column: a box with the balance, acceleration and top-speed bars, `pitch` apart.
+void statsColumn(UiParent parent, float centreY, float height, float pitch, Ref<Image>& balance,
+                 Ref<Image>& acceleration, Ref<Image>& speed) {
+    createImage(parent, "StatsBox", {-kColumnX, centreY}, {kColumnWidth, height}, kPanel)->raycastTarget = false;
+    const float barX = -kColumnX + 130;  // the bar ends 20 inside the box, its caption 15 before it
+    balance = statBar(parent, "Balance", {barX, centreY + pitch});
+    acceleration = statBar(parent, "Acceleration", {barX, centreY});
+    speed = statBar(parent, "Top speed", {barX, centreY - pitch});
 }
 
 RectTransform* screenRoot(UiParent parent, const std::string& name) {
@@ -88,16 +104,17 @@ BikeUI* fillBikeStoreScreen(GameObject* screen, const GarageCatalogue& catalogue
     Ref<BikeUI> self(ui);
     ui->speed = kBarSpeed;
 
-    ui->bName = label(screen, "BikeName", "", 84, {0, 320}, {1000, 110});
-    ui->ownImg = createImage(screen, "Owned", {0, 240}, {220, 54}, Color::fromHex(0x2e9a4a));
+    // Name and badge above the bike, under the top banner's strip.
+    ui->bName = label(screen, "BikeName", "", 84, {0, 380}, {1000, 110});
+    ui->ownImg = createImage(screen, "Owned", {0, 300}, {220, 54}, Color::fromHex(0x2e9a4a));
     label(ui->ownImg.get(), "Text", "OWNED", 34, {0, 0}, {220, 54});
-    ui->selectedImg = createImage(screen, "SelectedMarker", {0, 200}, {420, 8}, kGold);
+    ui->selectedImg = createImage(screen, "SelectedMarker", {0, 262}, {420, 8}, kGold);
     ui->ownImg->raycastTarget = ui->selectedImg->raycastTarget = false;
 
-    button(screen, "Left", "<", {-820, 60}, {140, 160}, kIdle, 90)->onClick.addListener([self] {
+    button(screen, "Left", "<", {-820, 100}, {140, 160}, kIdle, 90)->onClick.addListener([self] {
         if (self) self->LeftBtn();
     });
-    button(screen, "Right", ">", {820, 60}, {140, 160}, kIdle, 90)->onClick.addListener([self] {
+    button(screen, "Right", ">", {820, 100}, {140, 160}, kIdle, 90)->onClick.addListener([self] {
         if (self) self->RightBtn();
     });
     menuui::backButton(screen, [self] {
@@ -105,24 +122,21 @@ BikeUI* fillBikeStoreScreen(GameObject* screen, const GarageCatalogue& catalogue
         onGarageMenu(&garage::GarageMenu::OpenMainmenuScreen);
     });
 
-    createImage(screen, "StatsBox", {-560, -160}, {760, 250}, kPanel)->raycastTarget = false;
-    ui->blncImg = statBar(screen, "Balance", {-440, -80});
-    ui->accelImg = statBar(screen, "Acceleration", {-440, -160});
-    ui->speedImg = statBar(screen, "Top speed", {-440, -240});
+    statsColumn(screen, -120, 250, 80, ui->blncImg, ui->accelImg, ui->speedImg);
 
-    createImage(screen, "BuyBox", {600, -160}, {620, 250}, kPanel)->raycastTarget = false;
-    ui->priceText = label(screen, "Price", "", 60, {600, -85}, {560, 80}, kGold);
-    ui->buyButton = button(screen, "Buy", "BUY", {600, -190}, {300, 96});
+    createImage(screen, "BuyBox", {kColumnX, -120}, {kColumnWidth, 250}, kPanel)->raycastTarget = false;
+    ui->priceText = label(screen, "Price", "", 60, {kColumnX, -50}, {560, 80}, kGold);
+    ui->buyButton = button(screen, "Buy", "BUY", {535, -160}, {260, 96});
     ui->buyButton->onClick.addListener([self] {
         if (self) self->Buy();
     });
     // "Select" rides the bike in view; it is shown only for an owned bike.
-    ui->nextButton = button(screen, "Select", "SELECT", {600, -190}, {300, 96}, Color::fromHex(0x2e9a4a));
+    ui->nextButton = button(screen, "Select", "SELECT", {535, -160}, {260, 96}, Color::fromHex(0x2e9a4a));
     ui->nextButton->onClick.addListener([self] {
         if (self) self->SelectedBike();
     });
     // Shown once a bike is bought (or found owned by the ownership pass); showing a bike leaves it.
-    ui->selectButton = button(screen, "Upgrades", "UPGRADES", {600, 40}, {300, 80}, kIdle, 38);
+    ui->selectButton = button(screen, "Upgrades", "UPGRADES", {800, -160}, {240, 96}, kIdle, 34);
     ui->selectButton->onClick.addListener([self] {
         if (self) self->UpgradeButton();
     });
@@ -178,24 +192,21 @@ BIkeUpgradeUI* fillBikeUpgradeScreen(GameObject* screen, const GarageShowroom& s
     }
     menuui::backButton(screen, [] { onGarageMenu(&garage::GarageMenu::OpenBikeScreen); });
 
-    ui->nameText = label(screen, "PartName", "", 64, {0, 220}, {1000, 90});
+    statsColumn(screen, -100, 330, 90, ui->blncImg, ui->accelImg, ui->speedImg);
 
-    createImage(screen, "StatsBox", {-560, -150}, {760, 250}, kPanel)->raycastTarget = false;
-    ui->blncImg = statBar(screen, "Balance", {-440, -70});
-    ui->accelImg = statBar(screen, "Acceleration", {-440, -150});
-    ui->speedImg = statBar(screen, "Top speed", {-440, -230});
-
-    createImage(screen, "BuyBox", {600, -150}, {620, 250}, kPanel)->raycastTarget = false;
-    ui->upgradePrice = label(screen, "UpgradePrice", "", 60, {600, -75}, {560, 80}, kGold);
-    ui->upgrade = button(screen, "Buy", "BUY", {500, -180}, {300, 96});
+    // The right column: the previewed part's name and price over its buttons, clear of the bike.
+    createImage(screen, "BuyBox", {kColumnX, -100}, {kColumnWidth, 330}, kPanel)->raycastTarget = false;
+    ui->nameText = label(screen, "PartName", "", 46, {kColumnX, 20}, {560, 70});
+    ui->upgradePrice = label(screen, "UpgradePrice", "", 56, {kColumnX, -60}, {560, 80}, kGold);
+    ui->upgrade = button(screen, "Buy", "BUY", {535, -180}, {260, 96});
     ui->upgrade->onClick.addListener([self] {
         if (self) self->BuyUpgrade();
     });
-    ui->discountBtn = button(screen, "Discount", "DISCOUNT", {790, -180}, {230, 96}, Color::fromHex(0x2a6fd0), 34);
+    ui->discountBtn = button(screen, "Discount", "DISCOUNT", {800, -180}, {240, 96}, Color::fromHex(0x2a6fd0), 34);
     ui->discountBtn->onClick.addListener([self] {
         if (self) self->OnDiscountPanel();
     });
-    ui->nextbtn = button(screen, "Next", "NEXT", {500, -180}, {300, 96}, Color::fromHex(0x2e9a4a));
+    ui->nextbtn = button(screen, "Next", "NEXT", {535, -180}, {260, 96}, Color::fromHex(0x2e9a4a));
     ui->nextbtn->onClick.addListener([self] {
         if (self) self->RecentSelect();
     });

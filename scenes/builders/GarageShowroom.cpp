@@ -119,16 +119,25 @@ GameObject* buildBikeModel(const CatalogueBike& entry, const std::vector<Catalog
             addWheelVisual(w, s.wheelRadius, s.wheelWidth, wheels[u].color);
         }
         o->setActive(u == 0);
-        p.Wheels.push_back({wheels[u].name, o, wheels[u].price});
+        const BarFills bars = u < static_cast<int>(entry.wheelBars.size()) ? entry.wheelBars[u] : BarFills{};
+        p.Wheels.push_back(
+            {wheels[u].name, o, wheels[u].price, wheelIcon(wheels[u].color, u), bars.balance, bars.accelration, bars.speed});
+        show->wheels.push_back(o);
     }
     return bike;
 }
 
-// A pose at `from` looking at `target`.
-GameObject* pose(const std::string& name, GameObject* parent, Vector3 from, Vector3 target) {
+// The garage screens keep their tabs above and their slots and boxes below a middle band that
+// is centred this far under the screen's middle, as a fraction of the screen's half-height.
+constexpr float kSubjectDrop = 80.0f / 540.0f;
+constexpr float kTanHalfFov = 0.41421f;  // tan(45° / 2): the camera's vertical field of view
+
+// A pose at `from` framing `subject` in that band: the camera looks a little above it.
+GameObject* pose(const std::string& name, GameObject* parent, Vector3 from, Vector3 subject) {
     GameObject* o = group(name, parent);
     o->transform()->setPosition(from);
-    o->transform()->lookAt(target);
+    const float distance = (subject - from).magnitude();
+    o->transform()->lookAt(subject + Vector3{0, kSubjectDrop * kTanHalfFov * distance, 0});
     return o;
 }
 
@@ -172,14 +181,14 @@ GarageShowroom buildGarageShowroom(const GarageCatalogue& catalogue, Camera* cam
     }
 
     GameObject* poses = group("camera poses", root);
-    const Vector3 centre{0, 0.45f, 0};  // below the bike's middle: the model sits above the screens' panels
-    GameObject* showroom = pose("showroom", poses, {-1.2f, 1.6f, -4.6f}, centre);
+    // Far enough that each close-up keeps the whole height of the bike under the tabs.
+    GameObject* showroom = pose("showroom", poses, {-1.0f, 1.5f, -4.1f}, {0, 0.6f, 0});
     std::vector<Ref<Transform>> closeUps;
-    closeUps.push_back(pose("body", poses, {-0.6f, 1.8f, -3.0f}, {0.1f, 0.75f, 0})->transform());
-    closeUps.push_back(pose("engine", poses, {0.3f, 1.1f, -2.7f}, {0, 0.45f, 0})->transform());
-    closeUps.push_back(pose("front fork", poses, {1.7f, 1.2f, -2.6f}, {0.6f, 0.5f, 0})->transform());
-    closeUps.push_back(pose("rear fork", poses, {-1.7f, 1.0f, -2.6f}, {-0.4f, 0.3f, 0})->transform());
-    closeUps.push_back(pose("wheels", poses, {0.0f, 0.9f, -3.4f}, {0, 0.2f, 0})->transform());
+    closeUps.push_back(pose("body", poses, {-0.7f, 1.7f, -3.2f}, {0.1f, 0.64f, 0})->transform());
+    closeUps.push_back(pose("engine", poses, {0.4f, 1.1f, -3.2f}, {0, 0.62f, 0})->transform());
+    closeUps.push_back(pose("front fork", poses, {1.7f, 1.1f, -2.9f}, {0.45f, 0.65f, 0})->transform());
+    closeUps.push_back(pose("rear fork", poses, {-1.7f, 1.0f, -2.9f}, {-0.35f, 0.6f, 0})->transform());
+    closeUps.push_back(pose("wheels", poses, {0.3f, 0.9f, -3.9f}, {0, 0.45f, 0})->transform());
 
     if (!camera) {
         GameObject* c = GameObject::create("Garage Camera");

@@ -21,6 +21,7 @@
 #include "scenes/builders/SeesawReset.h"
 #include "scenes/builders/TrackVolumes.h"
 #include "scenes/readers/AssetFile.h"
+#include "scenes/readers/LevelSummary.h"
 
 using namespace engine;
 
@@ -312,7 +313,9 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
         throw AssetError("level name '" + levelName + "' is not a level (letters, digits, - and _ in folders, like desert/2)");
     const AssetFile f = AssetFile::load("levels/" + levelName + ".json");
     const auto& root = f.root();
-    f.text(root, "idea", "idea", "");  // shown by the menu; read here so a bad one is refused with the rest
+    // Shown by the menu and the finish panel; read here so a bad one is refused with the rest.
+    f.text(root, "idea", "idea", "");
+    readLevelMedals(f);
     const Environment env = environmentNamed(f, f.text(root, "environment", "environment", "Desert"));
     if (!root.is_object()) f.fail("pieces", "is missing (a level file is one object)");
     std::vector<std::pair<std::string, Outline>> solids;
@@ -320,7 +323,8 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
     const Build b{f, f.number(root, "depth", "depth", kDefaultDepth, kDepth), env, &solids, &surfacePoints};
 
     GameObject* level = GameObject::create("Level " + levelName);
-    level->addComponent<LevelLook>()->environment = env;
+    auto* look = level->addComponent<LevelLook>();
+    look->environment = env;
     GameObject* start = GameObject::create("start", level->transform());
     const Vector2 startAt = f.vec2(root, "start", "start");
     start->transform()->setPosition({startAt.x, startAt.y, 0});
@@ -372,7 +376,9 @@ GameObject* buildLevel(const std::string& levelName, LevelInfo* info) {
         opponentStart = GameObject::create("opponent start", level->transform());
         opponentStart->transform()->setPosition({at.x, at.y, kOpponentLane});
     }
-    addScenery(level, env);
+    std::vector<Outline> outlines;
+    for (const auto& [path, outline] : solids) outlines.push_back(outline);
+    look->track.emplace(outlines, b.depth);
     if (info) *info = {levelName, env, hasFinish, opponentStart};
     return level;
 }

@@ -1,6 +1,8 @@
 #include "scenes/builders/LevelLook.h"
 
+#include "engine/core/Engine.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "scenes/art/Visuals.h"
 
 namespace scenes {
@@ -14,6 +16,9 @@ void LevelLook::OnEnable() {
     applyEnvironment(environment);
     look.fog = fog;
     look.fogColor = fogColor;
+    // A headless ride draws nothing: it builds no backdrop either.
+    const bool drawn = !engine::Engine::current().subsystem<engine::RenderSystem>().headless();
+    if (track && !scenery_ && drawn) scenery_ = addScenery(gameObject(), environment, *track);
 }
 
 }  // namespace scenes

@@ -26,6 +26,7 @@
 #include "scenes/builders/MenuPlaceholderScreens.h"
 #include "scenes/builders/MenuWidgets.h"
 #include "scenes/builders/ProgressScreens.h"
+#include "scenes/builders/SettingScreen.h"
 #include "scenes/builders/GameplayScene.h"
 #include "scenes/readers/AssetFile.h"
 #include "scenes/readers/LevelSummary.h"
@@ -43,6 +44,19 @@ const char* const kEnvironmentLabels[] = {"DESERT", "SNOW", "SHIP"};
 constexpr float kLevelButtonSize = 200;
 constexpr float kLevelButtonPitch = 250;
 
+// A top-bar text placed by its right edge, `fromRight` in from the screen's right edge.
+Text* rightOfBar(Image* bar, const std::string& name, const std::string& text, int fontSize, Vector2 fromRight,
+                 Vector2 size, Color color, bool bold, TextAnchor align = TextAnchor::MiddleRight) {
+    Text* t = label(bar, name, text, fontSize, {0, 0}, size, color, align, bold);
+    RectTransform* rt = t->rectTransform();
+    rt->anchorAt({1, 0.5f});
+    rt->anchoredPosition = fromRight;
+    return t;
+}
+
+// The top bar keeps its middle free for the top banner (320 x 50 phone points, centred: 960 x 150
+// layout units on a 16:9 screen, 480 either side of the middle): the screen's title sits at the
+// left, the rider's name over rank and cash at the right, both clear of it.
 Text* topBar(GameObject* canvas, MainmenuController& menu) {
     Image* bar = createImage(canvas, "TopBar", {0, 0}, {0, 140}, Color{0.06f, 0.08f, 0.14f, 0.85f});
     RectTransform* rt = bar->rectTransform();
@@ -52,33 +66,21 @@ Text* topBar(GameObject* canvas, MainmenuController& menu) {
     rt->sizeDelta = {0, 140};
     bar->raycastTarget = false;
 
-    Text* title = label(bar, "ScreenName", "main menu", 56, {0, 0}, {700, 100}, kTextLight, TextAnchor::MiddleLeft, true);
+    Text* title = label(bar, "ScreenName", "main menu", 56, {0, 0}, {430, 100}, kTextLight, TextAnchor::MiddleLeft, true);
     title->rectTransform()->anchorAt({0, 0.5f});
-    title->rectTransform()->anchoredPosition = {50, 0};
+    title->rectTransform()->anchoredPosition = {40, 0};
 
-    Text* name = label(bar, "PlayerName", "", kBodyText, {0, 0}, {420, 60}, kTextDim, TextAnchor::MiddleRight);
-    name->rectTransform()->anchorAt({1, 0.5f});
-    name->rectTransform()->anchoredPosition = {-980, 0};
-    menu.myText = name;
-
-    Text* rankLabel = label(bar, "RankLabel", "RANK", kSmallText, {0, 0}, {120, 60}, kTextDim, TextAnchor::MiddleRight);
-    rankLabel->rectTransform()->anchorAt({1, 0.5f});
-    rankLabel->rectTransform()->anchoredPosition = {-700, 0};
-    Text* rank = label(bar, "Rank", "0", 48, {0, 0}, {120, 80}, kTextLight, TextAnchor::MiddleLeft, true);
-    rank->rectTransform()->anchorAt({1, 0.5f});
-    rank->rectTransform()->anchoredPosition = {-560, 0};
-    menu.rank = rank;
+    menu.myText = rightOfBar(bar, "PlayerName", "", kBodyText, {-30, 32}, {440, 56}, kTextDim, false);
+    rightOfBar(bar, "RankLabel", "RANK", kSmallText, {-395, -32}, {75, 56}, kTextDim, false);
+    menu.rank = rightOfBar(bar, "Rank", "0", 40, {-300, -32}, {85, 64}, kTextLight, true, TextAnchor::MiddleLeft);
 
     Image* coin = createSpriteImage(bar, "Coin", MenuArt::coin(), {0, 0});
     coin->rectTransform()->anchorAt({1, 0.5f});
-    coin->rectTransform()->sizeDelta = {64, 64};
-    coin->rectTransform()->anchoredPosition = {-420, 0};
+    coin->rectTransform()->pivot = {0.5f, 0.5f};
+    coin->rectTransform()->sizeDelta = {52, 52};
+    coin->rectTransform()->anchoredPosition = {-260, -32};
     coin->raycastTarget = false;
-    Text* cash = label(bar, "Cash", "0", 48, {0, 0}, {330, 80}, Color::fromHex(0xffd966), TextAnchor::MiddleRight, true);
-    cash->rectTransform()->anchorAt({1, 0.5f});
-    cash->rectTransform()->anchoredPosition = {-30, 0};
-    cash->rectTransform()->pivot = {1, 0.5f};
-    menu.mainCoin = cash;
+    menu.mainCoin = rightOfBar(bar, "Cash", "0", 44, {-30, -32}, {200, 64}, Color::fromHex(0xffd966), true);
     return title;
 }
 
@@ -103,11 +105,14 @@ void buildMainScreen(GameObject* screen, MainmenuController& menu) {
     button(screen, "Garage", "GARAGE", {190, -70}, {360, 110}, kSecondary, [m] { m->OpenBikeScreen(); });
     button(screen, "Stats", "STATS", {-190, -200}, {360, 110}, kSecondary, [m] { m->OpenPlayerStats(); });
     button(screen, "Store", "STORE", {190, -200}, {360, 110}, kSecondary, [m] { m->OpenInapps(); });
+    button(screen, "Stages", "STAGES", {-190, -330}, {360, 110}, kSecondary, [m] { m->OpenStagesScreen(); });
+    menu.removeAdsOffer =
+        button(screen, "NoAds", "NO ADS", {190, -330}, {360, 110}, kSecondary, [m] { m->OfferRemoveAds(); })->gameObject();
 
     button(screen, "DailyReward", "DAILY REWARD", {-700, 120}, {400, 110}, kPrimary, [m] { m->OpenRewardScreen(); }, 34);
     button(screen, "FreeCash", "FREE CASH", {-700, -10}, {400, 110}, kPrimary, [m] { m->ShowVideoForCash(); }, 34);
     button(screen, "Settings", "SETTINGS", {700, 120}, {400, 110}, kNeutral, [m] { m->OpenSettingScreen(); }, 34);
-    button(screen, "RateUs", "RATE US", {700, -10}, {400, 110}, kNeutral, [m] { m->OnRateUs(); }, 34);
+    button(screen, "RateUs", "RATE US", {700, -10}, {400, 110}, kNeutral, [m] { m->RateUs(); }, 34);
     button(screen, "MoreGames", "MORE GAMES", {700, -140}, {400, 110}, kNeutral, [m] { m->OnMoreGames(); }, 34);
     button(screen, "Privacy", "PRIVACY", {700, -270}, {400, 90}, kNeutral, [m] { m->OnPrivacyPolicy(); }, kSmallText);
     backButton(screen, [m] { m->OpenExitScreen(); }, "EXIT");
@@ -154,6 +159,11 @@ Button* levelButton(GameObject* content, int stage, int level, LevelSelection* s
     lock->rectTransform()->sizeDelta = {64, 64};
     lock->raycastTarget = false;
     label(rt, "Text", std::to_string(level + 1), 72, {0, 20}, {180, 110}, kTextLight, TextAnchor::MiddleCenter, true);
+    // The best medal and time, and a button to watch the best run (LevelSelection shows them).
+    label(rt, "Medal", "", 22, {0, 78}, {196, 34}, kTextLight, TextAnchor::MiddleCenter, true);
+    Button* watch = button(rt->gameObject(), "Watch", "WATCH", {0, -117}, {140, 36}, kNeutral,
+                           [selection, stage, level] { selection->WatchClick(static_cast<GameMode>(stage), level); }, 22);
+    watch->gameObject()->setActive(false);
     b->onClick.addListener([selection, stage, level] {
         if (stage == 0) selection->DesertLevelClick(level);
         else if (stage == 1) selection->SnowLevelClick(level);
@@ -260,7 +270,7 @@ GameObject* dailyRewardPanel(GameObject* canvas) {
 GameObject* welcomeBack(GameObject* canvas, MainmenuController& menu) {
     MainmenuController* m = &menu;
     GameObject* box = popup(canvas, "WelcomeBack", "WELCOME BACK");
-    label(box, "Message", "Good to see you again, rider. Your daily reward may be waiting.", kBodyText, {0, 40},
+    label(box, "Message", "Good to see you again, rider. Your daily reward is waiting.", kBodyText, {0, 40},
           {900, 140}, kTextDim);
     button(box, "Reward", "DAILY REWARD", {-200, -170}, {340, 110}, kPrimary, [m] {
         m->ClosePopup();
@@ -288,9 +298,10 @@ GameObject* namePanel(GameObject* canvas, MainmenuController& menu) {
 GameObject* restorePanel(GameObject* canvas, MainmenuController& menu) {
     MainmenuController* m = &menu;
     GameObject* box = popup(canvas, "RestorePurchase", "RESTORE PURCHASES");
-    label(box, "Message", "Purchases made with this account are restored when the store confirms them.", kBodyText,
-          {0, 40}, {900, 140}, kTextDim);
-    markBack(button(box, "Close", "CLOSE", {0, -170}, {360, 110}, kNeutral, [m] { m->OnCloseRestore(); }));
+    menu.restoreMessage = label(box, "Message", "Remove ads and unlock all, bought with this store account, come back here.",
+                                kBodyText, {0, 40}, {900, 140}, kTextDim);
+    button(box, "RestorePurchases", "RESTORE", {-200, -170}, {340, 110}, kPrimary, [m] { m->RestorePurchases(); });
+    markBack(button(box, "Close", "CLOSE", {200, -170}, {340, 110}, kNeutral, [m] { m->OnCloseRestore(); }));
     return box->transform()->parent()->gameObject();
 }
 
@@ -309,6 +320,7 @@ GameObject* musicObject() {
     auto* source = music->addComponent<AudioSource>();
     source->setClip(SynthClips::menuMusic());
     source->setLoop(true);
+    source->setGroup(AudioGroup::Music);  // the settings' music volume
     source->setVolume(0.5f);
     source->setPlayOnAwake(true);
     music->addComponent<SoundController>();

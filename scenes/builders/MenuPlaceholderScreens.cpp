@@ -6,15 +6,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "menu/MainmenuController.h"
 #include "menu/UISwipeControl.h"
-#include "profile/ProfileKeys.h"
 #include "scenes/builders/GarageScreens.h"
 #include "scenes/builders/GarageShowroom.h"
 #include "scenes/builders/MenuWidgets.h"
@@ -24,30 +21,16 @@ using namespace scenes::menuui;
 
 namespace scenes {
 
-void buildSettingScreen(GameObject* screen, MainmenuController& menu) {
-    heading(screen, "SETTINGS");
-    MainmenuController* m = &menu;
-    label(screen, "MusicLabel", "Music", kButtonText, {-300, 150}, {400, 100}, kTextLight, TextAnchor::MiddleRight);
-    Button* on = button(screen, "MusicOn", "ON", {100, 150}, {300, 100}, kPrimary, [m] { m->SoundOff(); });
-    Button* off = button(screen, "MusicOff", "OFF", {100, 150}, {300, 100}, kNeutral, [m] { m->SoundOn(); });
-    off->gameObject()->setActive(false);
-    menu.onButton = on->gameObject();
-    menu.offButton = off->gameObject();
-    // The panel opens with the current name in the field, so DONE without typing keeps it.
-    button(screen, "ChangeName", "CHANGE NAME", {0, 10}, {700, 100}, kSecondary, [m] {
-        Transform* field = m->namePanel ? m->namePanel->transform()->find("Box/NameField") : nullptr;
-        if (auto* input = field ? field->gameObject()->getComponent<InputField>() : nullptr)
-            input->setText(Prefs::getString(ProfileKeys::Name));
-        m->ShowNamePanel();
-    });
-    button(screen, "Restore", "RESTORE PURCHASES", {0, -130}, {700, 100}, kSecondary, [m] { m->OnRestorePurchase(); });
-    backButton(screen, [m] { m->OpenMainmenuScreen(); });
-}
-
 void buildStagesScreen(GameObject* screen, MainmenuController& menu) {
     MainmenuController* m = &menu;
     heading(screen, "STAGES");
-    button(screen, "ChooseMode", "CHOOSE A MODE", {0, 0}, {700, 120}, kPrimary, [m] { m->OpenModes(); });
+    // Back to the levels of the environment played last (after a versus race: the choice of one).
+    button(screen, "Continue", "CONTINUE", {0, 130}, {700, 120}, kPrimary, [m] {
+        if (m->Stage() >= 0 && m->Stage() <= 2) m->OpenLevelScreen();
+        else m->OpenModes();
+    });
+    button(screen, "ChooseMode", "CHOOSE A MODE", {0, -10}, {700, 120}, kSecondary, [m] { m->OpenModes(); });
+    button(screen, "StagesVersus", "VERSUS", {0, -150}, {700, 120}, kSecondary, [m] { m->OpenMultiplayerScreen(); });
     backButton(screen, [m] { m->OpenMainmenuScreen(); });
 }
 
@@ -118,6 +101,8 @@ void buildInappsScreen(GameObject* screen, MainmenuController& menu) {
         carousel->scroll_pos = at / last;
         bar->setValue(at / last);
     };
+    button(screen, "StoreRestore", "RESTORE PURCHASES", {600, -250}, {560, 90}, kNeutral, [m] { m->OnRestorePurchase(); },
+           kSmallText);
     button(screen, "OffersLeft", "<", {-840, 20}, {110, 160}, kNeutral, [page] { page(-1); }, 72);
     button(screen, "OffersRight", ">", {840, 20}, {110, 160}, kNeutral, [page] { page(1); }, 72);
     backButton(screen, [m] { m->OpenMainmenuScreen(); });

@@ -55,18 +55,19 @@ UnlockCompleteItem* buildUnlockPopup(UiParent canvas, UnlockPopupActions actions
 WorldRank* buildWorldRankPanel(UiParent canvas, WorldRankActions actions) {
     // The components start (Awake, OnEnable) once their widgets are all in place.
     LifecycleBatch batch;
-    Image* box = dimmedBox(canvas, "world rank", {1100, 720});
+    Image* box = dimmedBox(canvas, "world rank", {1040, 720});  // clear of the corner controls
     GameObject* panel = box->transform()->parent()->gameObject();
     auto* rank = panel->addComponent<WorldRank>();
 
-    ui::label(box, "title", "WORLD RANK UP!", 70, {0, 290}, {1000, 100}, ui::kGold);
+    ui::label(box, "title", "WORLD RANK UP!", 70, {0, 290}, {980, 100}, ui::kGold);
     createImage(box, "badge", {0, 120}, {220, 220}, ui::kGold)->raycastTarget = false;
     rank->rankText = ui::label(box, "rank", "", 110, {0, 120}, {220, 220}, ui::kBox);
-    rank->minRank = ui::label(box, "previous rank", "", 40, {-420, -40}, {200, 60}, ui::kPale);
-    rank->maxRank = ui::label(box, "new rank", "", 40, {420, -40}, {200, 60}, ui::kPale);
-    rank->filler = ui::bar(box, "rank progress", {0, -40}, {600, 40});
-    ui::label(box, "reward caption", "REWARD", 40, {-120, -140}, {260, 70}, ui::kPale, TextAnchor::MiddleRight);
-    rank->rewardText = ui::label(box, "reward", "", 56, {90, -140}, {300, 80}, ui::kGold, TextAnchor::MiddleLeft);
+    rank->minRank = ui::label(box, "previous rank", "", 36, {-400, -40}, {200, 60}, ui::kPale);
+    rank->maxRank = ui::label(box, "new rank", "", 36, {400, -40}, {200, 60}, ui::kPale);
+    rank->filler = ui::bar(box, "rank progress", {0, -40}, {560, 40});
+    // The caption ends and the amount begins either side of a 40-unit gap at x = 0.
+    ui::label(box, "reward caption", "REWARD", 40, {-150, -140}, {260, 70}, ui::kPale, TextAnchor::MiddleRight);
+    rank->rewardText = ui::label(box, "reward", "", 56, {170, -140}, {300, 80}, ui::kGold, TextAnchor::MiddleLeft);
 
     ui::button(box, "collect", "COLLECT", {-220, -280}, {380, 100}, ui::kAction, actions.close);
     ui::button(box, "double reward", "DOUBLE IT", {220, -280}, {380, 100}, ui::kChoice, actions.doubleReward);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/prefs/Prefs.h"
+#include "profile/FittedWheels.h"
 #include "profile/ProfileKeys.h"
 #include "scenes/readers/AssetFile.h"
 
@@ -55,6 +56,18 @@ std::string name(const AssetFile& f, const nlohmann::json& parent, const std::st
 
 GarageCatalogue readGarageCatalogue(const AssetFile& f) {
     GarageCatalogue out;
+    const auto& wheels = f.require(f.root(), "wheels", "wheels");
+    if (!wheels.is_array() || wheels.size() < kLevels) f.fail("wheels", "must list at least 4 wheel sets");
+    for (std::size_t u = 0; u < wheels.size(); ++u) {
+        const std::string path = "wheels[" + std::to_string(u) + "]";
+        CatalogueWheel w;
+        w.name = name(f, wheels[u], path + ".name");
+        w.price = price(f, wheels[u], path + ".price");
+        if (u == 0 && w.price != 0) f.fail(path + ".price", "must be 0: the first set comes with every bike");
+        w.physics = physics(f, wheels[u], path);
+        w.color = f.color(wheels[u], "color", path + ".color", Color::black());
+        out.wheels.push_back(std::move(w));
+    }
     const auto& bikes = f.require(f.root(), "bikes", "bikes");
     if (!bikes.is_array() || bikes.size() != kBikes) f.fail("bikes", "must list exactly 4 bikes");
     for (std::size_t b = 0; b < bikes.size(); ++b) {
@@ -91,18 +104,11 @@ GarageCatalogue readGarageCatalogue(const AssetFile& f) {
                 bike.parts[c].push_back(part);
             }
         }
+        for (const CatalogueWheel& w : out.wheels) {
+            BarFills& bars = bike.wheelBars.emplace_back();
+            setBars(bars.balance, bars.accelration, bars.speed, bikeStats(fitParts(bikeFile, w.physics)));
+        }
         out.bikes.push_back(std::move(bike));
-    }
-    const auto& wheels = f.require(f.root(), "wheels", "wheels");
-    if (!wheels.is_array() || wheels.size() < kLevels) f.fail("wheels", "must list at least 4 wheel sets");
-    for (std::size_t u = 0; u < wheels.size(); ++u) {
-        const std::string path = "wheels[" + std::to_string(u) + "]";
-        CatalogueWheel w;
-        w.name = name(f, wheels[u], path + ".name");
-        w.price = price(f, wheels[u], path + ".price");
-        w.physics = physics(f, wheels[u], path);
-        w.color = f.color(wheels[u], "color", path + ".color", Color::black());
-        out.wheels.push_back(std::move(w));
     }
     return out;
 }
@@ -116,6 +122,12 @@ std::string bikeFileOf(const GarageCatalogue& catalogue, int bike) {
     if (catalogue.bikes.empty()) return "trial";
     if (bike < 0 || bike >= static_cast<int>(catalogue.bikes.size())) bike = 0;
     return catalogue.bikes[bike].bike;
+}
+
+int fittedWheelSet(const GarageCatalogue& catalogue) {
+    std::vector<std::int32_t> prices;
+    for (const CatalogueWheel& w : catalogue.wheels) prices.push_back(w.price);
+    return FittedWheels::fittedSet(prices);
 }
 
 BikeLook fittedLook(const GarageCatalogue& catalogue, int bike) {
@@ -132,12 +144,7 @@ BikeLook fittedLook(const GarageCatalogue& catalogue, int bike) {
     look.engine = chosen(kEnginePart, ProfileKeys::bikeUpgradeEngine(bike));
     look.frontFork = chosen(kFrontForkPart, ProfileKeys::bikeUpgradeFrontFork(bike));
     look.rearFork = chosen(kRearForkPart, ProfileKeys::bikeUpgradeRareFork(bike));
-    for (int u = static_cast<int>(catalogue.wheels.size()) - 1; u >= 0; --u) {
-        if (catalogue.wheels[u].price == 0 || Prefs::getInt(ProfileKeys::wheelPurchased(u)) == 1) {
-            look.wheels = catalogue.wheels[u].color;
-            break;
-        }
-    }
+    if (const int set = fittedWheelSet(catalogue); set >= 0) look.wheels = catalogue.wheels[set].color;
     return look;
 }
 
@@ -153,11 +160,9 @@ PartPhysics fittedPhysics(const GarageCatalogue& catalogue, int bike) {
         const PartPhysics& p = b.parts[c][level].physics;
         out.insert(out.end(), p.begin(), p.end());
     }
-    for (int u = static_cast<int>(catalogue.wheels.size()) - 1; u >= 0; --u) {
-        if (catalogue.wheels[u].price == 0 || Prefs::getInt(ProfileKeys::wheelPurchased(u)) == 1) {
-            out.insert(out.end(), catalogue.wheels[u].physics.begin(), catalogue.wheels[u].physics.end());
-            break;
-        }
+    if (const int set = fittedWheelSet(catalogue); set >= 0) {
+        const PartPhysics& p = catalogue.wheels[set].physics;
+        out.insert(out.end(), p.begin(), p.end());
     }
     return out;
 }

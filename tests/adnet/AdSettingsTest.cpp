@@ -142,3 +142,35 @@ TEST(AdSettingsLoad, UnusableValuesAreSkippedAndNamed) {
     EXPECT_NE(problems[0].find("not JSON"), std::string::npos);
     EXPECT_TRUE(s.testAdverts);
 }
+
+TEST(AdSettingsLoad, TheTestStoreAnswersAsTheFileThenTheEnvironmentSay) {
+    sdk::AdSettings defaults = load({}, {}, nullptr);
+    EXPECT_TRUE(defaults.store.enabled);
+    EXPECT_EQ(defaults.store.answer, "player") << "by default the sheet waits for the player";
+    EXPECT_EQ(defaults.store.failure, 0);
+
+    TempDir dir;
+    std::ofstream(dir / "s.json") << R"({"store": {"answer": "cancel", "failure": 0.5, "latency": 2}})";
+    std::vector<std::string> problems;
+    sdk::AdSettings s = load(dir / "s.json", {}, &problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(s.store.answer, "cancel");
+    EXPECT_EQ(s.store.failure, 0.5);
+    EXPECT_EQ(s.store.latencySeconds, 2);
+
+    s = load(dir / "s.json",
+             {{"FLIPSIDE_STORE_ANSWER", "buy"}, {"FLIPSIDE_STORE_FAILURE", "1"}, {"FLIPSIDE_STORE_LATENCY", "0"},
+              {"FLIPSIDE_TEST_STORE", "off"}},
+             &problems);
+    EXPECT_EQ(s.store.answer, "buy");
+    EXPECT_EQ(s.store.failure, 1);
+    EXPECT_EQ(s.store.latencySeconds, 0);
+    EXPECT_FALSE(s.store.enabled);
+    EXPECT_TRUE(problems.empty());
+
+    std::ofstream(dir / "bad.json") << R"({"store": {"answer": "maybe", "failure": 2}})";
+    s = load(dir / "bad.json", {{"FLIPSIDE_STORE_ANSWER", "later"}}, &problems);
+    EXPECT_EQ(problems.size(), 3u) << "each unusable store value is named";
+    EXPECT_EQ(s.store.answer, "player");
+    EXPECT_EQ(s.store.failure, 0);
+}

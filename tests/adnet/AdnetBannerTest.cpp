@@ -1,5 +1,5 @@
-// Banners: drawn at their position and size, replaced by a new request, gated by remove-ads
-// except the one the mobile-ads network requests when it has started.
+// Banners: drawn at their position and size, replaced by a new request, kept away by a bought
+// remove-ads (the one the mobile-ads network asks for when it has started included).
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/adnet/AdnetFixture.h"
@@ -76,20 +76,17 @@ TEST_F(AdnetBanner, ANewRequestReplacesTheBannerOfItsKind) {
     EXPECT_EQ(GameObject::find("TestBanner"), nullptr);
 }
 
-TEST_F(AdnetBanner, RemoveAdsGatesRequestsButNotTheBannerOfTheStartUp) {
+TEST_F(AdnetBanner, RemoveAdsKeepsEveryBannerAwayTheStartUpsToo) {
     ads(false).RemoveAds(true);
     AdsManager& m = start();
     MobileAdsController& c = controller();
-    ASSERT_TRUE(c.bannerView) << "the start-up's banner does not ask the remove-ads flag";
-    EXPECT_TRUE(c.bannerView->loaded());
-    // A fresh banner view is still loading right after its request; the start-up's has loaded.
+    EXPECT_TRUE(c.isInitialize);
+    EXPECT_FALSE(c.bannerView) << "a player who bought remove-ads gets no banner when the network starts";
+    EXPECT_EQ(sdk::MobileAds::liveBannerCount(), 0);
     m.Banner(true);
     m.Rect(true);
-    ASSERT_TRUE(c.bannerView);
-    EXPECT_TRUE(c.bannerView->loaded()) << "no new top banner while adverts are removed";
+    EXPECT_FALSE(c.bannerView) << "no top banner while adverts are removed";
     EXPECT_FALSE(c.rectBannerView);
-    m.Banner(false);
-    ASSERT_TRUE(c.bannerView) << "Banner(false) does nothing either";
 
     m.RemoveAds(false);
     m.Banner(true);

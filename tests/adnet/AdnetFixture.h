@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/ui/Button.h"
+#include "sdk/AdMediation.h"
 #include "sdk/AdSettings.h"
 #include "sdk/MainLoop.h"
 #include "sdk/TestAdOverlay.h"
@@ -29,6 +30,9 @@ protected:
     ~AdnetTest() override {
         sdk::setAdSource(nullptr);
         sdk::setAdSettings(sdk::AdSettings{});
+        // No advert stays loaded for the next test of the process: shown, it would pause its game.
+        sdk::AdMediation::reset();
+        sdk::MobileAds::resetAll();
     }
 
     // Applies `settings`, makes the ads manager and lets consent and start-up run: both networks

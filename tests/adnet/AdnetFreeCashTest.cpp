@@ -1,10 +1,12 @@
 // The game end to end, headless: the menu's free-cash button plays a rewarded test advert and
 // adds 100 cash; with no advert to be had, the race's free-cash bonus shows the no-internet texts.
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 #include "menu/MainmenuController.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
+#include "services/DialogBox.h"
 #include "scenes/builders/GameScenes.h"
 #include "tests/adnet/AdnetFixture.h"
 
@@ -47,6 +49,31 @@ TEST_F(AdnetFreeCash, ARewardedTestAdvertAddsOneHundredCash) {
     EXPECT_EQ(MainmenuController::Cash(), 600);
     GameObject* popUp = GameObject::find("Free Cash");
     ASSERT_NE(popUp, nullptr) << "the reward pop-up";
+}
+
+TEST_F(AdnetFreeCash, TheRewardNoteReadsAsOneAnswerAndEscClosesIt) {
+    openMenu();
+    press(freeCashButton());
+    seconds(1.1f);
+    ASSERT_TRUE(closeAdvert());
+    engine_.runFrames(1);
+    GameObject* popUp = GameObject::find("Free Cash");
+    ASSERT_NE(popUp, nullptr);
+    auto* box = popUp->getComponent<DialogBox>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->positiveButton && box->negativeButton);
+    const Color claim = box->positiveButton->targetGraphic->color, yes = box->negativeButton->targetGraphic->color;
+    EXPECT_TRUE(claim.r == yes.r && claim.g == yes.g && claim.b == yes.b)
+        << "\"Claim\" and \"Yes\" both only close the note: one colour, not a green and a red answer";
+
+    Input::system().keyDown(KeyCode::Escape);
+    engine_.runFrames(1);
+    Input::system().keyUp(KeyCode::Escape);
+    engine_.runFrames(2);
+    EXPECT_EQ(GameObject::find("Free Cash"), nullptr) << "Esc closes the note";
+    ASSERT_TRUE(MainmenuController::Instance);
+    EXPECT_EQ(MainmenuController::Instance->activeScreen(), 0) << "and only the note: the menu stays on its screen";
+    EXPECT_EQ(MainmenuController::Cash(), 600);
 }
 
 TEST_F(AdnetFreeCash, WithNoAdvertToBeHadCashStaysAndTheRaceSaysNoInternet) {

@@ -2,7 +2,7 @@
 // interstitial, not one per network, and RETRY right after it shows none.
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
-#include "harness/RideInputScript.h"
+#include "records/RideInputScript.h"
 #include "race/GameController1.h"
 #include "ride/Motorcycle_Controller.h"
 #include "scenes/builders/GameplayScene.h"
@@ -49,7 +49,7 @@ TEST_P(AdnetFailedRide, ShowsOneInterstitialAndRetryRightAfterShowsNone) {
     SceneManager::loadScene("Gameplay");
     engine_.tick(0.02f);
     engine_.tick(0);
-    harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 8"));
+    records::ScriptedRideInput throttle(records::parseInputScript("throttle 8"));
     Input::system().addSource(&throttle);
     Debug::clearCapture();
     for (int i = 0; i < 600 && !GameController1::instance->levelFail->activeSelf(); ++i) engine_.tick(0.02f);

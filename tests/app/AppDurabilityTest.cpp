@@ -16,7 +16,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefStore.h"
-#include "harness/ReplayFile.h"
+#include "records/ReplayFile.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -75,7 +75,7 @@ TEST(Durability, RidesKilledAtRandomMomentsLeaveWholeFilesAndWholeRewards) {
         }
         EXPECT_FALSE(anyDamaged(data));
         if (fs::exists(replay)) {
-            EXPECT_NO_THROW(harness::loadReplay(replay.string())) << "a replay on disk is a whole one";
+            EXPECT_NO_THROW(records::loadReplay(replay.string())) << "a replay on disk is a whole one";
         }
     }
 }

@@ -212,3 +212,56 @@ TEST_F(AudioSourceTest, DestroyingASourceTakesItOutOfTheMix) {
 }
 
 }  // namespace
+
+TEST_F(AudioSourceTest, TheGamePauseHoldsTheSoundApartFromTheGlobalPause) {
+    AudioSource* s = addSource(constantClip(100000));
+    s->setLoop(true);
+    s->play();
+    mix(100);
+    Engine::current().pauseGame();
+    mix(kGainRampFrames + 8);
+    const float held = s->time();
+    EXPECT_EQ(peak(mix(4096)), 0.0f) << "the game's sound stops while something covers it";
+    EXPECT_EQ(s->time(), held);
+    audio.setPaused(true);
+    audio.setPaused(false);  // e.g. the window regained focus while the advert still shows
+    EXPECT_EQ(peak(mix(4096)), 0.0f) << "the game pause still holds it";
+    Engine::current().resumeGame();
+    EXPECT_NEAR(mix(kGainRampFrames + 16).back(), 0.5f, 1e-6f) << "and the sound goes on where it was";
+}
+
+namespace {
+
+class AudioGroupTest : public audio_test::AudioFixture {};
+
+TEST_F(AudioGroupTest, EachGroupFollowsItsOwnVolumeAndTheBackgroundMuteSilencesBoth) {
+    AudioSource* music = addSource(constantClip(100000));
+    music->setGroup(AudioGroup::Music);
+    AudioSource* effect = addSource(constantClip(100000));
+    for (AudioSource* s : {music, effect}) {
+        s->setLoop(true);
+        s->setVolume(0.4f);
+    }
+    auto& audio = engine.subsystem<AudioSystem>();
+    const struct {
+        float musicVolume, effectsVolume;
+        bool background;
+        float heard;  // both sources' 0.5 samples at volume 0.4, scaled by their groups
+    } cases[] = {
+        {1, 1, false, 0.4f},       {0.5f, 1, false, 0.3f}, {0, 0.25f, false, 0.05f},
+        {1, 1, true, 0.0f},        {0.5f, 0.5f, false, 0.2f},
+    };
+    music->play();
+    effect->play();
+    for (const auto& c : cases) {
+        audio.setGroupVolume(AudioGroup::Music, c.musicVolume);
+        audio.setGroupVolume(AudioGroup::Effects, c.effectsVolume);
+        audio.setBackgroundMuted(c.background);
+        frame();
+        EXPECT_NEAR(mix(kGainRampFrames + 16).back(), c.heard, 1e-5f)
+            << "music " << c.musicVolume << ", effects " << c.effectsVolume << (c.background ? ", in the background" : "");
+        EXPECT_TRUE(music->isPlaying() && effect->isPlaying()) << "quiet sources go on playing";
+    }
+}
+
+}  // namespace

@@ -256,6 +256,36 @@ TEST_F(CoreTest, FixedStepsFollowScaledTime) {
     EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 3.0f, 1e-6) << "frame time is capped";
 }
 
+// Switches `target` on in its first fixed step, as a trigger volume switches on a lift.
+class SwitchOnInStep : public Component {
+public:
+    Component* target = nullptr;
+    void FixedUpdate() override {
+        if (target && !target->enabled()) target->setEnabled(true);
+    }
+};
+
+TEST_F(CoreTest, AComponentSwitchedOnInAStepTakesPartInTheNextOneOfTheSameFrame) {
+    // However many steps a frame runs, the one switched on steps from the next step on: a ride
+    // with a lift is the same at 30 frames a second (two steps a frame) as at 50 (one).
+    for (float frame : {0.02f, 0.04f, 0.1f}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        GameObject* o = GameObject::create("lift");
+        auto* lift = o->addComponent<Recorder>();
+        lift->id = "lift";
+        lift->setEnabled(false);
+        o->addComponent<SwitchOnInStep>()->target = lift;
+        trace.clear();
+        engine.tick(frame);
+        int lifted = 0;
+        for (auto& t : trace) lifted += t == "lift:FixedUpdate";
+        const int steps = static_cast<int>(frame / 0.02f + 0.5f);
+        EXPECT_EQ(lifted, steps - 1) << "every step after the one that switched it on";
+        EXPECT_EQ(trace.front(), "lift:OnEnable");
+        destroyImmediate(o);
+    }
+}
+
 TEST_F(CoreTest, HierarchyLookups) {
     GameObject* root = GameObject::create("root");
     GameObject* a = GameObject::create("a", root->transform());

@@ -29,7 +29,7 @@ std::int32_t catalogPrice(int bike, int type, int level) {
     return scenes::garageCatalogue().bikes[bike].parts[type][level].price;
 }
 
-// Picks a category: the tab, then a slot (the tab alone leaves the old category's part shown).
+// Picks a category: the tab, then a slot.
 void pick(BIkeUpgradeUI* ui, int type, int level) {
     ui->upgradesButton[type]->press();
     ui->upgradeButtons[level]->press();
@@ -56,6 +56,7 @@ TEST_F(BikeUpgradeTest, BuyingAPartWritesItsKeyAndSpendsTheCurrentPrice) {
         EXPECT_EQ(MainmenuController::Cash(), 10000 - (listed - 123));
         EXPECT_EQ(upgrades->upgradePrice->text, "Purchased");
         EXPECT_FALSE(shown(upgrades->upgrade.get()));
+        EXPECT_FALSE(shown(upgrades->discountBtn.get())) << "an owned part offers no discount";
         EXPECT_TRUE(shown(upgrades->nextbtn.get()));
         EXPECT_EQ(menu.cashShown, MainmenuController::Cash());
 
@@ -112,24 +113,51 @@ TEST_F(BikeUpgradeTest, EnteringGrantsFreePartsAfterDrawingTheBodyPreview) {
     EXPECT_EQ(menu.grants, before + 2) << "every opening grants again";
 }
 
-TEST_F(BikeUpgradeTest, ATabTapMovesTheCameraButKeepsThePreviousPreview) {
+// What a tab's part 0 is called and how its slot pictures look, on one bike's catalogue.
+struct TabView {
+    std::string name;
+    std::vector<const engine::Texture*> pictures;
+};
+template <class Row, class Picture>
+TabView rowView(const std::vector<Row>& rows, const std::string& firstName, Picture picture) {
+    TabView v{firstName, {}};
+    for (const Row& r : rows) v.pictures.push_back((r.*picture)->texture.get());
+    return v;
+}
+TabView tabView(const BikeCustomization::BikeParts& p, int type) {
+    using C = BikeCustomization;
+    switch (type) {
+        case 0: return rowView(p.Body, p.Body[0].bodyName, &C::Body::bodyImg);
+        case 1: return rowView(p.Engine, p.Engine[0].engineName, &C::Engine::engineImg);
+        case 2: return rowView(p.FrontFork, p.FrontFork[0].fForkname, &C::FrontFork::fForkImg);
+        case 3: return rowView(p.RearFork, p.RearFork[0].rForkname, &C::RareFork::rForkImg);
+        default: return rowView(p.Wheels, p.Wheels[0].wheelName, &C::Wheels::wheelImg);
+    }
+}
+
+// A tab tap shows its own category at once: part 0's name and price, and its pictures on the
+// slots, whichever tab was open before (wheels after engine, body after wheels, ...).
+TEST_F(BikeUpgradeTest, ATabTapPreviewsPartZeroOfItsOwnCategory) {
     build();
     openUpgrades(1);
-    upgrades->upgradesButton[1]->press();  // engine
-    EXPECT_TRUE(StoreCamera::isMove);
-    EXPECT_EQ(BIkeUpgradeUI::upgradeType, 1);
-    EXPECT_EQ(upgrades->upgradePrice->text, "") << "the price line is blank after a tab tap";
-    EXPECT_EQ(upgrades->nameText->text, scenes::garageCatalogue().bikes[1].parts[0][0].name)
-        << "body part 0 stays previewed until a slot is tapped";
-    const auto* parts = showroom.bikes[1]->getComponent<BikeCustomization>();
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(upgrades->upgradesImges[i]->sprite.has_value());
-        EXPECT_EQ(upgrades->upgradesImges[i]->sprite->texture, parts->bikeparts.Engine[i].engineImg->texture)
-            << "slot " << i << " shows the engine pictures";
+    const auto& parts = showroom.bikes[1]->getComponent<BikeCustomization>()->bikeparts;
+    for (int type : {1, 4, 0, 3, 2, 4}) {
+        SCOPED_TRACE("tab " + std::to_string(type));
+        upgrades->upgradesButton[type]->press();
+        EXPECT_TRUE(StoreCamera::isMove);
+        EXPECT_EQ(BIkeUpgradeUI::upgradeType, type);
+        const TabView want = tabView(parts, type);
+        EXPECT_EQ(upgrades->nameText->text, want.name) << "the title is the tapped tab's part 0";
+        EXPECT_EQ(upgrades->upgradePrice->text, "Purchased") << "part 0 of every category comes with the bike";
+        EXPECT_TRUE(shown(upgrades->nextbtn.get()));
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(upgrades->upgradesImges[i]->sprite.has_value());
+            EXPECT_EQ(upgrades->upgradesImges[i]->sprite->texture.get(), want.pictures[i]) << "slot " << i;
+        }
     }
-    // The camera glides to the engine close-up.
+    // The camera glides to the close-up of the tab last tapped (wheels).
     StoreCamera* cam = showroom.camera;
-    const Vector3 goal = cam->camTrans[1]->position();
+    const Vector3 goal = cam->camTrans[4]->position();
     const float d0 = (cam->transform()->position() - goal).magnitude();
     frames(1);
     const float d1 = (cam->transform()->position() - goal).magnitude();
@@ -137,10 +165,44 @@ TEST_F(BikeUpgradeTest, ATabTapMovesTheCameraButKeepsThePreviousPreview) {
     frames(300);
     EXPECT_LT((cam->transform()->position() - goal).magnitude(), 1e-3f);
 
+    upgrades->upgradesButton[1]->press();
     upgrades->upgradeButtons[3]->press();
     EXPECT_EQ(upgrades->nameText->text, scenes::garageCatalogue().bikes[1].parts[1][3].name);
     for (int j = 0; j < 4; ++j)
-        EXPECT_EQ(parts->bikeparts.Engine[j].engineModel->activeSelf(), j == 3) << "the model shows engine " << j;
+        EXPECT_EQ(parts.Engine[j].engineModel->activeSelf(), j == 3) << "the model shows engine " << j;
+}
+
+// The wheels tab sells wheel sets as the other tabs sell parts: name, bars (this bike with the
+// set fitted), price and BUY for a set not owned; no discount, since no video lowers its price.
+TEST_F(BikeUpgradeTest, TheWheelsTabSellsWheelSets) {
+    build();
+    openUpgrades(2);
+    const auto& catalogue = scenes::garageCatalogue();
+    const auto& parts = showroom.bikes[2]->getComponent<BikeCustomization>()->bikeparts;
+    Prefs::setInt("Cash", catalogue.wheels[2].price - 1);
+    pick(upgrades, 4, 2);
+    EXPECT_EQ(upgrades->nameText->text, catalogue.wheels[2].name);
+    EXPECT_EQ(upgrades->upgradePrice->text, std::to_string(catalogue.wheels[2].price));
+    EXPECT_FLOAT_EQ(upgrades->cAccelfill, catalogue.bikes[2].wheelBars[2].accelration);
+    EXPECT_FLOAT_EQ(upgrades->cBlncfill, catalogue.bikes[2].wheelBars[2].balance);
+    EXPECT_FLOAT_EQ(upgrades->cSpeedfill, catalogue.bikes[2].wheelBars[2].speed);
+    EXPECT_TRUE(shown(upgrades->upgrade.get())) << "BUY is offered for a set not owned";
+    EXPECT_FALSE(shown(upgrades->discountBtn.get())) << "no discount button that could never lower the price";
+    EXPECT_FALSE(shown(upgrades->nextbtn.get()));
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(parts.Wheels[j].wheelModel->activeSelf(), j == 2) << "the model wears set " << j;
+
+    upgrades->upgrade->press();
+    EXPECT_EQ(menu.noCash, 1) << "one short of the price opens the no-cash panel";
+    EXPECT_EQ(pref("Wheel2Purchased"), 0);
+
+    Prefs::setInt("Cash", catalogue.wheels[2].price);
+    upgrades->upgrade->press();
+    EXPECT_EQ(pref("Wheel2Purchased"), 1);
+    EXPECT_EQ(MainmenuController::Cash(), 0) << "a price equal to the cash is affordable";
+    EXPECT_EQ(menu.cashShown, 0);
+    EXPECT_EQ(upgrades->upgradePrice->text, "Purchased");
+    EXPECT_FALSE(shown(upgrades->upgrade.get()));
+    EXPECT_TRUE(shown(upgrades->nextbtn.get())) << "an owned set moves on with NEXT";
 }
 
 TEST_F(BikeUpgradeTest, WheelsAreSharedByEveryBikeAndStoreNoChoice) {
@@ -164,6 +226,28 @@ TEST_F(BikeUpgradeTest, WheelsAreSharedByEveryBikeAndStoreNoChoice) {
     openUpgrades(3);
     pick(upgrades, 4, 2);
     EXPECT_EQ(upgrades->upgradePrice->text, "Purchased") << "owned on another bike too";
+}
+
+// Previews try parts on the showroom model; leaving the screen puts back what the bike wears,
+// so the store never shows the bike in parts or wheels it does not have.
+TEST_F(BikeUpgradeTest, LeavingTheScreenTakesThePreviewsOffTheModel) {
+    build();
+    Prefs::setInt("Bike_1_Upgrade_Engine", 2);
+    Prefs::setInt("Wheel1Purchased", 1);
+    openUpgrades(1);
+    const auto& parts = showroom.bikes[1]->getComponent<BikeCustomization>()->bikeparts;
+    pick(upgrades, 1, 3);
+    pick(upgrades, 4, 3);
+    ASSERT_TRUE(parts.Engine[3].engineModel->activeSelf() && parts.Wheels[3].wheelModel->activeSelf());
+
+    upgrades->gameObject()->setActive(false);
+    ASSERT_TRUE(showroom.bikes[1]->activeSelf()) << "the model stays shown for the store";
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parts.Engine[i].engineModel->activeSelf(), i == 2) << "the chosen engine";
+        EXPECT_EQ(parts.Wheels[i].wheelModel->activeSelf(), i == 1) << "the best wheel set owned";
+        EXPECT_EQ(parts.Body[i].bodyModel->activeSelf(), i == 0) << "a fresh chosen-part key reads 0";
+    }
 }
 
 TEST_F(BikeUpgradeTest, CoincidingCataloguePricesShareOnePriceKey) {
@@ -219,7 +303,14 @@ TEST_F(BikeUpgradeTest, ShowAllUpGradesShowsTheChosenPartsOfTheBrowsedBike) {
         EXPECT_EQ(show->engine[i]->activeSelf(), i == 1);
         EXPECT_EQ(show->FrontFork[i]->activeSelf(), i == 0) << "a fresh key reads 0";
         EXPECT_FALSE(show->RareFork[i]->activeSelf());
+        EXPECT_EQ(show->wheels[i]->activeSelf(), i == 0) << "the free wheel set, while none is bought";
     }
+    // Wheel sets have no chosen key: the model wears the best set owned.
+    Prefs::setInt("Wheel1Purchased", 1);
+    Prefs::setInt("Wheel3Purchased", 1);
+    show->gameObject()->setActive(false);
+    show->gameObject()->setActive(true);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(show->wheels[i]->activeSelf(), i == 3) << "wheel set " << i;
 }
 
 }  // namespace

@@ -13,15 +13,17 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Prefs.h"
-#include "harness/ReplayFile.h"
+#include "records/ReplayFile.h"
 #include "harness/RideRunner.h"
 #include "scenes/builders/GameplayScene.h"
 #include "scenes/readers/AssetFile.h"
+#include "scenes/readers/LevelSummary.h"
 #include "tests/support/RunFlipside.h"
 #include "tests/support/TempDir.h"
 
 using namespace scenes;
 using namespace harness;
+using namespace records;
 
 namespace {
 
@@ -54,7 +56,32 @@ TEST_F(SceneReplay, EveryShippedLevelHasAReplayThatFinishesIt) {
         const int index = parseLevelName(level).number - 1;
         EXPECT_EQ(r.cash, (index + 1) * 1000) << level << ": the first completion pays (index + 1) x 1000";
         EXPECT_EQ(r.experience, 60) << level;
+        EXPECT_FALSE(r.levelChanged) << level << ": its replay was ridden on another version of the level";
+        // The medal times come from the replays (tools/levels/medals.py): the shipped ride wins one.
+        const MedalTimes medals = readLevelSummary(level).medals;
+        ASSERT_TRUE(medals.any()) << level << " has no medal times";
+        EXPECT_NE(medals.medalFor(r.seconds), Medal::None)
+            << level << ": the replay's " << r.seconds << " s wins no medal; run tools/levels/medals.py";
     }
+}
+
+TEST_F(SceneReplay, ALevelsVersionCoversWhatTheRideDependsOnOnly) {
+    std::ifstream in(assetsDir() + "/levels/desert/1.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json doc = nlohmann::json::parse(text);
+    ASSERT_TRUE(doc.contains("idea") && doc.contains("medals"));
+    const std::string version = levelVersionOfText(text);
+    EXPECT_EQ(version, levelVersionOf("desert/1"));
+    auto edited = [&](auto edit) {
+        nlohmann::json d = doc;
+        edit(d);
+        return levelVersionOfText(d.dump(2));
+    };
+    EXPECT_EQ(edited([](nlohmann::json& d) { d["idea"] = "Another idea."; }), version) << "the idea is no part of a ride";
+    EXPECT_EQ(edited([](nlohmann::json& d) { d["medals"]["gold"] = 10.0; }), version) << "nor are the medal times";
+    EXPECT_EQ(edited([](nlohmann::json& d) { d.erase("medals"); }), version);
+    EXPECT_NE(edited([](nlohmann::json& d) { d["pieces"][1]["size"][0] = 71.0; }), version) << "a longer piece is another level";
+    EXPECT_NE(edited([](nlohmann::json& d) { d["finish"][0] = 300.0; }), version);
 }
 
 TEST_F(SceneReplay, ARecordedRidePlaysBackToTheSameResult) {

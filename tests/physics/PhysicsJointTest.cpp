@@ -253,3 +253,104 @@ TEST_F(PhysicsJointTest, DriveForceIsCappedByMaximumForce) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Projection: a light part hinged to a heavy one and shaken hard, at the few sub-steps a race runs.
+class PhysicsJointProjectionTest : public PhysicsJointTest {
+protected:
+    void SetUp() override {
+        PhysicsJointTest::SetUp();
+        Physics::setSubSteps(2);
+        world().setSolverIterations(10);
+    }
+
+    // A 40 kg block with a 0.3 kg bar hanging from it at `at`; returns the bar's hinge.
+    HingeJoint* heavyWithLightBar(const std::string& name, Vector3 at, float projection) {
+        Rigidbody* heavy = body(box(name + " block", at + Vector3{0, 0.3f, 0}, {1, 0.6f, 0.6f}), 40);
+        HingeJoint* h = pendulum(name + " bar", at, 0.3f, heavy);
+        h->setProjectionDistance(projection);
+        return h;
+    }
+
+    // Shakes the block up and down every step while the bar is yanked sideways; the worst gap
+    // at the bar's pin.
+    float shake(HingeJoint* h, int stepCount) {
+        Rigidbody* heavy = h->connectedBody();
+        Rigidbody* bar = h->getComponent<Rigidbody>();
+        float worst = 0;
+        for (int i = 0; i < stepCount; ++i) {
+            heavy->setVelocity({0, i % 2 ? 12.0f : -12.0f, 0});
+            bar->addForce({i % 4 < 2 ? 8.0f : -8.0f, 0, 0}, ForceMode::Impulse);
+            steps(1);
+            worst = std::max(worst, drift(h));
+        }
+        return worst;
+    }
+};
+
+TEST_F(PhysicsJointProjectionTest, KeepsALightPartOnAHeavyOneWithinItsDistance) {
+    Physics::setGravity({});
+    struct Case {
+        const char* what;
+        float projection;
+        float within;
+    } cases[] = {{"held by the solver alone", 0, 1e9f}, {"projected within 2 mm", 0.002f, 0.0025f}};
+    float unprojected = 0;
+    for (const Case& c : cases) {
+        HingeJoint* h = heavyWithLightBar(c.what, {c.projection > 0 ? 20.0f : 0.0f, 10, 0}, c.projection);
+        const float worst = shake(h, 100);
+        if (c.projection == 0) unprojected = worst;
+        EXPECT_LT(worst, c.within) << c.what;
+    }
+    EXPECT_GT(unprojected, 0.01f) << "the shaking opens an unprojected pin, so the case above shows projection at work";
+}
+
+TEST_F(PhysicsJointProjectionTest, APartPressedOnTheGroundIsNotPushedIntoIt) {
+    ground();
+    // A wheel on the ground under a heavy block on its axle, the block slammed down.
+    Rigidbody* wheel = body(sphere("wheel", {0, 0.35f, 0}, 0.35f), 1.2f);
+    Rigidbody* block = body(box("block", {0, 0.95f, 0}, {0.8f, 0.6f, 0.4f}), 30);
+    auto* axle = wheel->gameObject()->addComponent<HingeJoint>();
+    axle->setAxis({0, 0, 1});
+    axle->setAnchor({0, 0, 0});
+    axle->setConnectedBody(block);
+    axle->setProjectionDistance(0.002f);
+    steps(10);
+    float lowest = 1;
+    for (int i = 0; i < 50; ++i) {
+        if (i % 10 == 0) block->setVelocity({0, -6, 0});
+        steps(1);
+        lowest = std::min(lowest, wheel->position().y);
+    }
+    EXPECT_GT(lowest, 0.35f - 0.03f) << "the wheel stays on the ground's face; the block comes to it";
+    EXPECT_LT(drift(axle), 0.0025f);
+}
+
+TEST_F(PhysicsJointProjectionTest, OneAssemblysPassesNeverChangeAnothersRide) {
+    Physics::setGravity({});
+    // The same quiet assembly, once beside a still one and once beside a shaken one.
+    Vector3 quietEnd[2];
+    for (int run = 0; run < 2; ++run) {
+        HingeJoint* quiet = heavyWithLightBar("quiet", {0, 10, 0}, 0.002f);
+        HingeJoint* other = heavyWithLightBar("other", {10, 10, 0}, 0.002f);
+        Rigidbody* bar = quiet->getComponent<Rigidbody>();
+        bar->setVelocity({3, 0, 0});
+        for (int i = 0; i < 60; ++i) {
+            if (run == 1) other->connectedBody()->setVelocity({0, i % 2 ? 12.0f : -12.0f, 0});
+            steps(1);
+        }
+        quietEnd[run] = bar->position();
+        for (HingeJoint* h : {quiet, other}) {
+            destroy(h->connectedBody()->gameObject());
+            destroy(h->gameObject());
+        }
+        steps(1);
+    }
+    EXPECT_EQ(quietEnd[0].x, quietEnd[1].x);
+    EXPECT_EQ(quietEnd[0].y, quietEnd[1].y);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -49,7 +49,7 @@ TEST_F(ProgressRaceRewards, FirstCompletionShowsTheNextItemThenTheRankUp) {
     auto* rank = race->worldRank->getComponent<WorldRank>();
     ASSERT_NE(rank, nullptr);
     EXPECT_EQ(rank->rankText->text, "3");
-    EXPECT_EQ(rank->minRank->text, "level2");
+    EXPECT_EQ(rank->minRank->text, "level 2");
     EXPECT_EQ(rank->rewardText->text, "1500");
     EXPECT_EQ(MainmenuController::Cash(), cashBefore + 1500);
     EXPECT_EQ(GameController1::TotalXp(), 0);

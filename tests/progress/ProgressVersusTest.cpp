@@ -2,7 +2,10 @@
 // the reveal, the waiting bar and the play button.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -14,6 +17,7 @@
 #include "scenes/builders/ProgressScreens.h"
 #include "scenes/readers/ProgressAssets.h"
 #include "tests/progress/ProgressFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -117,15 +121,42 @@ TEST_F(ProgressVersusTest, TierButtonsPayTheShippedFees) {
     EXPECT_TRUE(screenShown(kVersesScreen));
 }
 
-TEST_F(ProgressVersusTest, ATierWithNoTrackToDrawTakesNoFee) {
-    // The shipped tiers: versus 1-5 and 7 exist, so tiers 1 and 2 race; tiers 3 and 4 draw from
-    // versus 11-13 and 15-17, which have no track yet.
-    const bool hasTrack[] = {true, true, false, false};
+// A tier's race button and its caption, on the screen built under `screen`.
+engine::Button* tierButton(engine::GameObject* screen, int tier) {
+    for (engine::Button* b : screen->getComponentsInChildren<engine::Button>(true))
+        if (b->gameObject()->name() == "VersusTier" + std::to_string(tier + 1)) return b;
+    return nullptr;
+}
+
+TEST_F(ProgressVersusTest, EveryShippedTierHasATrackToRace) {
+    // The shipped versus levels fill every tier's draw (1-5, 7-9, 11-13, 15-17).
     ASSERT_GE(tiers->mData.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("tier " + std::to_string(i + 1));
-        EXPECT_EQ(tiers->mData[static_cast<std::size_t>(i)].hasTrack, hasTrack[i]);
-        engine::Button* race = button("VersusTier" + std::to_string(i + 1));
+        EXPECT_TRUE(tiers->mData[static_cast<std::size_t>(i)].hasTrack);
+        engine::Button* race = tierButton(menu.screen[kMultiplayerScreen].get(), i);
+        ASSERT_NE(race, nullptr);
+        EXPECT_TRUE(race->interactable);
+        EXPECT_EQ(race->gameObject()->getComponentInChildren<engine::Text>()->text, "RACE");
+    }
+}
+
+TEST_F(ProgressVersusTest, ATierWithNoTrackToDrawTakesNoFee) {
+    // The shipped assets without versus 15-17: the last tier draws from an empty range.
+    TempDir dir;
+    std::filesystem::copy(FLIPSIDE_ASSETS_DIR, dir / "assets", std::filesystem::copy_options::recursive);
+    for (int n : {15, 16, 17}) ASSERT_TRUE(std::filesystem::remove(dir / ("assets/levels/versus/" + std::to_string(n) + ".json")));
+    setenv("FLIPSIDE_ASSETS", (dir / "assets").c_str(), 1);
+    engine::GameObject* screen = engine::createUiObject(canvas, "tiers without versus 15-17")->gameObject();
+    Multiplayer* bare = scenes::buildVersusTiers(screen);
+    unsetenv("FLIPSIDE_ASSETS");
+
+    const bool hasTrack[] = {true, true, true, false};
+    ASSERT_GE(bare->mData.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("tier " + std::to_string(i + 1));
+        EXPECT_EQ(bare->mData[static_cast<std::size_t>(i)].hasTrack, hasTrack[i]);
+        engine::Button* race = tierButton(screen, i);
         ASSERT_NE(race, nullptr);
         EXPECT_EQ(race->interactable, hasTrack[i]) << "a tier without a track cannot be picked";
         const engine::Text* caption = race->gameObject()->getComponentInChildren<engine::Text>();
@@ -134,7 +165,7 @@ TEST_F(ProgressVersusTest, ATierWithNoTrackToDrawTakesNoFee) {
         if (hasTrack[i]) continue;
         // Even a call that gets past the button (a script, a mis-built screen) charges nothing.
         MainmenuController::Cash(100000);
-        tiers->OnMultiPlayerClick(i);
+        bare->OnMultiPlayerClick(i);
         EXPECT_EQ(MainmenuController::Cash(), 100000);
         EXPECT_FALSE(store->hasKey("Multiplayer"));
         EXPECT_NE(MainmenuController{}.Stage(), 3);

@@ -25,15 +25,16 @@ struct RankCase {
     int rank;
     const char* shown;
     const char* previous;
+    const char* next;
     const char* reward;
     int cashAfter;  // from 200
 };
 
 const RankCase kRankCases[] = {
-    {3, "3", "level2", "1500", 1700},
-    {1, "1", "level0", "500", 700},
-    {0, "0", "level-1", "0", 200},  // a hand-set profile: no cash is paid
-    {12, "12", "level11", "6000", 6200},
+    {3, "3", "level 2", "level 3", "1500", 1700},
+    {1, "1", "level 0", "level 1", "500", 700},
+    {0, "0", "level -1", "level 0", "0", 200},  // a hand-set profile: no cash is paid
+    {12, "12", "level 11", "level 12", "6000", 6200},
 };
 
 TEST_F(ProgressWorldRankTest, ShowsTheRanksAndPaysRankTimes500) {
@@ -44,8 +45,8 @@ TEST_F(ProgressWorldRankTest, ShowsTheRanksAndPaysRankTimes500) {
         show();
         EXPECT_EQ(rank->wRank, c.rank);
         EXPECT_EQ(rank->rankText->text, c.shown);
-        EXPECT_EQ(rank->maxRank->text, c.shown);
-        EXPECT_EQ(rank->minRank->text, c.previous) << "\"level\" and the previous rank, no space";
+        EXPECT_EQ(rank->maxRank->text, c.next) << "the bar's end: \"level\", a space and the new rank";
+        EXPECT_EQ(rank->minRank->text, c.previous) << "the bar's start: \"level\", a space and the previous rank";
         EXPECT_EQ(rank->rewardText->text, c.reward);
         EXPECT_EQ(MainmenuController::Cash(), c.cashAfter);
         hide();

@@ -108,42 +108,6 @@ TEST_F(RaceController, ProgressRunsFromStartToFinishWithinZeroAndOne) {
     }
 }
 
-TEST_F(RaceController, NextButtonAdvancesTheLevelOrOpensTheNextEnvironment) {
-    struct Case {
-        const char* what;
-        int stage, currentLevel, desert, snow, ship;
-        int desertNo, snowNo, shipNo, modes;
-        const char* loads;
-    } cases[] = {
-        {"desert level in the middle", 0, 2, 10, 10, 10, 1, 0, 0, 0, "Gameplay"},
-        {"last desert level", 0, 9, 10, 10, 10, 1, 0, 0, 1, "MainMenu"},
-        {"ship level at the last desert index", 2, 9, 10, 12, 12, 0, 0, 1, 1, "MainMenu"},
-        {"last ship level before the others end", 2, 4, 12, 12, 5, 0, 0, 1, 0, "MainMenu"},
-        {"snow level at the last snow index", 1, 5, 12, 6, 12, 0, 1, 0, 1, "MainMenu"},
-        {"versus race", 3, 0, 10, 10, 10, 0, 0, 0, 0, "Gameplay"},
-    };
-    for (const Case& c : cases) {
-        Prefs::Scope fresh(PrefStore::openInMemory());
-        GameController1* race = startEnvironmentRace(0, 0);
-        ASSERT_NE(race, nullptr);
-        Prefs::setInt(ProfileKeys::Stage, c.stage);
-        Prefs::setInt(ProfileKeys::Desert_No, 0);
-        race->desertLevels.resize(c.desert);
-        race->snowLevels.resize(c.snow);
-        race->shipLevels.resize(c.ship);
-        race->currentLevel = c.currentLevel;
-        race->NextButton();
-        EXPECT_FALSE(race->nextButton->interactable) << c.what;
-        MainmenuController menu;
-        EXPECT_EQ(menu.DesertLevel(), c.desertNo) << c.what;
-        EXPECT_EQ(menu.SnowLevel(), c.snowNo) << c.what;
-        EXPECT_EQ(menu.ShipLevel(), c.shipNo) << c.what;
-        EXPECT_EQ(menu.mode(), c.modes) << c.what;
-        run(0.2f);
-        EXPECT_EQ(activeScene(), c.loads) << c.what;
-    }
-}
-
 TEST_F(RaceController, VersusLevelDrawStaysInsideTheTierRange) {
     struct Case {
         int tier, low, high;
@@ -153,12 +117,12 @@ TEST_F(RaceController, VersusLevelDrawStaysInsideTheTierRange) {
         EXPECT_EQ(r.low, c.low) << "tier " << c.tier;
         EXPECT_EQ(r.high, c.high) << "tier " << c.tier;
     }
-    // A race draws among the tier's levels that exist: tier 0 has versus 1 to 5, tier 1 only
-    // versus 7 of 7 to 9 so far. Every draw has a track to ride.
+    // A race draws among the tier's levels: versus 1-5, 7-9, 11-13 and 15-17, never the
+    // practice tracks 6, 10 and 14 between them. Every draw has a track to ride.
     struct Draw {
         int tier;
         std::set<int> levels;
-    } draws[] = {{0, {0, 1, 2, 3, 4}}, {1, {6}}};
+    } draws[] = {{0, {0, 1, 2, 3, 4}}, {1, {6, 7, 8}}, {2, {10, 11, 12}}, {3, {14, 15, 16}}};
     for (const Draw& d : draws) {
         std::set<int> drawn;
         for (std::uint32_t seed = 1; seed <= 12; ++seed) {

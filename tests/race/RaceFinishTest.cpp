@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
-#include "harness/RideInputScript.h"
+#include "records/RideInputScript.h"
 #include "race/GameEnd.h"
 #include "race/LevelComplete.h"
 #include "ride/BodyTrigger.h"
@@ -115,7 +115,7 @@ TEST_F(RaceFinish, TheRealBikeFinishesDesertOneAndTheCameraGlides) {
     GameController1* race = startEnvironmentRace(0, 0);
     ASSERT_TRUE(SmoothFollow::instace);
     // Full throttle to the line: the bike's own colliders enter the finish volume.
-    harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 40"));
+    records::ScriptedRideInput throttle(records::parseInputScript("throttle 40"));
     Input::system().addSource(&throttle);
     for (int frame = 0; frame < 2000 && !LevelComplete::instance->player; ++frame) run(kFrame);
     Input::system().removeSource(&throttle);
@@ -180,7 +180,7 @@ TEST_F(RaceFinish, LeavingRightAfterTheFinishStillPaysAndUnlocks) {
         GameController1* race = startEnvironmentRace(0, 0);
         ASSERT_TRUE(race) << c.what;
         // The real bike rides Desert 1 over the line.
-        harness::ScriptedRideInput throttle(harness::parseInputScript("throttle 40"));
+        records::ScriptedRideInput throttle(records::parseInputScript("throttle 40"));
         Input::system().addSource(&throttle);
         for (int frame = 0; frame < 2000 && !BodyTrigger::finish; ++frame) run(kFrame);
         Input::system().removeSource(&throttle);

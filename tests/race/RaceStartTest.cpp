@@ -7,12 +7,13 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "harness/RideInputScript.h"
+#include "records/RideInputScript.h"
 #include "harness/RideRunner.h"
 #include "race/RaceCountdown.h"
 #include "ride/AIController.h"
 #include "ride/Motorcycle_Controller.h"
 #include "tests/race/RaceFixture.h"
+#include "tests/race/RaceVersusRides.h"
 
 using namespace engine;
 
@@ -45,7 +46,7 @@ TEST_F(RaceStart, CountdownHoldsBothRidersUntilGo) {
     ASSERT_TRUE(bike && bike->body && ai && ai->body);
 
     // The player holds the throttle and leans back from the first frame on.
-    harness::ScriptedRideInput controls(harness::parseInputScript("throttle+back 8"));
+    records::ScriptedRideInput controls(records::parseInputScript("throttle+back 8"));
     Input::system().addSource(&controls);
     const float start = Time::time();
     const float playerX = bike->body->position().x, opponentX = ai->body->position().x;
@@ -83,36 +84,36 @@ TEST_F(RaceStart, ThePauseHoldsTheCount) {
     EXPECT_FALSE(race->startCountdown->holdingOpponent());
 }
 
-harness::RideReport ride(int level, const std::string& bike, const std::string& input) {
+// Each ride in an engine of its own: a fresh physics world, as a fresh process would ride it.
+harness::RideReport ride(const records::Replay& replay) {
+    Engine engine;
     harness::RideOptions options;
-    options.scene.level = "versus/" + std::to_string(level);
-    options.scene.bike = bike;
-    options.input = harness::parseInputScript(input);
+    options.replay = replay;
     return harness::runRide(options);
 }
 
-// Each shipped versus level with a store bike that rides it on the throttle (the free bike, or
-// on versus 7, which the free bike only gets through with a lean, the next one up).
-struct Race {
-    int level;
-    const char* bike;
-};
-const Race kRaces[] = {{1, "cub"}, {2, "cub"}, {3, "cub"}, {4, "cub"}, {5, "cub"}, {7, "enduro"}};
+// The tier-0 levels and the first of tier 1, ridden as their shipped rides ride them (the free
+// bike; a versus race is won by riding the track well, so each ride eases off, wheelies or
+// leans where the track asks).
+const int kRaces[] = {1, 2, 3, 4, 5, 7};
 
 TEST_F(RaceStart, ControlsBeforeGoChangeNothing) {
-    const std::string onGo = "none " + std::to_string(RaceCountdown::kSecondsToGo) + "; throttle 22";
-    const char* early[] = {"throttle 25", "brake+forward 1.2; throttle+back 1; back 0.8; throttle 22"};
-    for (const Race& r : kRaces) {
-        SCOPED_TRACE("versus/" + std::to_string(r.level) + " on " + r.bike);
+    const std::string count = std::to_string(RaceCountdown::kSecondsToGo);
+    const std::string early[] = {"throttle " + count, "brake+forward 1.2; throttle+back 1; back " + std::to_string(RaceCountdown::kSecondsToGo - 2.2f)};
+    for (int level : kRaces) {
+        SCOPED_TRACE("versus/" + std::to_string(level));
         Prefs::Scope fresh(PrefStore::openInMemory());
-        const harness::RideReport pressedOnGo = ride(r.level, r.bike, onGo);
+        const records::Replay onGo = versusRideStarting(level, "none " + count);
+        ASSERT_EQ(onGo.stepCount(), shippedVersusRide(level).stepCount());
+        const harness::RideReport pressedOnGo = ride(onGo);
         ASSERT_EQ(pressedOnGo.outcome, "finished") << pressedOnGo.toJson();
         ASSERT_EQ(pressedOnGo.opponent.outcome, "finished") << pressedOnGo.toJson();
-        for (const char* input : early) {
+        for (const std::string& input : early) {
             Prefs::Scope again(PrefStore::openInMemory());
-            const harness::RideReport pressedEarly = ride(r.level, r.bike, input);
+            const records::Replay pressedEarly = versusRideStarting(level, input);
+            ASSERT_EQ(pressedEarly.stepCount(), onGo.stepCount()) << input;
             // The same ride to the step: the race and the opponent went exactly as before.
-            EXPECT_EQ(pressedEarly.toJson(), pressedOnGo.toJson()) << input;
+            EXPECT_EQ(ride(pressedEarly).toJson(), pressedOnGo.toJson()) << input;
         }
     }
 }
@@ -120,14 +121,16 @@ TEST_F(RaceStart, ControlsBeforeGoChangeNothing) {
 TEST_F(RaceStart, AStartALittleLateNoLongerLosesTheRookieTier) {
     // Before the count, the opponent rode the player's own bike and left on the first frame: a
     // throttle held from the first frame won by 0.06-0.10 s and a start 0.3 s late lost every
-    // tier-0 level. Now the tier's opponent is beaten by the free bike's throttle by more than
-    // a late reaction costs.
-    const std::string late = "none " + std::to_string(RaceCountdown::kSecondsToGo + 0.3f) + "; throttle 22";
-    for (const Race& r : kRaces) {
-        if (GameController1::versusTierOf(r.level - 1) != 0) continue;
-        SCOPED_TRACE("versus/" + std::to_string(r.level));
+    // tier-0 level. Now a tier-0 race is decided on the track: the free bike ridden well beats
+    // the tier's opponent by more than a late reaction costs.
+    // The tier-0 levels ridden on the throttle held: versus 2 and 4 are ridden by a wheelie
+    // started at its moment, which a late start shifts onto another one.
+    const std::string count = "none " + std::to_string(RaceCountdown::kSecondsToGo);
+    for (int level : {1, 3, 5}) {
+        ASSERT_EQ(GameController1::versusTierOf(level - 1), 0);
+        SCOPED_TRACE("versus/" + std::to_string(level));
         Prefs::Scope fresh(PrefStore::openInMemory());
-        const harness::RideReport report = ride(r.level, r.bike, late);
+        const harness::RideReport report = ride(versusRideStarting(level, count, 0.3f));
         ASSERT_EQ(report.outcome, "finished") << report.toJson();
         ASSERT_EQ(report.opponent.outcome, "finished") << report.toJson();
         EXPECT_LT(report.seconds, report.opponent.seconds) << report.toJson();

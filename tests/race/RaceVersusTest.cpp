@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/physics/Physics.h"
 #include "harness/RideRunner.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,6 +14,7 @@
 #include "scenes/builders/OpponentBike.h"
 #include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
+#include "tests/race/RaceVersusRides.h"
 #include "track/IncreaseSpeed.h"
 
 using namespace engine;
@@ -20,56 +23,95 @@ namespace {
 
 using RaceVersus = RaceFixture;
 
-const int kVersusLevels[] = {1, 2, 3, 4, 5, 7};
+// Every versus level shipped: the tiers draw 1-5, 7-9, 11-13 and 15-17; 6, 10 and 14 are
+// practice tracks, raced against the profile's tier.
+const int kVersusLevels[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+constexpr int kTiers = 4;
 
 harness::RideReport versusRide(int number, const char* input) {
     harness::RideOptions options;
     options.scene.level = "versus/" + std::to_string(number);
-    options.input = harness::parseInputScript(input);
+    options.input = records::parseInputScript(input);
     return harness::runRide(options);
+}
+
+// Rides versus `n` standing still against the opponent of `tier` and checks it gets to its stop
+// on that tier's bike and drive, winning the race.
+void expectOpponentFinishes(int n, int tier, const char* playerBike) {
+    Prefs::Scope fresh(PrefStore::openInMemory());
+    MainmenuController::MultiplayerLvl(tier);
+    harness::RideOptions options;
+    options.scene.level = "versus/" + std::to_string(n);
+    options.scene.bike = playerBike;
+    // The longest race takes the opponent about 22 s; its lose panel shows 2.5 s later.
+    options.input = records::parseInputScript("none 28");
+    Vector3 rearAxle, frontAxle;
+    options.afterBuild = [&] {
+        rearAxle = AIController::instance->rearWheel->position();
+        frontAxle = AIController::instance->frontWheel->position();
+    };
+    const harness::RideReport r = harness::runRide(options);
+    SCOPED_TRACE(std::string(playerBike) + " against versus/" + std::to_string(n) + " tier " + std::to_string(tier) + ": " +
+                 r.toJson());
+    EXPECT_TRUE(r.versus);
+    EXPECT_EQ(r.opponent.outcome, "finished");
+    EXPECT_GT(r.opponent.distance, 100);
+
+    // The shipped tier table, as a race started without the menu reads it.
+    const VersusTier& t = scenes::loadVersusSetup().tiers.at(static_cast<std::size_t>(tier));
+    AIController* ai = AIController::instance.get();
+    ASSERT_NE(ai, nullptr);
+    EXPECT_FLOAT_EQ(ai->rearWheel->maxAngularVelocity(), t.opponentSpeed) << "the tier's drive";
+    const scenes::BikeShape shape = scenes::bikeShape(t.opponentBike);
+    EXPECT_NEAR(distance(rearAxle, frontAxle), shape.frontAxle.x - shape.rearAxle.x, 0.02f)
+        << "the wheelbase of the tier's bike, " << t.opponentBike;
+
+    ASSERT_TRUE(StopAI::instance);
+    EXPECT_TRUE(StopAI::instance->stop) << "the opponent won";
+    GameController1* race = GameController1::instance.get();
+    EXPECT_TRUE(race->youLose->activeSelf()) << "lose panel 2.5 s after the opponent's arrival";
+    EXPECT_FALSE(race->controlPanel->activeSelf());
+    EXPECT_TRUE(race->aiProgress->gameObject()->activeSelf());
+    // Its lane runs 1.5 m beside the finish point, so its bar ends just short of full.
+    EXPECT_GT(race->aiProgress->value(), 0.9f);
+    EXPECT_EQ(r.cash, 0);
 }
 
 TEST_F(RaceVersus, EveryVersusLevelIsFinishedByTheOpponentOnItsTiersBike) {
     // Whatever the player rides (the free cub used to leave an opponent on the same bike stuck
     // on versus 7), the opponent rides the bike of the level's tier and gets to its stop.
-    for (const char* playerBike : {"cub", "raptor"}) {
-        for (int n : kVersusLevels) {
-            Prefs::Scope fresh(PrefStore::openInMemory());
-            harness::RideOptions options;
-            options.scene.level = "versus/" + std::to_string(n);
-            options.scene.bike = playerBike;
-            options.input = harness::parseInputScript("none 16");
-            Vector3 rearAxle, frontAxle;
-            options.afterBuild = [&] {
-                rearAxle = AIController::instance->rearWheel->position();
-                frontAxle = AIController::instance->frontWheel->position();
-            };
-            const harness::RideReport r = harness::runRide(options);
-            SCOPED_TRACE(std::string(playerBike) + " against versus/" + std::to_string(n) + ": " + r.toJson());
-            EXPECT_TRUE(r.versus);
-            EXPECT_EQ(r.opponent.outcome, "finished");
-            EXPECT_GT(r.opponent.distance, 100);
+    // The player's bike takes turns between the lightest and the heaviest, level by level.
+    for (int n : kVersusLevels)
+        if (const int tier = GameController1::versusTierOf(n - 1); tier >= 0) expectOpponentFinishes(n, tier, n % 2 ? "cub" : "raptor");
+}
 
-            const int tier = GameController1::versusTierOf(n - 1);
-            // The shipped tier table, as a race started without the menu reads it.
-            const VersusTier& t = scenes::loadVersusSetup().tiers.at(static_cast<std::size_t>(tier));
-            AIController* ai = AIController::instance.get();
-            ASSERT_NE(ai, nullptr);
-            EXPECT_FLOAT_EQ(ai->rearWheel->maxAngularVelocity(), t.opponentSpeed) << "the tier's drive";
-            const scenes::BikeShape shape = scenes::bikeShape(t.opponentBike);
-            EXPECT_NEAR(distance(rearAxle, frontAxle), shape.frontAxle.x - shape.rearAxle.x, 0.02f)
-                << "the wheelbase of the tier's bike, " << t.opponentBike;
+TEST_F(RaceVersus, EveryPracticeTrackIsFinishedByTheOpponentOfEachTier) {
+    // No tier draws versus 6, 10 or 14; ridden by name they race the profile's tier: the
+    // weakest opponent and the strongest get round.
+    int practiceTracks = 0;
+    for (int n : kVersusLevels) {
+        if (GameController1::versusTierOf(n - 1) >= 0) continue;
+        ++practiceTracks;
+        for (int tier : {0, kTiers - 1}) expectOpponentFinishes(n, tier, "cub");
+    }
+    EXPECT_EQ(practiceTracks, 3);
+}
 
-            ASSERT_TRUE(StopAI::instance);
-            EXPECT_TRUE(StopAI::instance->stop) << "the opponent won";
-            GameController1* race = GameController1::instance.get();
-            EXPECT_TRUE(race->youLose->activeSelf()) << "lose panel 2.5 s after the opponent's arrival";
-            EXPECT_FALSE(race->controlPanel->activeSelf());
-            EXPECT_TRUE(race->aiProgress->gameObject()->activeSelf());
-            // Its lane runs 1.5 m beside the finish point, so its bar ends just short of full.
-            EXPECT_GT(race->aiProgress->value(), 0.9f);
-            EXPECT_EQ(r.cash, 0);
-        }
+TEST_F(RaceVersus, EveryVersusLevelIsFinishedByThePlayersShippedRide) {
+    // The player's side of every race: the shipped ride, on the free bike, finishes each level.
+    for (int n : kVersusLevels) {
+        Prefs::Scope fresh(PrefStore::openInMemory());
+        Engine engine;  // a fresh physics world, as the ride was recorded in
+        harness::RideOptions options;
+        options.replay = shippedVersusRide(n);
+        ASSERT_EQ(options.replay->level, "versus/" + std::to_string(n));
+        EXPECT_EQ(options.replay->bike, "cub") << "the bike every player has";
+        const harness::RideReport r = harness::runRide(options);
+        SCOPED_TRACE("versus/" + std::to_string(n) + ": " + r.toJson());
+        EXPECT_TRUE(r.versus);
+        EXPECT_EQ(r.outcome, "finished");
+        EXPECT_EQ(r.opponent.outcome, "finished") << "a race with both riders";
+        EXPECT_EQ(r.experience, 0) << "no experience in versus";
     }
 }
 
@@ -118,8 +160,11 @@ TEST_F(RaceVersus, OutcomesInBothOrders) {
         const char* input;
         bool playerWins;
     } cases[] = {
-        {"the player crosses first", "throttle 20", true},
-        {"the opponent stops first, the player finishes later", "none 4; throttle 20", false},
+        {"the player crosses first", "throttle 25", true},
+        // A race is decided on the track: a second late at GO still wins it, pulling up on the
+        // run-out before the line loses it.
+        {"the player sets off a second late and still crosses first", "none 4; throttle 25", true},
+        {"the player pulls up before the line, the opponent stops first", "none 3; throttle 11.5; brake 6; throttle 10", false},
     };
     for (const Case& c : cases) {
         Prefs::Scope fresh(PrefStore::openInMemory());

@@ -67,7 +67,7 @@ TEST_F(RideBike, HeldLeanInTheAirCountsAFlip) {
 TEST_F(RideBike, WallCrashLimpsTheRiderAndFailsTheLevel) {
     harness::RideOptions options;
     options.scene.level = "test/wall";
-    options.input = harness::parseInputScript("throttle 8");
+    options.input = records::parseInputScript("throttle 8");
     options.afterCrashSeconds = 1.4f;
     const harness::RideReport r = harness::runRide(options);
     ASSERT_EQ(r.outcome, "crashed");
@@ -124,7 +124,7 @@ TEST_F(RideBike, CrashEndsWithThePanelOfTheRide) {
         menu.Stage(c.stage);
         harness::RideOptions options;
         options.scene.level = "test/wall";
-        options.input = harness::parseInputScript("throttle 8");
+        options.input = records::parseInputScript("throttle 8");
         options.afterBuild = [&] { GameController1::instance->isReset = c.passedCheckpoint; };
         const harness::RideReport r = harness::runRide(options);
         ASSERT_EQ(r.outcome, "crashed") << c.what;
@@ -148,7 +148,7 @@ TEST_F(RideBike, EveryFailureAddsOneToTheTotal) {
 TEST_F(RideBike, SixtySecondsOverBumpsStayFiniteAndJointsHold) {
     harness::RideOptions options;
     options.scene.level = "test/bumps";
-    options.input = harness::parseInputScript(
+    options.input = records::parseInputScript(
         "throttle 2.5; none 1; throttle+back 0.6; throttle 2; brake 0.8; throttle 3; throttle+forward 0.4; none 1.5; "
         "throttle 4; brake 1; throttle 3; none 2; throttle+back 1; throttle 4; none 3; throttle 6; brake 2; "
         "throttle 5; none 5; throttle 8; none 4.2");

@@ -19,7 +19,7 @@ protected:
     harness::RideReport ride(const std::string& level, const std::string& input) {
         harness::RideOptions options;
         options.scene.level = level;
-        options.input = harness::parseInputScript(input);
+        options.input = records::parseInputScript(input);
         return harness::runRide(options);
     }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Debug.h"
+#include "engine/prefs/Prefs.h"
+#include "harness/RideRunner.h"
 #include "scenes/art/SynthClips.h"
 #include "tests/audio/AudioTestSupport.h"
 
@@ -45,6 +48,7 @@ TEST(AudioSynthClips, EveryClipIsAudibleAndWithinFullScale) {
         EXPECT_EQ(clip->frequency(), engine::audio_constants::kMixRate) << c.name;
         EXPECT_NEAR(clip->length(), c.seconds, 0.01f) << c.name;
         const std::vector<float>& s = clip->data();
+        EXPECT_EQ(clip->madeFrames(), clip->samples()) << c.name << ": its builder and its handle disagree on the length";
         EXPECT_GT(rms(s), 0.02f) << c.name << " is (nearly) silent";
         EXPECT_GT(peak(s), 0.3f) << c.name << " is too quiet";
         for (size_t i = 0; i < s.size(); ++i)
@@ -100,7 +104,12 @@ TEST(AudioSynthClips, TheEngineLoopPlayedAtRidingPitchesNeverClicksAtTheSeam) {
 
 TEST(AudioSynthClips, ClipsAreBuiltOnceAndShared) {
     EXPECT_EQ(SynthClips::hit(), SynthClips::hit());
-    EXPECT_EQ(SynthClips::all().size(), std::size(kClips));
+    const auto handles = SynthClips::all();
+    ASSERT_EQ(handles.size(), std::size(kClips));
+    for (std::size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(handles[i], kClips[i].make()) << kClips[i].name;
+    const auto made = SynthClips::makeAll();
+    EXPECT_EQ(made, handles);
+    for (const auto& clip : made) EXPECT_TRUE(clip->isMade()) << clip->name();
 }
 
 TEST(AudioSynthClips, AGameComponentCanPlayTheEngineDroneOnTheBike) {
@@ -120,6 +129,29 @@ TEST(AudioSynthClips, AGameComponentCanPlayTheEngineDroneOnTheBike) {
         ASSERT_GT(rms(out), 0.02f) << "frame " << f << " of riding is silent";
     }
     EXPECT_TRUE(drone->isPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioSynthClips, AHeadlessRideOfAShippedLevelMakesNoClip) {
+    engine::Debug::setEcho(false);
+    // Clips made by earlier tests of the same process stay made; the ride must add none.
+    std::vector<bool> madeBefore;
+    for (const auto& clip : SynthClips::all()) madeBefore.push_back(clip->isMade());
+    engine::Prefs::Scope profile(engine::PrefStore::openInMemory());
+    Engine engine;
+    harness::RideOptions options;
+    options.scene.level = "desert/1";
+    options.input = records::parseInputScript("throttle 2");
+    const harness::RideReport report = harness::runRide(options);
+    EXPECT_GT(report.simulated, 1.0f);
+    ASSERT_EQ(Audio::system().backend(), AudioBackendKind::Null);
+    EXPECT_GT(Audio::system().sourceCount(), 0) << "the race scene has its sounds";
+    const auto clips = SynthClips::all();
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        EXPECT_EQ(clips[i]->isMade(), madeBefore[i]) << clips[i]->name() << " was synthesised for a ride nobody hears";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 using namespace scenes;
 using namespace harness;
+using namespace records;
 using engine::Color;
 using engine::Prefs;
 
@@ -59,6 +60,7 @@ TEST(GarageCatalogue, MalformedCataloguesAreRefusedNamingTheField) {
          "field 'bikes[0].parts.engine[3].physics.drive.speed' must be a factor between 0.2 and 5"},
         {"a wheel set's factor that is not a number", "/wheels/2/physics/wheels.friction", "more",
          "wheels[2].physics.wheels.friction"},
+        {"a paid first wheel set", "/wheels/0/price", 300, "field 'wheels[0].price' must be 0"},
         {"a fractional price", "/bikes/3/price", 10.5, "field 'bikes[3].price' must be a whole number"},
         {"three levels", "/bikes/1/parts/rearFork", nlohmann::json::array({}), "'bikes[1].parts.rearFork' must list exactly 4"},
         {"a missing name", "/bikes/2/name", "", "field 'bikes[2].name' is missing"},

@@ -23,7 +23,7 @@ protected:
         harness::RideOptions options;
         options.scene.level = "test/flat";
         options.scene.bike.clear();
-        options.input = harness::parseInputScript("throttle 0.5");
+        options.input = records::parseInputScript("throttle 0.5");
         harness::runRide(options);
         return Motorcycle_Controller::instance.get();
     }
@@ -49,7 +49,7 @@ TEST_F(GarageRaceBike, ANamedBikeRidesWhateverIsSelected) {
     BikeUI::selectedBike = 3;
     harness::RideOptions options;
     options.scene.level = "test/flat";
-    options.input = harness::parseInputScript("throttle 0.5");  // the default bike: the test bike
+    options.input = records::parseInputScript("throttle 0.5");  // the default bike: the test bike
     harness::runRide(options);
     Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
     ASSERT_NE(bike, nullptr);

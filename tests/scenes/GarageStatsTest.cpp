@@ -14,6 +14,7 @@
 
 using namespace engine;
 using namespace harness;
+using namespace records;
 using namespace scenes;
 
 namespace {
@@ -96,6 +97,27 @@ TEST_F(GarageStats, AFittedPartChangesTheRideAsItsBarsSay) {
         } else {
             EXPECT_LT(std::abs(accelChange), 0.03f) << bike.name << ": the " << light.name << " is no quicker, nor is its bar";
         }
+    }
+}
+
+// Wheel sets are shared and have no chosen key: the race builds the bike on the best set owned.
+// Grippier tyres put more of the drive on the ground, and their bars say so: a set whose ride
+// gets to 15 m/s sooner has a fuller acceleration bar on that bike.
+TEST_F(GarageStats, TheBestWheelSetOwnedChangesTheRideAsItsBarsSay) {
+    const GarageCatalogue& c = garageCatalogue();
+    const int best = static_cast<int>(c.wheels.size()) - 1;
+    for (int b = 0; b < static_cast<int>(c.bikes.size()); ++b) {
+        const CatalogueBike& bike = c.bikes[b];
+        Prefs::Scope fresh(PrefStore::openInMemory());
+        const Measured stock = measure(b);
+        Prefs::setInt(ProfileKeys::wheelPurchased(best), 1);
+        const Measured fitted = measure(b);
+        std::printf("%-10s stock wheels %.2f s to 15 m/s, %.1f m | %s %.2f s, %.1f m; accel bars %.3f -> %.3f\n",
+                    bike.name.c_str(), stock.zeroTo15, stock.distance, c.wheels[best].name.c_str(), fitted.zeroTo15,
+                    fitted.distance, bike.wheelBars[0].accelration, bike.wheelBars[best].accelration);
+        EXPECT_LT(fitted.zeroTo15, 0.97f * stock.zeroTo15) << bike.name << ": the " << c.wheels[best].name << " grip";
+        EXPECT_GT(bike.wheelBars[best].accelration, bike.wheelBars[0].accelration + 0.02f)
+            << bike.name << ": and the acceleration bar says so";
     }
 }
 

@@ -14,14 +14,14 @@
 #include "scenes/readers/AssetFile.h"
 #include "scenes/builders/BikeTemplate.h"
 #include "scenes/builders/LevelBuilder.h"
-#include "harness/ReplayFile.h"
-#include "harness/RideInputScript.h"
+#include "records/ReplayFile.h"
+#include "records/RideInputScript.h"
 #include "tests/support/Files.h"
 #include "tests/support/RunFlipside.h"
 #include "tests/support/TempDir.h"
 
 using namespace scenes;
-using namespace harness;
+using namespace records;
 
 namespace {
 

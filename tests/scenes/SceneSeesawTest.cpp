@@ -12,7 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "harness/ReplayFile.h"
+#include "records/ReplayFile.h"
 #include "race/GameController1.h"
 #include "ride/Checkpoint.h"
 #include "scenes/builders/LevelBuilder.h"
@@ -23,6 +23,7 @@
 using namespace engine;
 using namespace scenes;
 using namespace harness;
+using namespace records;
 
 namespace {
 

@@ -84,14 +84,14 @@ TEST_F(AdsManagerRewarded, CallbackTable) {
              m.ActionCallBack(true);
          },
          {false}, {false, true}, 1},
-        {"IAP records the callback and calls nothing",
+        {"IAP records the callback and calls nothing before the store answers",
          [](AdsManager& m, Calls& c) { m.IAP("remove_ads", c.first()); }, {}, {}, 0},
-        {"a purchase answer reaches the IAP callback",
+        {"a purchase answer reaches the IAP callback and is no rewarded video",
          [](AdsManager& m, Calls& c) {
              m.IAP("remove_ads", c.first());
              m.ActionCallBack(true);
          },
-         {true}, {}, 1},
+         {true}, {}, 0},
         {"a rewarded request after IAP replaces the purchase callback",
          [](AdsManager& m, Calls& c) {
              m.IAP("remove_ads", c.first());
@@ -103,6 +103,7 @@ TEST_F(AdsManagerRewarded, CallbackTable) {
          [](AdsManager& m, Calls&) { m.ActionCallBack(true); }, {}, {}, 1},
     };
     for (const Case& c : cases) {
+        sdk::Store::clearSession();  // no sheet or store answer of the case before
         AdsManager& m = ads();
         m.temp = nullptr;
         sdk::Analytics::clearSentEvents();

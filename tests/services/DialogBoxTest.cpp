@@ -208,6 +208,7 @@ TEST_F(DialogBoxButtons, EveryKindClosesOnEitherButtonAndOnlyItsOwnActionRuns) {
         AdsManager& m = ads();
         m.IsAdShow = false;
         m.temp = nullptr;
+        sdk::Store::clearSession();  // the purchase sheet of a case before would pause this one
         DialogBox* box = popUp(c.name);
         ASSERT_NE(box, nullptr) << what;
         const Ref<GameObject> object(box->gameObject());
@@ -217,6 +218,7 @@ TEST_F(DialogBoxButtons, EveryKindClosesOnEitherButtonAndOnlyItsOwnActionRuns) {
         EXPECT_EQ(Prefs::getString(ProfileKeys::RateUsClicked) == "true", c.ratedAfter) << what;
         EXPECT_EQ(m.IsAdShow, c.purchaseStarted) << what;
         EXPECT_EQ(static_cast<bool>(m.temp), c.purchaseStarted) << what;
+        EXPECT_EQ(sdk::Store::sheetShowing(), c.purchaseStarted) << what << ": the store asks the player";
         EXPECT_FALSE(m.RemoveAds()) << what << ": nothing is bought by a press alone";
     }
 }

@@ -18,6 +18,7 @@
 #include "sdk/Analytics.h"
 #include "sdk/MobileAds.h"
 #include "sdk/SdkDataDir.h"
+#include "sdk/TestStore.h"
 #include "services/AdsManager.h"
 #include "services/AdsManagerObject.h"
 #include "tests/support/TempDir.h"
@@ -33,8 +34,25 @@ protected:
         sdk::setDataDir(dataDir_.path());
         sdk::AdMediation::reset();
         sdk::MobileAds::resetAll();
+        sdk::Store::clearSession();
+        sdk::Store::forgetPurchases();
     }
-    ~ServicesTest() override { sdk::setDataDir({}); }
+    ~ServicesTest() override {
+        sdk::Store::clearSession();
+        sdk::setDataDir({});
+    }
+
+    // Presses Buy or Cancel on the test store's purchase sheet; false when none shows.
+    bool answerPurchaseSheet(bool buy) {
+        engine::GameObject* o = engine::GameObject::find(buy ? "TestStoreBuy" : "TestStoreCancel");
+        if (!o) return false;
+        auto& ui = engine_.subsystem<engine::UiSystem>();
+        const engine::Vector2 p = ui.screenCenterOf(o->getComponent<engine::RectTransform>());
+        engine::Input::system().touchBegin(0, p);
+        engine::Input::system().touchEnd(0);
+        engine_.runFrames(2);
+        return true;
+    }
 
     // The ads manager, started (analytics initialised) unless asked otherwise.
     AdsManager& ads(bool started = true) {

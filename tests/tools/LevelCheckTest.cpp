@@ -31,7 +31,7 @@ protected:
 // A flat track from x -10 to 190 with its top at y 0; each case adds to it.
 std::string level(const std::string& start, const std::string& finish, const std::string& extraPieces = "",
                   const std::string& volumes = "", const std::string& checkpoints = "") {
-    return R"({ "idea": "A test.", "environment": "Desert", "start": )" + start + R"(, "finish": )" + finish +
+    return R"({ "idea": "A test.", "medals": { "gold": 20, "silver": 25, "bronze": 32 }, "environment": "Desert", "start": )" + start + R"(, "finish": )" + finish +
            R"(, "pieces": [ { "shape": "box", "center": [90, -0.5], "size": [200, 1], "tag": "Ground" })" + extraPieces +
            R"( ], "volumes": [ )" + volumes + R"( ])" + (checkpoints.empty() ? "" : R"(, "checkpoints": )" + checkpoints) + " }";
 }
@@ -51,6 +51,11 @@ TEST_F(LevelCheck, ReportsEachDesignFaultWithItsField) {
         {"finish in the air", level("[0, 0.05]", "[150, 30]"), "'finish'"},
         {"no finish", level("[0, 0.05]", "null"), "'finish'"},
         {"no idea", std::regex_replace(level("[0, 0.05]", "[150, 0]"), std::regex(R"("idea": "A test.", )"), ""), "'idea'"},
+        {"no medal times", std::regex_replace(level("[0, 0.05]", "[150, 0]"), std::regex(R"("medals": \{[^}]*\}, )"), ""),
+         "'medals'"},
+        {"silver faster than gold",
+         std::regex_replace(level("[0, 0.05]", "[150, 0]"), std::regex(R"("silver": 25)"), R"("silver": 19)"),
+         "'medals.silver'"},
         {"gate past the finish", level("[0, 0.05]", "[150, 0]", "", "", R"({ "gates": [ { "at": [160, 0] } ] })"),
          "'checkpoints.gates[0].at'"},
         {"control zone never closed",

@@ -94,7 +94,7 @@ TEST_F(TrackBodyVolumes, EnableRotBeforeTheLastFreezeRotRestoresNoLocks) {
     EXPECT_EQ(bodyRb()->constraints(), RigidbodyConstraints::None) << "the last-built FreezeRot recorded nothing";
 }
 
-TEST_F(TrackBodyVolumes, LeanVolumesAddOneHipStepPerFrameEach) {
+TEST_F(TrackBodyVolumes, LeanVolumesAddOneHipStepPerPhysicsStepEach) {
     ConfigurableJoint* hips = controller()->hips.get();
     ASSERT_NE(hips, nullptr);
     const Vector3 goal = controller()->leanBackwardTargetPosition;
@@ -107,6 +107,11 @@ TEST_F(TrackBodyVolumes, LeanVolumesAddOneHipStepPerFrameEach) {
     engine_.tick(kStep);
     const float remaining = (goal - hips->targetPosition()).magnitude() / goal.magnitude();
     EXPECT_NEAR(remaining, std::pow(1 - t, 4.0f), 1e-4f) << "the bike's own step and one per lean volume";
+    // A long frame of two physics steps (30 frames a second) takes them twice, as two frames do.
+    hips->setTargetPosition({0, 0, 0});
+    engine_.tick(2 * kStep);
+    const float afterTwo = (goal - hips->targetPosition()).magnitude() / goal.magnitude();
+    EXPECT_NEAR(afterTwo, std::pow(1 - t, 8.0f), 1e-4f) << "per physics step, not per drawn frame";
 
 
     // The rider comes off: the hip joint goes, and the volumes, still armed by the held lean,

@@ -54,7 +54,7 @@ TEST_F(TrackScenery, ActiveDeActiveSwapsTwoObjectsHalfASecondLater) {
     EXPECT_FALSE(sign->activeSelf());
     run(0.1f);
     throttle(true);
-    ASSERT_TRUE(runUntil([&] { return swap->isInvoking("ActiveDeActiveP"); }, 8));
+    ASSERT_TRUE(runUntil([&] { return swap->switching(); }, 8));
     run(0.4f);
     EXPECT_FALSE(sign->activeSelf()) << "not yet";
     EXPECT_TRUE(wall->activeSelf());

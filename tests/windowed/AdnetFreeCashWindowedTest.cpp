@@ -1,6 +1,7 @@
 // The real game on a private X display with its test adverts on: a first run answers the
 // consent form, the menu's free-cash button plays a rewarded test advert, and the cash grows by
-// 100 once it has played and been closed; with no advert to be had nothing is added.
+// 100 once it has played and been closed; with no advert to be had nothing is added and a
+// message says there is no video.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,29 +10,9 @@
 #include <string>
 
 #include "tests/support/GameScript.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
-
-// Sets variables for the games this test starts, and puts the old values back afterwards.
-class Environment {
-public:
-    explicit Environment(const std::map<std::string, std::string>& values) {
-        for (const auto& [name, value] : values) {
-            const char* old = getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-    }
-    ~Environment() {
-        for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 // Test adverts on (a 1 s rewarded countdown) and consent asked, as on a first run.
 std::map<std::string, std::string> withAdverts(std::map<std::string, std::string> more = {}) {
@@ -60,7 +41,7 @@ const char* kToTheMenu =
 
 TEST(AdnetFreeCashWindowed, ARewardedTestAdvertAddsOneHundredCash) {
     TempDir dir;
-    const Environment env(withAdverts());
+    const ScopedEnvironment env(withAdverts());
     const ScriptRun r = runGameScript(dir, std::string(kToTheMenu) +
                                                "click FreeCash\n"
                                                "wait 1.3\n"
@@ -76,15 +57,24 @@ TEST(AdnetFreeCashWindowed, ARewardedTestAdvertAddsOneHundredCash) {
     EXPECT_EQ(decision, "granted");
 }
 
-TEST(AdnetFreeCashWindowed, WithFillZeroNothingIsAdded) {
+TEST(AdnetFreeCashWindowed, WithFillZeroNothingIsAddedAndThePlayerIsToldSo) {
     TempDir dir;
-    const Environment env(withAdverts({{"FLIPSIDE_ADS_FILL", "0"}}));
+    const ScopedEnvironment env(withAdverts({{"FLIPSIDE_ADS_FILL", "0"}}));
+    const std::string shot = (dir / "no-video.png").string();
     const ScriptRun r = runGameScript(dir, std::string(kToTheMenu) +
                                                "click FreeCash\n"
-                                               "wait 1.5\n"
+                                               "wait 0.5\n"
+                                               "screenshot " + shot + "\n"
+                                               "click OK\n"  // the message's button: it is there and on top
+                                               "wait 1\n"
                                                "quit\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(profileValue(dir, "Cash"), "500");
+    // The message's light card covers the dark menu in the middle of the window.
+    const Screenshot message(shot);
+    ASSERT_NE(message.rgb, nullptr);
+    const unsigned char* card = message.at(640, 420);
+    EXPECT_TRUE(card[0] > 220 && card[1] > 220 && card[2] > 200) << "the no-video message shows";
     const std::string log = r.output + r.errors;
     EXPECT_NE(log.find("Rewarded ad failed to load an ad with error : No fill"), std::string::npos) << log;
 }

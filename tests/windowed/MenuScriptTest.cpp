@@ -57,25 +57,39 @@ TEST(MenuScript, FirstRunNameModesDesertLevelOneStartsTheRace) {
     }
 }
 
-TEST(MenuScript, HomeFromAPausedRaceReturnsToTheMenuWithTheWelcomeBackPopUp) {
+TEST(MenuScript, HomeFromAPausedRaceReturnsToTheMenuWithTheWelcomeBackPopUpOnceALaunch) {
     TempDir dir;
+    // The first return of the launch, with today's reward unclaimed, is welcomed; the second
+    // return finds the menu free (PLAY would be covered by the pop-up otherwise).
+    const std::string toPausedRaceAndHome = "click PLAY\n"
+                                            "click Desert\n"
+                                            "click DesertLevel1\n"
+                                            "wait 2\n"
+                                            "expect-scene Gameplay\n"
+                                            "click pause\n"
+                                            "click HOME\n"
+                                            "wait 0.5\n"
+                                            "expect-scene MainMenu\n"
+                                            "expect-screen 0\n";
     const ScriptRun r = runGameScript(dir, "wait 2.1\n"
-                                       "click DONE\n"
-                                       "click PLAY\n"
-                                       "click Desert\n"
-                                       "click DesertLevel1\n"
-                                       "wait 2\n"
-                                       "expect-scene Gameplay\n"
-                                       "click pause\n"
-                                       "click HOME\n"
-                                       "wait 0.5\n"
-                                       "expect-scene MainMenu\n"
-                                       "expect-screen 0\n"
-                                       "wait 1.2\n"
-                                       "click OK\n"
-                                       "click PLAY\n"
-                                       "expect-screen 10\n"
-                                       "quit\n");
+                                           "click DONE\n" +
+                                               toPausedRaceAndHome +
+                                               "wait 1.2\n"
+                                               "click OK\n" +
+                                               toPausedRaceAndHome +
+                                               "wait 2\n"
+                                               "click PLAY\n"
+                                               "expect-screen 10\n"
+                                               "quit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+}
+
+TEST(MenuScript, WelcomeBackWaitsForADailyRewardToClaim) {
+    TempDir dir;
+    // Today's reward claimed: the next launch opens on a free menu.
+    ScriptRun r = runGameScript(dir, "wait 2.1\nclick DONE\nclick DAILY REWARD\nclick CLAIM\nclick CLOSE\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    r = runGameScript(dir, "wait 2\nclick PLAY\nexpect-screen 10\nquit\n");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
 }
 
@@ -92,6 +106,7 @@ TEST(MenuScript, ScriptsEndWithTheirReasonOrWhenThePlayerQuits) {
         {"wait 0.1\nexpect-screen 4\n", 1, "script line 2: expected menu screen 4, the menu shows 0", false},
         {"wait 0.1\ntype hello\n", 1, "script line 2: no text field is being edited", false},
         {"clik PLAY\n", 1, "script line 1: unknown command 'clik'", false},
+        {"advert banner\n", 1, "script line 1: advert needs interstitial or rewarded", false},
         {"", 1, "the script has no commands", false},
         {"# only a comment\n", 1, "the script has no commands", true},
         // The last line done, the game ends as if the script said quit.

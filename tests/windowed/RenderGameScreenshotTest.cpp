@@ -147,7 +147,8 @@ TEST(RenderGameScreenshot, VersusStartShowsBothRidersSideBySide) {
         long long sumX = 0;
     } riders[] = {
         {"the player's blue suit", [](Rgb c) { return c.b > 120 && c.r < 90 && c.g < 130; }},
-        {"the opponent's orange suit", [](Rgb c) { return c.r > 200 && c.g > 80 && c.g < 160 && c.b < 80; }},
+        // The suit is a pure orange (blue under 20); the desert rocks behind it are browner (blue near 75).
+        {"the opponent's orange suit", [](Rgb c) { return c.r > 200 && c.g > 80 && c.g < 160 && c.b < 40; }},
     };
     for (int y = h / 4; y < h * 3 / 4; ++y)
         for (int x = w / 4; x < w * 3 / 4; ++x) {

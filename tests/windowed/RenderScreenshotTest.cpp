@@ -213,6 +213,45 @@ TEST_P(RenderScreenshotTest, OverlayAndTexturesKeepTheBottomLeftOrigin) {
     EXPECT_GT(colourDistance(img.pixel(550, 100), Color{1, 0, 1, 1}), 0.3f) << "the scissor clips the quad";
 }
 
+TEST_P(RenderScreenshotTest, TexturedAndPlainSurfacesEachShowTheirOwnColours) {
+    // Plain, textured, plain again: each draw picks the program that fits its material.
+    auto green = std::make_shared<Texture>(4, 4, Color{0.1f, 0.9f, 0.2f, 1});
+    green->apply();
+    struct Box {
+        float x;
+        Color colour;
+        std::shared_ptr<Texture> texture;
+        Color expected;
+    };
+    const Box boxes[] = {{-1.2f, Color{0.9f, 0.1f, 0.1f, 1}, nullptr, Color{0.9f, 0.1f, 0.1f, 1}},
+                         {0.0f, Color::white(), green, Color{0.1f, 0.9f, 0.2f, 1}},
+                         {1.2f, Color{0.1f, 0.2f, 0.9f, 1}, nullptr, Color{0.1f, 0.2f, 0.9f, 1}}};
+    for (const Box& b : boxes) {
+        GameObject* go = GameObject::create("Box");
+        go->transform()->setPosition({b.x, 1.2f, -3.5f});
+        Material m;
+        m.color = b.colour;
+        m.unlit = true;  // the colour as is, so the picture can be compared with it
+        m.texture = b.texture;
+        go->addComponent<MeshRenderer>(Mesh::box({0.8f, 0.8f, 0.8f}), m);
+    }
+    const PixelImage img = shoot("materials", 1);
+    for (const Box& b : boxes)
+        EXPECT_LT(colourDistance(at(img, {b.x, 1.2f, -3.5f - 0.4f}), b.expected), 0.02f) << "box at x " << b.x;
+}
+
+TEST_P(RenderScreenshotTest, WhatIsDrawnOverAnOpaqueCoverStillBlendsWithIt) {
+    const Color cover{0.2f, 0.4f, 0.6f, 1};
+    engine.subsystem<RenderSystem>().addOverlay([cover](UiDrawList& list, int w, int h) {
+        // One batch: the cover over the whole screen, then a half-transparent red square.
+        list.addQuad(Texture::white().get(), {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0, 1, 1}, cover);
+        list.addQuad(Texture::white().get(), {100, 100, 200, 200}, {0, 0, 1, 1}, Color{1, 0, 0, 0.5f});
+    });
+    const PixelImage img = shoot("cover", 1);
+    EXPECT_LT(colourDistance(img.pixel(600, 400), cover), 0.01f) << "the cover hides the scene";
+    EXPECT_LT(colourDistance(img.pixel(200, 200), Color{0.6f, 0.2f, 0.3f, 1}), 0.01f) << "the square blends over it";
+}
+
 TEST_P(RenderScreenshotTest, ParticlesShowAsCameraFacingSprites) {
     GameObject* go = GameObject::create("Spray");
     go->transform()->setPosition({0, 1.6f, -2});

@@ -49,6 +49,7 @@ class Level:
         self.finish_at = None
         self.opponent = name.startswith("versus/")
         self.counter = {}
+        self.medals = None  # kept from the file write() replaces (tools/levels/medals.py sets them)
         # The bike starts on a flat that reaches back behind it.
         self.box(-8.0, self.y, start_flat + 8.0, name="start flat")
         self.x = start_flat
@@ -309,9 +310,10 @@ class Level:
         self.x += rest
         return self
 
-    def ai(self, kind, dx=0.0):
-        """An opponent's volume (AIIncreaseSpeed, AIDecreaseSpeed, HandleAI, NormalAI)."""
-        self.volume(kind, self.x + dx)
+    def ai(self, kind, dx=0.0, **fields):
+        """An opponent's volume (AIIncreaseSpeed, AIDecreaseSpeed, HandleAI, NormalAI); HandleAI
+        and NormalAI take `angularDrag`, `drag` (and HandleAI `dontRot`) as fields."""
+        self.volume(kind, self.x + dx, **fields)
         return self
 
     def finish(self, run_out=40.0):
@@ -326,9 +328,13 @@ class Level:
 
     def document(self):
         assert self.finish_at, "a level needs finish()"
-        doc = {"idea": self.idea, "name": self.name, "environment": self.environment, "start": [0.0, r(self.altitude + 0.05)]}
+        doc = {"idea": self.idea}
+        if self.medals:
+            doc["medals"] = self.medals
+        doc.update({"name": self.name, "environment": self.environment, "start": [0.0, r(self.altitude + 0.05)]})
         if self.opponent:
-            doc["opponentStart"] = [0.0, r(self.altitude + 0.05)]
+            # A bike length ahead, as far as its StopAI lies past the finish: the same distance.
+            doc["opponentStart"] = [1.8, r(self.altitude + 0.05)]
         doc["finish"] = self.finish_at
         doc["depth"] = self.depth
         doc["pieces"] = self.pieces
@@ -361,6 +367,9 @@ class Level:
     def write(self):
         path = os.path.join(ASSETS, "levels", self.name + ".json")
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        if self.medals is None and os.path.exists(path):
+            with open(path) as f:
+                self.medals = json.load(f).get("medals")
         with open(path, "w") as f:
             f.write(self.text())
         return path

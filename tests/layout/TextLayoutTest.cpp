@@ -1,0 +1,269 @@
+// Every screen reads right at 1280×720 and at 1920×1080: no two texts in view overlap, no text
+// runs out of the panel (button, box, bar) it sits on or out of the window, and none shows
+// through a panel drawn over it. A text is in view when it is shown, not blank, not faint and
+// not under an opaque panel; a dimming over the whole window lets the screen below show on
+// purpose.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "menu/MainmenuController.h"
+#include "profile/ProfileKeys.h"
+#include "race/GameController1.h"
+#include "scenes/builders/GameScenes.h"
+#include "services/AdsManager.h"
+#include "tests/race/RaceFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kSlack = 1.5f;  // window pixels: rounding of glyph edges
+constexpr float kFaint = 0.1f;  // texts fainter than this are decoration
+constexpr float kCovering = 0.5f;  // panels fainter than this are tints, not panels
+constexpr float kOpaque = 0.99f;   // a panel this opaque hides what is under it
+
+const Vector2 kWindows[] = {{1280, 720}, {1920, 1080}};
+
+Rect toScreen(const RectTransform::Layout& l, Rect local) {
+    const Vector2 a = l.toScreen.apply({local.x, local.y});
+    const Vector2 b = l.toScreen.apply({local.x + local.width, local.y + local.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+Rect intersect(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool inside(Rect inner, Rect outer) {
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.width <= outer.x + outer.width + kSlack &&
+           inner.y + inner.height <= outer.y + outer.height + kSlack;
+}
+
+bool isAncestor(const Transform* maybe, const Transform* of) {
+    for (const Transform* t = of ? of->parent() : nullptr; t; t = t->parent())
+        if (t == maybe) return true;
+    return false;
+}
+
+std::string describe(const Text* t) { return "\"" + t->text + "\" (" + t->gameObject()->name() + ")"; }
+
+struct Drawn {
+    Graphic* graphic;
+    Rect clip;  // the masks it is drawn inside, window pixels
+};
+
+// Every graphic shown, in the order it is drawn: root canvases by sort order, each tree depth
+// first (a parent before its children).
+std::vector<Drawn> drawOrder(Vector2 window) {
+    std::vector<Canvas*> canvases;
+    for (GameObject* o : GameObject::allLoaded(false))
+        if (auto* c = o->getComponent<Canvas>(); c && c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<Drawn> out;
+    std::function<void(Transform*, Rect)> walk = [&](Transform* t, Rect clip) {
+        if (!t->gameObject()->activeInHierarchy()) return;
+        if (auto* rt = t->gameObject()->getComponent<RectTransform>(); rt && t->gameObject()->getComponent<RectMask>())
+            clip = intersect(clip, rt->screenRect());
+        for (Graphic* g : t->gameObject()->getComponents<Graphic>())
+            if (g->enabled()) out.push_back({g, clip});
+        for (int i = 0; i < t->childCount(); ++i) walk(t->getChild(i), clip);
+    };
+    for (Canvas* c : canvases) walk(c->transform(), Rect{0, 0, window.x, window.y});
+    return out;
+}
+
+struct ShownText {
+    const Text* text;
+    Rect box;    // the glyphs' extent, window pixels
+    Rect panel;  // the panel it sits on, or the window
+    std::size_t order;
+};
+
+// The texts in view, with where their glyphs land; `faults` gets the texts that show through a
+// panel drawn over them.
+std::vector<ShownText> textsInView(Vector2 window, std::vector<std::string>& faults) {
+    const std::vector<Drawn> drawn = drawOrder(window);
+    std::vector<ShownText> out;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const auto* text = dynamic_cast<const Text*>(drawn[i].graphic);
+        if (!text || text->color.a < kFaint) continue;
+        if (text->text.find_first_not_of(" \n\t") == std::string::npos) continue;
+        const RectTransform* rt = text->rectTransform();
+        Canvas* canvas = rt ? rt->canvas() : nullptr;
+        if (!canvas) continue;
+        const Text::Layout glyphs = text->layoutText(canvas->scaleFactorFor(window));
+        if (glyphs.glyphs.empty()) continue;
+        Rect box = intersect(toScreen(rt->layout(), glyphs.bounds), drawn[i].clip);
+        if (box.width <= 0 || box.height <= 0) continue;  // scrolled out of its list's window
+        // Under something drawn later (not a panel it sits on)? A dimming over the whole window
+        // or an opaque panel over all of it puts it in the background; a translucent panel over
+        // it lets it show through, and an opaque one over part of it half hides it.
+        bool background = false;
+        std::string through, halfUnder;
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            const auto* image = dynamic_cast<const Image*>(drawn[j].graphic);
+            if (!image || image->color.a < kCovering || isAncestor(image->transform(), text->transform())) continue;
+            const Rect over = intersect(image->rectTransform()->screenRect(), drawn[j].clip);
+            const Rect shared = intersect(over, box);
+            if (shared.width <= kSlack || shared.height <= kSlack) continue;
+            const bool wholeWindow = inside(Rect{0, 0, window.x, window.y}, over);
+            const bool opaque = image->color.a >= kOpaque;
+            if (wholeWindow || (opaque && inside(box, over))) background = true;
+            else if (!opaque && through.empty()) through = image->gameObject()->name();
+            else if (opaque && halfUnder.empty()) halfUnder = image->gameObject()->name();
+        }
+        if (!through.empty()) {
+            faults.push_back(describe(text) + " shows through '" + through + "'");
+            continue;
+        }
+        if (background) continue;
+        if (!halfUnder.empty()) {
+            faults.push_back(describe(text) + " is half under '" + halfUnder + "'");
+            continue;
+        }
+        Rect panel{0, 0, window.x, window.y};
+        for (const Transform* t = text->transform()->parent(); t; t = t->parent())
+            if (auto* image = t->gameObject()->getComponent<Image>(); image && image->enabled()) {
+                panel = image->rectTransform()->screenRect();
+                break;
+            }
+        out.push_back({text, box, panel, i});
+    }
+    return out;
+}
+
+// Every fault of the view now, one line each; `checked` counts the texts looked at.
+std::vector<std::string> layoutFaults(const std::string& state, Vector2 window, int& checked) {
+    std::vector<std::string> through;
+    const std::vector<ShownText> texts = textsInView(window, through);
+    checked += static_cast<int>(texts.size());
+    const std::string where = state + " at " + std::to_string(static_cast<int>(window.x)) + "x" +
+                              std::to_string(static_cast<int>(window.y)) + ": ";
+    std::vector<std::string> faults;
+    for (const std::string& t : through) faults.push_back(where + t);
+    for (std::size_t a = 0; a < texts.size(); ++a) {
+        if (!inside(texts[a].box, texts[a].panel))
+            faults.push_back(where + describe(texts[a].text) + " runs out of its panel");
+        for (std::size_t b = a + 1; b < texts.size(); ++b) {
+            const Rect both = intersect(texts[a].box, texts[b].box);
+            if (both.width > kSlack && both.height > kSlack)
+                faults.push_back(where + describe(texts[a].text) + " overlaps " + describe(texts[b].text));
+        }
+    }
+    return faults;
+}
+
+class TextLayout : public RaceFixture {
+protected:
+    TextLayout() {
+        Prefs::setInt(ProfileKeys::ShowName, 1);
+        Prefs::setString(ProfileKeys::Name, "Rider");
+        Prefs::setInt(ProfileKeys::Cash, 123456);
+        Prefs::setInt(ProfileKeys::Rank, 12);
+        Debug::setEcho(false);
+    }
+
+    // Checks the view as it is now at both window sizes.
+    void check(const std::string& state) {
+        for (Vector2 window : kWindows) {
+            engine_.subsystem<UiSystem>().setScreenSize(window);
+            for (const std::string& fault : layoutFaults(state, window, checked_)) ADD_FAILURE() << fault;
+        }
+        engine_.subsystem<UiSystem>().setScreenSize({1280, 720});
+    }
+    // Shows `panel` over the view, checks, and hides it again.
+    void checkWith(const std::string& state, const Ref<GameObject>& panel) {
+        ASSERT_TRUE(panel) << state;
+        panel->setActive(true);
+        run(kFrame);
+        check(state);
+        panel->setActive(false);
+        run(kFrame);
+    }
+
+    int checked_ = 0;
+};
+
+TEST_F(TextLayout, EveryMenuScreenAndPopUpReadsRight) {
+    SceneManager::clearBuild();
+    scenes::registerGameScenes({});
+    SceneManager::loadScene("MainMenu");
+    run(kFrame * 2);
+    Ref<MainmenuController> menu = MainmenuController::Instance;
+    ASSERT_TRUE(menu);
+    menu->ClosePopup();
+    constexpr int kLoadingScreen = 2;  // last: it loads the race
+    for (int screen = 0; screen < 13; ++screen) {
+        if (screen == kLoadingScreen) continue;
+        menu->OpenScreen(screen);
+        run(kFrame * 2);
+        check("menu screen " + std::to_string(screen));
+    }
+    for (int stage = 0; stage < 3; ++stage) {
+        menu->StageIndex(stage);
+        run(kFrame * 2);
+        check("levels of environment " + std::to_string(stage));
+    }
+    menu->OpenScreen(0);
+    run(kFrame);
+    checkWith("no-cash panel", menu->noCashScreen);
+    checkWith("daily reward", menu->dailyReward);
+    checkWith("welcome back", menu->popUp);
+    checkWith("name panel", menu->namePanel);
+    checkWith("restore purchases", menu->RestorePurchase);
+    ASSERT_TRUE(AdsManager::Instance);
+    AdsManager::Instance->ShowPopUp("Free Cash", "Free Cash", "Claim", "Yes", "You have been rewarded 100 coins");
+    run(kFrame * 2);
+    check("the free cash note");
+    menu->OpenScreen(kLoadingScreen);
+    run(kFrame);
+    ASSERT_TRUE(menu) << "the loading screen is still up";
+    check("the loading screen");
+    EXPECT_GT(checked_, 300) << "the walk saw the menu's texts";
+}
+
+TEST_F(TextLayout, EveryRaceScreenPanelReadsRight) {
+    GameController1* race = startEnvironmentRace(0, 0);
+    ASSERT_NE(race, nullptr);
+    run(kFrame);
+    check("a first ride with its controls note");
+    race->crashtxt->text = "PRESS 'C' TO GO TO LAST CHECKPOINT \n PRESS 'R' TO RESTART";
+    race->crashtxt->setEnabled(true);  // as a crash shows it
+    run(kFrame);
+    check("the crash line");
+    race->levelReward->text = "10000";
+    race->multiplayerReward->text = "20000";
+    const struct {
+        const char* state;
+        Ref<GameObject> GameController1::*panel;
+    } panels[] = {
+        {"pause", &GameController1::pauseScreen},       {"level failed", &GameController1::levelFail},
+        {"level complete", &GameController1::levelComplete}, {"reset offer", &GameController1::resetPanel},
+        {"versus win", &GameController1::youWin},       {"versus loss", &GameController1::youLose},
+        {"rank up", &GameController1::worldRank},       {"item unlock", &GameController1::unlockPopup},
+        {"no cash", &GameController1::noCash},          {"reward note", &GameController1::DoubleRewardPopUp},
+        {"loading", &GameController1::loading},
+    };
+    for (const auto& p : panels) checkWith(p.state, race->*(p.panel));
+    EXPECT_GT(checked_, 60) << "the walk saw the race's texts";
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+"""Writes the 17 versus levels (assets/levels/versus/1.json .. 17.json).
+
+Versus tracks are short races against the opponent, who holds its throttle open and never
+leans: its volumes carry it through the parts a rider has to ride well. Whoops are the part
+throttle alone cannot ride (the bike bounces onto its back), so from tier 1 on every track has a
+row of them; the opponent crosses them held level by a `HandleAI` (its rotation locked, some
+drag) and gets its rotation back from a `NormalAI` after them. Drops are met with its drive
+lowered (`AIDecreaseSpeed`) and given back after the landing (`AIIncreaseSpeed`).
+
+Tiers draw versus 1-5, 7-9, 11-13 and 15-17; versus 6, 10 and 14 are practice tracks no tier
+draws. Run from anywhere: python3 tools/levels/versus.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from compose import Level  # noqa: E402
+
+LONGEST_SLAB = 40.0  # long single boxes make the wheels judder; flats are laid in slabs
+
+
+def straight(lv, length):
+    """A flat of `length` metres in slabs no longer than LONGEST_SLAB."""
+    while length > 0.01:
+        part = min(LONGEST_SLAB, length)
+        lv.flat(part)
+        length -= part
+    return lv
+
+
+def held_whoops(lv, length=30.0, count=4, height=0.5, drag=0.3):
+    """Whoops that buck a bike at full throttle onto its back; the opponent crosses them held
+    level (HandleAI locks its rotation and adds `drag`) and is let go after them."""
+    lv.ai("HandleAI", -2.0, angularDrag=2, drag=drag, dontRot=True)
+    lv.bumps(length, count, height)
+    lv.ai("NormalAI", 3.0, angularDrag=0.05, drag=0)
+    return lv
+
+
+def slowed_drop(lv, height, run_out=3.0):
+    """A ledge; the opponent rolls off it on a lowered drive and gets it back after landing."""
+    lv.ai("AIDecreaseSpeed", -6.0)
+    lv.drop(height, run_out)
+    straight(lv, 12.0)
+    lv.ai("AIIncreaseSpeed")
+    return lv
+
+
+def level(n, environment, idea):
+    return Level("versus/%d" % n, environment, idea, depth=6)
+
+
+def tier0():
+    out = []
+    lv = level(1, "Desert", "Two kickers: hold the throttle and land on the downslope.")
+    straight(lv, 50).kicker(height=1.3, gap=10, landing=12)
+    straight(lv, 60).kicker(height=1.5, gap=12, landing=12)
+    straight(lv, 100).finish()
+    out.append(lv)
+
+    lv = level(2, "Snow", "Whoops: ease off over the humps or the bike bucks onto its back.")
+    straight(lv, 60)
+    held_whoops(lv, 30, 4, 0.5, drag=0.0)
+    straight(lv, 120).finish()
+    out.append(lv)
+
+    lv = level(3, "Desert", "Three drops down the mesa: land on both wheels and drive on.")
+    straight(lv, 40).drop(2.0)
+    straight(lv, 40).drop(2.5)
+    straight(lv, 40).drop(3.0)
+    straight(lv, 90).finish()
+    out.append(lv)
+
+    lv = level(4, "Snow", "Two seesaws: ride up, let the plank tip, ride down.")
+    straight(lv, 50).seesaw()
+    straight(lv, 40).seesaw()
+    straight(lv, 100).finish()
+    out.append(lv)
+
+    lv = level(5, "Ship", "Up the gangways: two climbs to the upper deck and a run home.")
+    straight(lv, 50).slope(3.0, 14)
+    straight(lv, 40).slope(3.0, 14)
+    straight(lv, 100).finish()
+    out.append(lv)
+    return out
+
+
+def practice(n, environment):
+    lv = level(n, environment, "Practice: a kicker, whoops and a drop to warm up on.")
+    straight(lv, 40).kicker(height=1.2, gap=10, landing=12)
+    straight(lv, 30)
+    held_whoops(lv, 24, 3, 0.35, drag=0.0)
+    straight(lv, 30)
+    slowed_drop(lv, 2.0)
+    straight(lv, 70).finish()
+    return lv
+
+
+def tier1():
+    out = []
+    lv = level(7, "Desert", "Drop and whoops: roll off the ledge, then tame the humps.")
+    straight(lv, 50)
+    slowed_drop(lv, 3.0)
+    straight(lv, 30)
+    held_whoops(lv, 30, 4, 0.5, drag=0.3)
+    straight(lv, 100).finish()
+    out.append(lv)
+
+    lv = level(8, "Snow", "Seesaw and whoops: tip the plank, then keep the front down.")
+    straight(lv, 50).seesaw()
+    straight(lv, 30)
+    held_whoops(lv, 30, 4, 0.5, drag=0.3)
+    straight(lv, 30)
+    slowed_drop(lv, 2.0)
+    straight(lv, 80).finish()
+    out.append(lv)
+
+    lv = level(9, "Ship", "Kicker and whoops: jump the hatch, then ride the cable humps.")
+    straight(lv, 50).kicker(height=1.5, gap=12, landing=12)
+    straight(lv, 30)
+    held_whoops(lv, 36, 5, 0.5, drag=0.3)
+    straight(lv, 100).finish()
+    out.append(lv)
+    return out
+
+
+def tier2():
+    out = []
+    lv = level(11, "Desert", "Speed pad: a long jump on lighter gravity, then the whoops.")
+    straight(lv, 30).speed_zone()
+    straight(lv, 20).kicker(height=1.5, gap=20, landing=14)
+    lv.close_speed_zone()
+    straight(lv, 30)
+    held_whoops(lv, 36, 5, 0.6, drag=0.4)
+    straight(lv, 90).finish()
+    out.append(lv)
+
+    lv = level(12, "Snow", "Light snow: a drop, a floating jump and a row of humps.")
+    straight(lv, 40)
+    slowed_drop(lv, 2.5)
+    lv.speed_zone()
+    straight(lv, 20).kicker(height=1.5, gap=18, landing=14)
+    lv.close_speed_zone()
+    straight(lv, 30)
+    held_whoops(lv, 30, 4, 0.5, drag=0.4)
+    straight(lv, 80).finish()
+    out.append(lv)
+
+    lv = level(13, "Snow", "Seesaw, float and humps: every trick of the snow in one race.")
+    straight(lv, 40).seesaw()
+    straight(lv, 20).speed_zone()
+    straight(lv, 20).kicker(height=1.5, gap=18, landing=14)
+    lv.close_speed_zone()
+    straight(lv, 20)
+    held_whoops(lv, 36, 5, 0.5, drag=0.4)
+    straight(lv, 20)
+    slowed_drop(lv, 2.5)
+    straight(lv, 70).finish()
+    out.append(lv)
+    return out
+
+
+def tier3():
+    out = []
+    lv = level(15, "Ship", "Hatch humps: two rows of whoops on the deck, a jump between.")
+    straight(lv, 40)
+    held_whoops(lv, 30, 4, 0.5, drag=0.5)
+    straight(lv, 20).kicker(height=1.5, gap=12, landing=12)
+    straight(lv, 20)
+    held_whoops(lv, 30, 4, 0.5, drag=0.5)
+    straight(lv, 80).finish()
+    out.append(lv)
+
+    lv = level(16, "Ship", "Deck to deck: down the ledges, over the hatch humps, up the gangway.")
+    straight(lv, 40)
+    slowed_drop(lv, 2.5)
+    straight(lv, 30)
+    held_whoops(lv, 36, 5, 0.5, drag=0.5)
+    straight(lv, 20).slope(3.0, 24)
+    straight(lv, 30)
+    slowed_drop(lv, 3.0)
+    straight(lv, 30)
+    held_whoops(lv, 30, 4, 0.5, drag=0.5)
+    straight(lv, 80).finish()
+    out.append(lv)
+
+    lv = level(17, "Ship", "The long deck: jumps, humps and drops, the toughest race at sea.")
+    straight(lv, 40).kicker(height=1.5, gap=12, landing=12)
+    straight(lv, 20)
+    held_whoops(lv, 30, 4, 0.5, drag=0.5)
+    straight(lv, 20)
+    slowed_drop(lv, 3.0)
+    straight(lv, 10).seesaw()
+    straight(lv, 20)
+    held_whoops(lv, 36, 5, 0.5, drag=0.5)
+    straight(lv, 80).finish()
+    out.append(lv)
+    return out
+
+
+def all_levels():
+    return tier0() + [practice(6, "Desert")] + tier1() + [practice(10, "Snow")] + tier2() + \
+        [practice(14, "Ship")] + tier3()
+
+
+if __name__ == "__main__":
+    for lv in all_levels():
+        print("%s: %.0f m -> %s" % (lv.name, lv.length(), lv.write()))
