@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "records/RideInputScript.h"
 #include "ride/Motorcycle_Controller.h"
 #include "tests/ride/RideFixture.h"
 
@@ -48,7 +49,7 @@ protected:
         harness::RideOptions options;
         options.scene.level = level;
         options.scene.bike = bike;
-        options.input = harness::parseInputScript(input);
+        options.input = records::parseInputScript(input);
         options.afterCrashSeconds = 0.1f;
         options.afterFinishSeconds = 0.1f;
         options.afterFrame = [&r](long long steps) {
