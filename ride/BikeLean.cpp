@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
@@ -17,7 +18,7 @@ void applyLean(Rigidbody& body, const Rigidbody* frontWheel, const LeanInput& le
         if (lean.inAir) {
             body.addTorque({0, 0, dt * a * lean.inAirRotationSpeed * 100}, ForceMode::Force);
         } else {
-            body.addTorque({0, 0, dt * a * lean.groundedWeightFactor * 100}, ForceMode::Force);
+            body.addTorque({0, 0, dt * a * lean.groundedWeightFactor * 100 * lean.wheelieShare}, ForceMode::Force);
             const float v2 = body.velocity().sqrMagnitude();
             const Vector3 at = frontWheel ? Vector3{frontWheel->position().x, frontWheel->position().y - 0.5f,
                                                     body.position().z}
@@ -29,6 +30,20 @@ void applyLean(Rigidbody& body, const Rigidbody* frontWheel, const LeanInput& le
         const float r = lean.inAir ? lean.inAirRotationSpeed : lean.groundedWeightFactor;
         body.addTorque({0, 0, -dt * a * r * 100}, ForceMode::Force);
     }
+}
+
+float wheelieShare(const Rigidbody& body, const Rigidbody* frontWheel, const RaycastHit& rearHit, bool rearProbeHit) {
+    constexpr float kWheelProbe = 0.6f;  // from an axle: a wheel radius and a few centimetres
+    if (!rearProbeHit || rearHit.distance > kWheelProbe || !frontWheel) return 1;
+    RaycastHit front;
+    if (Physics::raycast(frontWheel->position(), -body.transform()->up(), front, kWheelProbe)) return 1;
+    const float slope = std::atan2(-rearHit.normal.x, rearHit.normal.y) * Mathf::Rad2Deg;
+    // Where the nose will be a moment from now, so a fast-rising front is caught before it overshoots.
+    constexpr float kLookAhead = 0.2f;  // s
+    const float noseUp = Mathf::deltaAngle(0, body.transform()->eulerAngles().z) - slope +
+                         kLookAhead * body.angularVelocity().z * Mathf::Rad2Deg;
+    const float share = (kWheelieHold - noseUp) / (kWheelieHold - kWheelieFadeStart);
+    return Mathf::clamp(share, -1.0f, 1.0f);
 }
 
 void probeGround(const Rigidbody& rearWheel, const Rigidbody& body, float length, RaycastHit& hit, bool& onGround,

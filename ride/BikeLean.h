@@ -14,7 +14,18 @@ struct LeanInput {
     float inAirRotationSpeed = 0;
     float groundedWeightFactor = 0;
     float wheelieStrength = 0;
+    float wheelieShare = 1;  // see wheelieShare(): how much of the grounded lean-back still lifts the nose
 };
+
+// While the rear wheel is on the ground (`rearHit` of the last rear probe, `rearProbeHit` when it hit) and the front is up, the share of the drive and of the
+// rider's lean-back that still lifts the nose: 1 until the nose is kWheelieFadeStart degrees up
+// from the ground under the rear wheel, 0 at kWheelieHold, and below zero past it (down to -1),
+// where leaning back catches the bike instead of looping it. A bike with both wheels down or in
+// the air gets 1. Without it the drive and the lean keep lifting the nose past the balance point
+// and a held wheelie loops over within half a second.
+constexpr float kWheelieFadeStart = 20, kWheelieHold = 40;  // degrees
+float wheelieShare(const engine::Rigidbody& body, const engine::Rigidbody* frontWheel, const engine::RaycastHit& rearHit,
+                   bool rearProbeHit);
 
 void applyLean(engine::Rigidbody& body, const engine::Rigidbody* frontWheel, const LeanInput& lean, float dt);
 
@@ -34,6 +45,8 @@ void leanAndProbe(Bike& bike, float probeLength, float dt) {
     lean.inAirRotationSpeed = bike.inAirRotationSpeed;
     lean.groundedWeightFactor = bike.groundedWeightFactor;
     lean.wheelieStrength = bike.wheelieStrength;
+    bike.wheelieShare = wheelieShare(*bike.body, bike.frontWheel.get(), bike.hit, !bike.inAir);
+    lean.wheelieShare = bike.wheelieShare;
     applyLean(*bike.body, bike.frontWheel.get(), lean, dt);
     probeGround(*bike.rearWheel, *bike.body, probeLength, bike.hit, bike.onGround, bike.inAir);
 }
