@@ -32,7 +32,8 @@ void applyLean(Rigidbody& body, const Rigidbody* frontWheel, const LeanInput& le
     }
 }
 
-float wheelieShare(const Rigidbody& body, const Rigidbody* frontWheel, const RaycastHit& rearHit, bool rearProbeHit) {
+float wheelieShare(const Rigidbody& body, const Rigidbody* frontWheel, const RaycastHit& rearHit, bool rearProbeHit,
+                   bool leaningBack) {
     constexpr float kWheelProbe = 0.6f;  // from an axle: a wheel radius and a few centimetres
     if (!rearProbeHit || rearHit.distance > kWheelProbe || !frontWheel) return 1;
     RaycastHit front;
@@ -42,7 +43,9 @@ float wheelieShare(const Rigidbody& body, const Rigidbody* frontWheel, const Ray
     constexpr float kLookAhead = 0.2f;  // s
     const float noseUp = Mathf::deltaAngle(0, body.transform()->eulerAngles().z) - slope +
                          kLookAhead * body.angularVelocity().z * Mathf::Rad2Deg;
-    const float share = (kWheelieHold - noseUp) / (kWheelieHold - kWheelieFadeStart);
+    // Without the lean-back the drive alone fades sooner, so plain throttle sets the front down again.
+    const float lower = leaningBack ? 0.0f : kThrottleOnlyLower;
+    const float share = (kWheelieHold - lower - noseUp) / (kWheelieHold - kWheelieFadeStart);
     return Mathf::clamp(share, -1.0f, 1.0f);
 }
 

@@ -23,9 +23,10 @@ struct LeanInput {
 // where leaning back catches the bike instead of looping it. A bike with both wheels down or in
 // the air gets 1. Without it the drive and the lean keep lifting the nose past the balance point
 // and a held wheelie loops over within half a second.
-constexpr float kWheelieFadeStart = 20, kWheelieHold = 40;  // degrees
+// Without the lean-back both angles are kThrottleOnlyLower lower.
+constexpr float kWheelieFadeStart = 20, kWheelieHold = 40, kThrottleOnlyLower = 15;  // degrees
 float wheelieShare(const engine::Rigidbody& body, const engine::Rigidbody* frontWheel, const engine::RaycastHit& rearHit,
-                   bool rearProbeHit);
+                   bool rearProbeHit, bool leaningBack);
 
 void applyLean(engine::Rigidbody& body, const engine::Rigidbody* frontWheel, const LeanInput& lean, float dt);
 
@@ -45,7 +46,7 @@ void leanAndProbe(Bike& bike, float probeLength, float dt) {
     lean.inAirRotationSpeed = bike.inAirRotationSpeed;
     lean.groundedWeightFactor = bike.groundedWeightFactor;
     lean.wheelieStrength = bike.wheelieStrength;
-    bike.wheelieShare = wheelieShare(*bike.body, bike.frontWheel.get(), bike.hit, !bike.inAir);
+    bike.wheelieShare = wheelieShare(*bike.body, bike.frontWheel.get(), bike.hit, !bike.inAir, bike.left);
     lean.wheelieShare = bike.wheelieShare;
     applyLean(*bike.body, bike.frontWheel.get(), lean, dt);
     probeGround(*bike.rearWheel, *bike.body, probeLength, bike.hit, bike.onGround, bike.inAir);
