@@ -1,5 +1,6 @@
 #include "ride/BikeLean.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Mathf.h"
@@ -23,8 +24,18 @@ void applyLean(Rigidbody& body, const Rigidbody* frontWheel, const LeanInput& le
             const Vector3 at = frontWheel ? Vector3{frontWheel->position().x, frontWheel->position().y - 0.5f,
                                                     body.position().z}
                                           : body.position();
-            body.addForceAtPosition(body.transform()->up() * (lean.wheelieStrength * tiltX * v2 / 100), at,
-                                    ForceMode::Force);
+            // The lift pulls a wheelie when pulling away: it grows with speed up to
+            // kWheelieLiftFull and is gone by kWheelieLiftGone, so at riding speed leaning back on
+            // a kicker's lip turns the bike no faster than in the air. It fades with the lean-back
+            // as the nose nears the hold angle.
+            constexpr float kWheelieLiftFull = 13, kWheelieLiftGone = 16;  // m/s
+            const float speed = std::sqrt(v2);
+            const float lift = std::min(v2, kWheelieLiftFull * kWheelieLiftFull) *
+                               Mathf::clamp01((kWheelieLiftGone - speed) / (kWheelieLiftGone - kWheelieLiftFull));
+            if (lean.rearDown)
+                body.addForceAtPosition(body.transform()->up() * (lean.wheelieStrength * a * lift / 100 *
+                                                                  Mathf::clamp01(lean.wheelieShare)),
+                                        at, ForceMode::Force);
         }
     } else if (lean.right) {
         const float r = lean.inAir ? lean.inAirRotationSpeed : lean.groundedWeightFactor;
@@ -32,10 +43,15 @@ void applyLean(Rigidbody& body, const Rigidbody* frontWheel, const LeanInput& le
     }
 }
 
+namespace {
+constexpr float kWheelProbe = 0.6f;  // from an axle: a wheel radius and a few centimetres
+}
+
+bool rearWheelDown(const RaycastHit& rearHit, bool rearProbeHit) { return rearProbeHit && rearHit.distance <= kWheelProbe; }
+
 float wheelieShare(const Rigidbody& body, const Rigidbody* frontWheel, const RaycastHit& rearHit, bool rearProbeHit,
                    bool leaningBack) {
-    constexpr float kWheelProbe = 0.6f;  // from an axle: a wheel radius and a few centimetres
-    if (!rearProbeHit || rearHit.distance > kWheelProbe || !frontWheel) return 1;
+    if (!rearWheelDown(rearHit, rearProbeHit) || !frontWheel) return 1;
     RaycastHit front;
     if (Physics::raycast(frontWheel->position(), -body.transform()->up(), front, kWheelProbe)) return 1;
     const float slope = std::atan2(-rearHit.normal.x, rearHit.normal.y) * Mathf::Rad2Deg;
