@@ -22,6 +22,7 @@
 #include "ride/BodyTrigger.h"
 #include "ride/CameraPostion.h"
 #include "ride/Motorcycle_Controller.h"
+#include "ride/RiderPose.h"
 #include "scenes/art/SynthClips.h"
 #include "scenes/art/Visuals.h"
 #include "scenes/readers/AssetFile.h"
@@ -322,6 +323,11 @@ void seatHips(const AssetFile& f, const Json& riderSection, const Limbs& limbs, 
     Rigidbody* pelvis = limbNamed(f, limbs, section, "limb", "rider.hips.limb");
     ConfigurableJoint* hips =
         slideJoint(pelvis->gameObject(), frame, ConfigurableJointMotion::Limited, ConfigurableJointMotion::Limited);
+    // The slide runs along the frame's forward and up, whatever way the pelvis capsule lies, so
+    // the lean poses and the landing sag read as frame offsets: x back/forward, y down/up.
+    const Transform* pt = pelvis->transform();
+    hips->setAxis(pt->inverseTransformDirection(frame->transform()->right()));
+    hips->setSecondaryAxis(pt->inverseTransformDirection(frame->transform()->up()));
     hips->setProjectionDistance(kJointProjection);
     hips->setLinearLimit(f.number(section, "limit", "rider.hips.limit"));
     const JointDrive drive{f.number(section, "spring", "rider.hips.spring"), f.number(section, "damper", "rider.hips.damper"), 1e6f};
@@ -330,6 +336,36 @@ void seatHips(const AssetFile& f, const Json& riderSection, const Limbs& limbs, 
     controller.hips = hips;
     controller.leanBackwardTargetPosition = f.vec3(section, "leanBackward", "rider.hips.leanBackward");
     controller.leanForwardTargetPosition = f.vec3(section, "leanForward", "rider.hips.leanForward");
+}
+
+// Degrees the spine aims at fully leaned: back keeps the chest up as the hips slide back on
+// straight arms, forward folds it over the bars, with the hips lower. Landing sag: a 1 m drop
+// (a 4.4 m/s fall) sinks the hips 8 cm (knees and elbows bend), back up in about half a second.
+constexpr float kSpineBack = 8;
+constexpr float kSpineForward = -20;
+constexpr float kCrouchDrop = 0.07f;
+constexpr float kLandingMinFallSpeed = 1;
+constexpr float kLandingDropPerSpeed = 0.018f;
+constexpr float kLandingMaxDrop = 0.12f;
+constexpr float kLandingRecovery = 6;
+
+// The rider's pose through the ride: the lean and the landing move the hips' and spine's targets.
+void poseRider(const Limbs& limbs, Rigidbody* frame, Motorcycle_Controller& controller) {
+    auto* pose = controller.gameObject()->addComponent<RiderPose>();
+    pose->hips = controller.hips;
+    pose->frame = frame;
+    auto torso = limbs.find("torso");
+    if (torso != limbs.end()) pose->spine = torso->second->getComponent<HingeJoint>();
+    pose->leanBackward = controller.leanBackwardTargetPosition;
+    pose->leanForward = controller.leanForwardTargetPosition;
+    pose->spineBack = kSpineBack;
+    pose->spineForward = kSpineForward;
+    pose->crouchDrop = kCrouchDrop;
+    pose->landingMinFallSpeed = kLandingMinFallSpeed;
+    pose->landingDropPerSpeed = kLandingDropPerSpeed;
+    pose->landingMaxDrop = kLandingMaxDrop;
+    pose->landingRecovery = kLandingRecovery;
+    controller.pose = pose;
 }
 
 void readDrive(const AssetFile& f, const Json& section, Motorcycle_Controller& controller) {
@@ -368,6 +404,7 @@ GameObject* build(const AssetFile& f) {
     joinLimbs(f, sections.rider, limbs);
     gripBike(f, sections.rider, limbs, frame, *controller);
     seatHips(f, sections.rider, limbs, frame, *controller);
+    poseRider(limbs, frame, *controller);
 
     controller->body = frame;
     controller->frontFork = frontFork;
