@@ -14,6 +14,9 @@ constexpr float kFallMemoryRise = 8;
 }  // namespace
 
 void RiderPose::leanToward(const Vector3& goal, float t) {
+    if (!hips) return;
+    // The lean pose is whatever the target holds beside the sag, however it was last set.
+    lean_ = hips->targetPosition() - sag_;
     lean_ = lean_ + (goal - lean_) * t;
     applyTargets();
 }
@@ -27,7 +30,8 @@ float RiderPose::leanAmount(const Vector3& pose) const {
 void RiderPose::applyTargets() {
     if (!hips) return;  // let go at a crash: the limp rider is left alone
     // Only a changed target is set: setting one wakes the bike, and a bike at rest may sleep.
-    const Vector3 target = lean_ + Vector3{0, -drop_ - leanAmount(leanForward) * crouchDrop, 0};
+    sag_ = sagDirection * drop_;
+    const Vector3 target = lean_ + sag_;
     if ((target - hips->targetPosition()).sqrMagnitude() > 0) hips->setTargetPosition(target);
     if (spine) {
         JointSpring s = spine->spring();
@@ -41,6 +45,7 @@ void RiderPose::applyTargets() {
 
 void RiderPose::FixedUpdate() {
     if (!hips || !frame) return;
+    lean_ = hips->targetPosition() - sag_;
     const float dt = Time::deltaTime();
     const float vy = frame->velocity().y;
     // The recent fall: follows the frame's vertical speed down at once, and back up only slowly,

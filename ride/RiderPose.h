@@ -1,7 +1,7 @@
 #pragma once
 // RiderPose: moves the seated rider with the ride, through the rider's own joints, once per
 // fixed step. The hips' drive target is the lean pose (stepped toward leaning back or forward
-// by Motorcycle_Controller) plus a landing sag; the spine's spring target follows the lean, so
+// by Motorcycle_Controller, and by the lean volumes) plus a landing sag; the spine's spring target follows the lean, so
 // leaning back sits the rider back on straight arms and leaning forward crouches him over the
 // bars; a hard landing sinks the hips (knees and elbows bend) and lets them come back up.
 // At rest, with no lean and no landing, every target stays where the rider was built.
@@ -23,9 +23,8 @@ public:
     float spineBack = 0;
     float spineForward = 0;
 
-    // Metres the hips sink when fully leaned forward, so the rider crouches rather than only
-    // reaching forward (the bent arms stop the chest short of the bars).
-    float crouchDrop = 0;
+    // The frame's down in the hips joint's own axes (a unit vector): the way the landing sag pulls.
+    engine::Vector3 sagDirection{0, -1, 0};
 
     // Landing sag: a fall of at least `landingMinFallSpeed` (m/s) that the ground stops sinks the
     // hips `landingDropPerSpeed` metres per m/s of fall stopped, at most `landingMaxDrop`; they
@@ -38,7 +37,6 @@ public:
     // One lean step: the lean pose moves by `t` (0..1) of the way to `goal`.
     void leanToward(const engine::Vector3& goal, float t);
 
-    const engine::Vector3& lean() const { return lean_; }
     float landingDrop() const { return drop_; }
 
     void FixedUpdate() override;
@@ -48,6 +46,7 @@ private:
     void applyTargets();
 
     engine::Vector3 lean_{};
+    engine::Vector3 sag_{};  // the part of the hips' target that is the landing sag
     float drop_ = 0;
     float fallSpeed_ = 0;  // the frame's recent lowest vertical speed (m/s, negative falling)
 };

@@ -323,11 +323,6 @@ void seatHips(const AssetFile& f, const Json& riderSection, const Limbs& limbs, 
     Rigidbody* pelvis = limbNamed(f, limbs, section, "limb", "rider.hips.limb");
     ConfigurableJoint* hips =
         slideJoint(pelvis->gameObject(), frame, ConfigurableJointMotion::Limited, ConfigurableJointMotion::Limited);
-    // The slide runs along the frame's forward and up, whatever way the pelvis capsule lies, so
-    // the lean poses and the landing sag read as frame offsets: x back/forward, y down/up.
-    const Transform* pt = pelvis->transform();
-    hips->setAxis(pt->inverseTransformDirection(frame->transform()->right()));
-    hips->setSecondaryAxis(pt->inverseTransformDirection(frame->transform()->up()));
     hips->setProjectionDistance(kJointProjection);
     hips->setLinearLimit(f.number(section, "limit", "rider.hips.limit"));
     const JointDrive drive{f.number(section, "spring", "rider.hips.spring"), f.number(section, "damper", "rider.hips.damper"), 1e6f};
@@ -338,12 +333,12 @@ void seatHips(const AssetFile& f, const Json& riderSection, const Limbs& limbs, 
     controller.leanForwardTargetPosition = f.vec3(section, "leanForward", "rider.hips.leanForward");
 }
 
-// Degrees the spine aims at fully leaned: back keeps the chest up as the hips slide back on
-// straight arms, forward folds it over the bars, with the hips lower. Landing sag: a 1 m drop
+// Degrees the spine aims at fully leaned: back sits the chest up and back on straight arms
+// (more than a few degrees moves enough weight back to loop a bike on a short lean tap),
+// forward folds it over the bars. Landing sag: a 1 m drop
 // (a 4.4 m/s fall) sinks the hips 8 cm (knees and elbows bend), back up in about half a second.
-constexpr float kSpineBack = 8;
+constexpr float kSpineBack = 4;
 constexpr float kSpineForward = -20;
-constexpr float kCrouchDrop = 0.07f;
 constexpr float kLandingMinFallSpeed = 1;
 constexpr float kLandingDropPerSpeed = 0.018f;
 constexpr float kLandingMaxDrop = 0.12f;
@@ -356,11 +351,12 @@ void poseRider(const Limbs& limbs, Rigidbody* frame, Motorcycle_Controller& cont
     pose->frame = frame;
     auto torso = limbs.find("torso");
     if (torso != limbs.end()) pose->spine = torso->second->getComponent<HingeJoint>();
+    // The slide's axes are the pelvis capsule's own: the frame's down, in the joint's terms.
+    pose->sagDirection = controller.hips->transform()->inverseTransformDirection(-frame->transform()->up());
     pose->leanBackward = controller.leanBackwardTargetPosition;
     pose->leanForward = controller.leanForwardTargetPosition;
     pose->spineBack = kSpineBack;
     pose->spineForward = kSpineForward;
-    pose->crouchDrop = kCrouchDrop;
     pose->landingMinFallSpeed = kLandingMinFallSpeed;
     pose->landingDropPerSpeed = kLandingDropPerSpeed;
     pose->landingMaxDrop = kLandingMaxDrop;

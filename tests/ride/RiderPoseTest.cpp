@@ -1,5 +1,5 @@
 // The seated rider moves with the ride, measured on the real bikes against their frames:
-// leaning back slides the hips back on straighter arms, leaning forward crouches the rider
+// leaning back lifts the rider back on straighter arms, leaning forward crouches him
 // over the bars, a landing sinks the hips (knees and elbows bend) and they come back up, and a
 // rider left alone keeps the pose he was built in.
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ struct Pose {
     float seconds = 0;
     Vector3 hip, shoulder, hand;
     float knee = 0, elbow = 0;  // hinge angles, degrees
-    float hipsTargetY = 0, spineTarget = 0, vy = 0;
+    float sag = 0, spineTarget = 0, vy = 0;  // sag: metres the hips' target is pulled down
 };
 
 Transform* limb(const Motorcycle_Controller& c, const char* name) {
@@ -69,7 +69,7 @@ protected:
             p.knee = hingeAngle(limb(*c, "lowerLegLeft"));
             p.elbow = hingeAngle(limb(*c, "lowerArmLeft"));
             p.vy = c->body->velocity().y;
-            if (c->hips) p.hipsTargetY = c->hips->targetPosition().y;
+            if (c->pose) p.sag = c->pose->landingDrop();
             if (auto* spine = limb(*c, "torso")->gameObject()->getComponent<HingeJoint>())
                 p.spineTarget = spine->spring().targetPosition;
             poses.push_back(p);
@@ -113,13 +113,12 @@ TEST_F(RiderPoseTest, LeaningBackSitsBackAndLeaningForwardCrouchesOverTheBars) {
         const Pose back = settled(ridePoses(bike, "test/flat", "throttle 1.5; back 1.5"));
         const Pose forward = settled(ridePoses(bike, "test/flat", "throttle 1.5; forward 1.5"));
         SCOPED_TRACE(bike);
-        EXPECT_LT(back.hip.x, neutral.hip.x - 0.06f) << "hips back";
-        EXPECT_GT(forward.hip.x, neutral.hip.x + 0.06f) << "hips forward";
-        EXPECT_GE(reach(back), reach(neutral) - 0.005f) << "arms extend";
-        EXPECT_LT(reach(forward), reach(neutral) - 0.03f) << "elbows bend over the bars";
-        EXPECT_LT(forward.shoulder.y, neutral.shoulder.y - 0.03f) << "crouched";
-        EXPECT_GT(forward.shoulder.x, neutral.shoulder.x + 0.03f) << "chest over the bars";
-        EXPECT_LT(back.shoulder.x, forward.shoulder.x - 0.05f);
+        EXPECT_GT(back.hip.y, neutral.hip.y + 0.05f) << "leaning back lifts the hips off the seat";
+        EXPECT_LT(back.shoulder.x, neutral.shoulder.x - 0.02f) << "and the chest back";
+        EXPECT_GT(reach(back), reach(neutral) + 0.1f) << "on straighter arms";
+        EXPECT_LT(forward.hip.y, neutral.hip.y - 0.05f) << "leaning forward sinks the hips";
+        EXPECT_LT(forward.shoulder.y, neutral.shoulder.y - 0.05f) << "crouched";
+        EXPECT_LT(reach(forward), reach(neutral) - 0.05f) << "elbows bent over the bars";
     }
 }
 
@@ -146,19 +145,19 @@ TEST_F(RiderPoseTest, ALandingBendsTheKneesAndElbowsAndTheRiderComesBackUp) {
         ASSERT_LT(poses[touchdown].seconds + 2, poses.back().seconds);
         const Pose recovered = settled(poses, 0.3f);
         EXPECT_LT(lowest.hip.y, before.hip.y - 0.04f) << "the hips sink on the landing";
-        EXPECT_LT(lowest.hipsTargetY, -0.04f) << "the sag pulls them down";
+        EXPECT_GT(lowest.sag, 0.04f) << "the sag pulls them down";
         EXPECT_GT(std::fabs(lowest.knee - before.knee), 8) << "the knees give";
         EXPECT_GT(std::fabs(lowest.elbow - before.elbow), 8) << "the elbows give";
         EXPECT_NEAR(recovered.hip.y, before.hip.y, 0.02f) << "and the rider comes back up";
         EXPECT_NEAR(recovered.knee, before.knee, 5);
-        EXPECT_EQ(poses.back().hipsTargetY, 0) << "the sag has eased out";
+        EXPECT_EQ(poses.back().sag, 0) << "the sag has eased out";
     }
 }
 
 TEST_F(RiderPoseTest, ARiderLeftAloneKeepsTheBuiltPose) {
     const std::vector<Pose> poses = ridePoses("trial", "test/flat", "none 2; throttle 3");
     for (const Pose& p : poses) {
-        EXPECT_EQ(p.hipsTargetY, 0) << p.seconds;
+        EXPECT_EQ(p.sag, 0) << p.seconds;
         EXPECT_EQ(p.spineTarget, 0) << p.seconds;
     }
     ASSERT_FALSE(poses.empty());
