@@ -1,10 +1,11 @@
 #pragma once
 // RiderPose: moves the seated rider with the ride, through the rider's own joints, once per
 // fixed step. The hips' drive target is the lean pose (stepped toward leaning back or forward
-// by Motorcycle_Controller, and by the lean volumes) plus a landing sag; the spine's spring target follows the lean, so
-// leaning back sits the rider back on straight arms and leaning forward crouches him over the
-// bars; a hard landing sinks the hips (knees and elbows bend) and lets them come back up.
-// At rest, with no lean and no landing, every target stays where the rider was built.
+// by Motorcycle_Controller, and by the lean volumes) plus a landing sag; the spine's spring
+// target follows the lean, so leaning back sits the rider up and back on straight arms and
+// leaning forward crouches him over the bars; a hard landing sinks the hips (knees and elbows
+// bend) and lets them come back up. At rest, with no lean and no landing, every target stays
+// where the rider was built.
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Ref.h"
