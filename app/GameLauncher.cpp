@@ -7,6 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "app/BikeTrace.h"
 #include "app/LaunchTimes.h"
 #include "app/OptionParser.h"
 #include "app/UiScript.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
@@ -40,6 +42,7 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string script;
     std::string uiScriptPath;
     std::string bikeNamed;
+    std::string tracePath;
     OptionParser options(" (see flipside --help)");
     options.value("--data-dir", dataDir)
         .value("--level", ride.level)
@@ -50,6 +53,13 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
         .flag("--gles", window.gles)
         .flag("--frame-stats", window.frameStats)
         .value("--input", script)
+        .value("--fps",
+               [&](const std::string& v) {
+                   const float fps = std::stof(v);
+                   if (!(fps >= 1 && fps <= 1000)) throw std::invalid_argument("--fps must be 1 to 1000 frames a second");
+                   window.frameSeconds = 1.0f / fps;
+               })
+        .value("--trace", tracePath)
         .value("--script", uiScriptPath)
         .value("--feed-url", scenesOptions.feedUrl);
     try {
@@ -139,6 +149,16 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!replay.empty()) engine::Input::system().addSource(&replayInput);
     UiScriptRunner runner(std::move(uiSteps));
     if (!uiScriptPath.empty()) window.afterFrame = [&runner, &err] { return runner.afterFrame(err); };
+    std::ofstream trace;
+    if (!tracePath.empty()) {
+        trace.open(tracePath, std::ios::trunc);
+        if (!trace) {
+            err << "flipside: " << tracePath << ": cannot be written\n";
+            return 1;
+        }
+        writeBikeTraceHeader(trace);
+        window.onFrame = [&trace] { writeBikeTraceLine(trace, engine::Time::fixedTime()); };
+    }
     const int code = runWindowed(window);
     MainmenuController::quitApplication = nullptr;
     return code;

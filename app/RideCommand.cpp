@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/BikeTrace.h"
 #include "app/OptionParser.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -85,15 +86,9 @@ int runRideCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (!tracePath.empty()) {
             trace.open(tracePath, std::ios::trunc);
             if (!trace) throw std::runtime_error(tracePath + ": cannot be written");
-            trace << "seconds x y vx vy angle frontWheelY rearWheelY\n";
+            writeBikeTraceHeader(trace);
             options.afterFrame = [&trace](long long steps) {
-                const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
-                if (!bike || !bike->body) return;
-                const engine::Vector3 p = bike->body->position(), v = bike->body->velocity();
-                trace << steps * engine::Time::fixedDeltaTime() << ' ' << p.x << ' ' << p.y << ' ' << v.x << ' ' << v.y
-                      << ' ' << bike->body->transform()->eulerAngles().z << ' '
-                      << (bike->frontWheel ? bike->frontWheel->position().y : 0) << ' '
-                      << (bike->rearWheel ? bike->rearWheel->position().y : 0) << '\n';
+                writeBikeTraceLine(trace, static_cast<double>(steps) * engine::Time::fixedDeltaTime());
             };
         }
         const harness::RideReport report = harness::runRide(options);

@@ -72,7 +72,8 @@ private:
 // Runs the frames of every loop below: ticks the engine, presents, and keeps the frame times.
 class FrameRunner {
 public:
-    FrameRunner(engine::Engine& engine, Session& session) : engine_(engine), session_(session) {}
+    FrameRunner(engine::Engine& engine, Session& session, std::function<void()> onFrame)
+        : engine_(engine), session_(session), onFrame_(std::move(onFrame)) {}
 
     void tick(float dt) {
         using Clock = std::chrono::steady_clock;
@@ -87,6 +88,7 @@ public:
         const auto parts = engine::FrameStats::takeFrame();
         current_.physics = parts[static_cast<int>(engine::FramePart::Physics)];
         current_.render = parts[static_cast<int>(engine::FramePart::Render)];
+        if (onFrame_) onFrame_();
     }
     void swap() {
         const auto start = std::chrono::steady_clock::now();
@@ -112,6 +114,7 @@ private:
 
     engine::Engine& engine_;
     Session& session_;
+    std::function<void()> onFrame_;
     engine::FrameStats stats_;
     engine::FrameStats::Frame current_;
     std::chrono::steady_clock::time_point frameStart_;
@@ -120,10 +123,12 @@ private:
     bool shown_ = false;
 };
 
+float fixedFrame(const WindowedOptions& o) { return o.frameSeconds > 0 ? o.frameSeconds : kFixedFrame; }
+
 int takeScreenshot(engine::Engine& engine, FrameRunner& run, Session& s, const WindowedOptions& o) {
     const int frames = std::max(1, o.frames);
     for (int i = 0; i < frames; ++i) {
-        run.tick(kFixedFrame);
+        run.tick(fixedFrame(o));
         if (s.input().quitRequested()) {
             std::fprintf(stderr, "flipside: window closed before the screenshot was taken\n");
             return 1;
@@ -143,19 +148,19 @@ int takeScreenshot(engine::Engine& engine, FrameRunner& run, Session& s, const W
 
 int playScripted(FrameRunner& run, Session& s, const WindowedOptions& o) {
     while (!s.input().quitRequested()) {
-        run.tick(kFixedFrame);
+        run.tick(fixedFrame(o));
         if (std::optional<int> code = o.afterFrame()) return *code;
         run.swap();
     }
     return 0;
 }
 
-int play(FrameRunner& run, Session& s) {
+int play(FrameRunner& run, Session& s, const WindowedOptions& o) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    float dt = kFixedFrame;
+    float dt = fixedFrame(o);
     while (!s.input().quitRequested()) {
-        run.tick(dt);
+        run.tick(o.frameSeconds > 0 ? o.frameSeconds : dt);
         run.swap();
         if (SDL_GetWindowFlags(s.window().sdlWindow()) & SDL_WINDOW_MINIMIZED) SDL_Delay(kMinimisedNapMs);
         auto now = Clock::now();
@@ -204,14 +209,14 @@ int runWindowed(const WindowedOptions& o) {
     launch_times::mark("window open");
     // SDL's video is up: the sound device may now open beside it, off this thread.
     engine::Audio::system().openInBackground();
-    FrameRunner run(engine, session);
+    FrameRunner run(engine, session, o.onFrame);
     run.record(o.frameStats);
     // Whatever a frame throws (a level or bike file the loaders could not read, say) ends the
     // game with the reason, not with an abort.
     int code = 1;
     try {
         code = screenshot ? takeScreenshot(engine, run, session, o)
-                          : (o.afterFrame ? playScripted(run, session, o) : play(run, session));
+                          : (o.afterFrame ? playScripted(run, session, o) : play(run, session, o));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "flipside: %s\n", e.what());
     }

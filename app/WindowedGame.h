@@ -24,6 +24,11 @@ struct WindowedOptions {
     // Called after every frame is drawn, before it is shown; an exit code ends the game.
     // With it the game runs at a fixed 1/60 s step without vsync (scripted runs replay alike).
     std::function<std::optional<int>()> afterFrame;
+    // When above 0, every frame advances the game by this many seconds instead of 1/60 s (and
+    // instead of the real time between frames when playing): the window at a chosen frame rate.
+    float frameSeconds = 0;
+    // Called after every frame's tick, in every mode (the --trace of the window).
+    std::function<void()> onFrame;
 };
 
 // 0 on a normal quit or a written screenshot; non-zero with a message on stderr when no
