@@ -28,26 +28,46 @@ int gWorlds = 0;  // live worlds; Bullet's hooks are process-wide
 // ---------------------------------------------------------------- set-up
 
 PhysicsWorld::PhysicsWorld() : subSteps_(PC::DefaultSubSteps) {
+    buildBulletWorld(PC::DefaultSolverIterations);
+    gCompoundChildShapePairCallback = &PhysicsWorld::shapesInteract;
+    gCompoundCompoundChildShapePairCallback = &PhysicsWorld::shapesInteract;
+    gContactAddedCallback = &PhysicsWorld::contactAdded;
+    ++gWorlds;
+}
+
+void PhysicsWorld::buildBulletWorld(int solverIterations) {
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    filter_ = makePairFilter(this);
+    if (!filter_) filter_ = makePairFilter(this);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(toBt(gravity_));
     // Static objects keep their bounds; the ones we move are updated explicitly.
     world_->setForceUpdateAllAabbs(false);
-    world_->getSolverInfo().m_numIterations = PC::DefaultSolverIterations;
+    world_->getSolverInfo().m_numIterations = solverIterations;
     // Penetration is always resolved by moving bodies apart (split impulse), never by adding
     // velocity: Bullet's default does the latter below 4 cm, which makes landings bounce.
     world_->getSolverInfo().m_splitImpulse = 1;
     world_->getSolverInfo().m_splitImpulsePenetrationThreshold = PC::SplitImpulseThreshold;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-    gCompoundChildShapePairCallback = &PhysicsWorld::shapesInteract;
-    gCompoundCompoundChildShapePairCallback = &PhysicsWorld::shapesInteract;
-    gContactAddedCallback = &PhysicsWorld::contactAdded;
-    ++gWorlds;
+}
+
+void PhysicsWorld::sceneUnloaded() {
+    // A ride depends only on its own level: Bullet's broadphase tree, pair cache and solver keep
+    // what earlier scenes put in them (the order pairs and contacts are solved in), so once a
+    // load has taken every physics object out, the next scene starts in a world built afresh.
+    if (!bodies_.empty() || !colliders_.empty() || !joints_.empty()) return;
+    buildBulletWorld(world_->getSolverInfo().m_numIterations);
+    touching_.clear();
+    touchingNext_.clear();
+    events_.clear();
+    orderDirty_ = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {

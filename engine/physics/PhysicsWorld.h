@@ -44,6 +44,7 @@ public:
     static PhysicsWorld& current();
 
     void fixedStep(float dt) override;
+    void sceneUnloaded() override;
 
     Vector3 gravity() const { return gravity_; }
     void setGravity(Vector3 g);
@@ -105,6 +106,8 @@ private:
         Vector3 point, normal, relativeVelocity;
     };
 
+    // (Re)creates Bullet's world, broadphase, dispatcher and solver with this world's settings.
+    void buildBulletWorld(int solverIterations);
     void bindCollider(Collider* c);
     void unbindCollider(Collider* c);
     void rebuildBody(Rigidbody* b);

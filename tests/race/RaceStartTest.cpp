@@ -159,6 +159,59 @@ TEST_F(RaceStart, TheStartIsTheSameAtAnyFrameRate) {
     }
 }
 
+// Where both bikes stand, exactly, when a ride has ended.
+struct BikeStates {
+    Vector3 player, playerVelocity, opponent;
+    Quaternion playerTurn;
+    bool operator==(const BikeStates&) const = default;
+};
+
+BikeStates rideInThisEngine(const records::Replay& replay) {
+    Prefs::Scope fresh(PrefStore::openInMemory());
+    harness::RideOptions options;
+    options.replay = replay;
+    harness::runRide(options);
+    const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
+    const AIController* ai = AIController::instance.get();
+    if (!bike || !bike->body) return {};
+    return {bike->body->position(), bike->body->velocity(), ai && ai->body ? ai->body->position() : Vector3{},
+            bike->body->rotation()};
+}
+
+std::string describe(const BikeStates& s) {
+    auto v = [](Vector3 p) { return std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z); };
+    return "player " + v(s.player) + " moving " + v(s.playerVelocity) + ", opponent " + v(s.opponent);
+}
+
+// A ride depends on its own level and controls only: ridden again in the same engine (as the
+// game's restart and rematch ride it), or after another level, it ends on the same bike states
+// to the bit as in an engine of its own.
+TEST_F(RaceStart, ARideDependsOnlyOnItsLevelAndControls) {
+    for (int level : {2, 4}) {
+        SCOPED_TRACE("versus/" + std::to_string(level));
+        const records::Replay replay = shippedVersusRide(level);
+        BikeStates alone;
+        {
+            Engine engine;
+            alone = rideInThisEngine(replay);
+        }
+        ASSERT_GT(alone.opponent.x, 0) << describe(alone);
+        {
+            Engine engine;
+            rideInThisEngine(replay);
+            const BikeStates again = rideInThisEngine(replay);
+            EXPECT_TRUE(again == alone) << "ridden twice: " << describe(again) << " against " << describe(alone);
+        }
+        {
+            Engine engine;
+            rideInThisEngine(records::loadReplay(scenes::assetsDir() + "/replays/desert/3.replay"));
+            rideInThisEngine(shippedVersusRide(level == 2 ? 4 : 2));
+            const BikeStates after = rideInThisEngine(replay);
+            EXPECT_TRUE(after == alone) << "after other levels: " << describe(after) << " against " << describe(alone);
+        }
+    }
+}
+
 TEST_F(RaceStart, AStartALittleLateNoLongerLosesTheRookieTier) {
     // Before the count, the opponent rode the player's own bike and left on the first frame: a
     // throttle held from the first frame won by 0.06-0.10 s and a start 0.3 s late lost every
