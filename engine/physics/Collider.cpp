@@ -15,8 +15,14 @@ namespace engine {
 
 using namespace bullet;
 
+namespace {
+std::uint64_t nextColliderOrder = 0;
+}
+
 Collider::Collider()
-    : friction_(PhysicsConstants::DefaultFriction), bounciness_(PhysicsConstants::DefaultBounciness) {}
+    : friction_(PhysicsConstants::DefaultFriction), bounciness_(PhysicsConstants::DefaultBounciness) {
+    creationOrder_ = nextColliderOrder++;
+}
 
 Collider::~Collider() {
     detachFromWorld();

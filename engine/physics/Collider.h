@@ -4,6 +4,7 @@
 // body it is static and follows its transform. A trigger never pushes anything; it reports
 // OnTriggerEnter / OnTriggerExit to both objects when another collider starts or stops
 // overlapping it.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -77,6 +78,10 @@ private:
     enum class Binding { None, Static, Trigger, BodyShape };
 
     bool trigger_ = false;
+    // Creation order: contacts and their events are ordered by it, so a step's events come in
+    // the same order whatever addresses the allocator handed out (a windowed game and a
+    // headless ride build different things around the same level).
+    std::uint64_t creationOrder_ = 0;
     float friction_;
     float bounciness_;
     Vector3 center_{};

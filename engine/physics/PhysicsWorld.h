@@ -98,7 +98,8 @@ private:
         Collider* b;
         bool trigger;
         Vector3 point, normal, relativeVelocity;  // normal from b towards a, velocity of b minus a
-        bool operator<(const Touch& o) const { return a != o.a ? a < o.a : b < o.b; }
+        static bool before(const Collider* x, const Collider* y);  // by creation order
+        bool operator<(const Touch& o) const { return a != o.a ? before(a, o.a) : before(b, o.b); }
     };
     struct Event {
         enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;

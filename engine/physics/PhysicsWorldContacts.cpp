@@ -42,6 +42,10 @@ void PhysicsWorld::forgetPairs(const Collider* c) {
     touching_.erase(std::remove_if(touching_.begin(), touching_.end(), gone), touching_.end());
 }
 
+bool PhysicsWorld::Touch::before(const Collider* x, const Collider* y) {
+    return x->creationOrder_ < y->creationOrder_;
+}
+
 void PhysicsWorld::collectTouches() {
     touchingNext_.clear();
     const int manifolds = dispatcher_->getNumManifolds();
@@ -54,7 +58,7 @@ void PhysicsWorld::collectTouches() {
             Collider* c0 = colliderOf(m->getBody0(), pt.m_index0);
             Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            const bool swapped = c1 < c0;
+            const bool swapped = Touch::before(c1, c0);
             Touch t{};
             t.a = swapped ? c1 : c0;
             t.b = swapped ? c0 : c1;

@@ -1,4 +1,6 @@
 // Trigger and collision events, and the pair filters that silence them.
+#include <functional>
+
 #include "PhysicsTestScene.h"
 
 namespace physics_test {
@@ -170,6 +172,25 @@ TEST_F(PhysicsContactTest, TriggerOnAMovingBodyMeetsAStaticTrigger) {
     ball->getComponent<Collider>()->setIsTrigger(true);
     steps(40);
     EXPECT_EQ(zoneLog->entries, (std::vector<std::string>{"enter:probe", "exit:probe"}));
+}
+
+TEST_F(PhysicsContactTest, EventsOfOneStepComeInTheOrderTheCollidersWereMade) {
+    // Freed stand-ins make the allocator hand the volumes falling addresses, so an order by
+    // address would tell the ball of the last volume first.
+    std::vector<void*> standIns;
+    for (int i = 0; i < 6; ++i) standIns.push_back(::operator new(sizeof(BoxCollider)));
+    for (void* p : standIns) ::operator delete(p);
+    std::vector<std::string> expected;
+    std::vector<BoxCollider*> volumes;
+    for (int i = 0; i < 6; ++i) {
+        volumes.push_back(volume("v" + std::to_string(i)));
+        expected.push_back("enter:v" + std::to_string(i));
+    }
+    ASSERT_TRUE(std::greater<BoxCollider*>{}(volumes.front(), volumes.back())) << "the stand-ins did not turn the addresses round";
+    Rigidbody* ball = glider("ball", -2, 5);
+    auto* ballLog = ball->gameObject()->addComponent<ContactLog>();
+    steps(20);  // into all six at once, not out yet
+    EXPECT_EQ(ballLog->entries, expected);
 }
 
 }  // namespace
