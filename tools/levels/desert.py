@@ -137,7 +137,7 @@ HAND_RIDES = {
     "desert/1": "throttle 30",
     # Brake before each row of whoops and roll over it.
     "desert/3": "throttle 2.92; none 2.46; throttle 5.32; brake 0.80; none 2.50; throttle 3.08; brake 0.66; none 2.50; "
-                "throttle 2.46; brake 0.70; none 2.36; throttle 12",
+                "throttle 2.46; brake 0.70; none 2.36; throttle 20",
     # Ease off in the soft sand, hold the brake while each lift carries the bike.
     "desert/9": "throttle 4.36; none 2.14; brake 2.60; throttle 7.48; none 1.40; brake 2.60; throttle 5.18; brake 0.52; "
                 "none 1.24; throttle 1.60; none 1.66; brake 2.60; throttle 14.34; none 8",
