@@ -80,9 +80,9 @@ def level6(altitude=0.0):
     lv.flat(40).speed_zone().flat(40).kicker(height=1.8, length=7, gap=13, landing=16, camera=True)
     lv.close_speed_zone().flat(25).gate().flat(15)
     lv.speed_zone().flat(35).kicker(height=1.6, length=6, gap=11, landing=16).close_speed_zone().flat(20)
-    lv.bumps(length=24, count=4, height=0.35).flat(20).gate()
+    lv.bumps(length=24, count=4, height=0.4).flat(20).gate()
     lv.flat(15).speed_zone().flat(40).kicker(height=2.0, length=7, gap=14, landing=18, camera=True)
-    lv.close_speed_zone().flat(20).bumps(length=24, count=4, height=0.35).flat(60)
+    lv.close_speed_zone().flat(20).bumps(length=24, count=4, height=0.4).flat(60)
     return lv.finish()
 
 
