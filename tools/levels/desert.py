@@ -128,7 +128,7 @@ def level10(altitude=0.0):
     lv.flat(30).lift(rise=3.5, ledge=20).falling_rocks(count=2, spacing=7).flat(15).gate()
     lv.stairs(count=3, height=0.45, tread=6).flat(15).slope(-2.9, 20).flat(20)
     lv.bumps(length=24, count=4, height=0.35).flat(20).gate()
-    lv.flat(10).speed_zone().flat(35).kicker(height=1.6, length=7, gap=20, landing=16, camera=True).close_speed_zone()
+    lv.flat(10).speed_zone().flat(35).kicker(height=1.8, length=7, gap=13, landing=16, camera=True).close_speed_zone()
     lv.flat(20).slope(-1.5, 14).flat(60)
     return lv.finish()
 
