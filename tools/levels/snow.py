@@ -234,13 +234,13 @@ def level5():
 
 def level6():
     lv = SnowLevel(6, "Avalanche door: the ice wall opens a moment after you pass the switch.")
-    # The first door opens in time for a bike at full speed; the later ones, with their switches
-    # closer, only for one that slows down before the switch.
+    # The first door opens in time for a bike at full speed; the second, with its switch closer,
+    # only for one that slows down before the switch.
     lv.flat(30).avalanche_door(trigger_before=12).flat(15).gate()
     lv.flat(10).slope(1.5, 14, name="up to the pass").flat(6).avalanche_door(trigger_before=6).snowfall(count=2).gate()
-    lv.downhill(3.0, 16).flat(15).slope(1.0, 10, name="up to the gully").flat(4).avalanche_door(trigger_before=6)
+    lv.downhill(3.0, 16).flat(15).slope(1.0, 10, name="up to the gully").flat(4).avalanche_door(trigger_before=9)
     lv.flat(5).downhill(2.0, 14).flat(10).gate()
-    lv.flat(10).snowfall(count=3, spacing=6).slope(1.2, 12, name="up to the col").flat(4).avalanche_door(trigger_before=6)
+    lv.flat(10).snowfall(count=3, spacing=6).slope(1.2, 12, name="up to the col").flat(4).avalanche_door(trigger_before=9)
     lv.downhill(2.5, 16).flat(30)
     return lv.finish()
 
