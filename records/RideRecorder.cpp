@@ -50,7 +50,11 @@ void RideRecorder::LateUpdate() {
         if (steps_ == nextCheck_) recording.checks.push_back({static_cast<int>(steps_), bikeStateHash()});
         nextCheck_ = (steps_ / kCheckSteps + 1) * kCheckSteps;
     }
-    if (steps_ >= nextSample_) sampleGhost();
+    sampleDue();
+}
+
+void RideRecorder::sampleDue() {
+    if (started_ && !bikeReplaced_ && steps_ >= nextSample_) sampleGhost();
 }
 
 void RideRecorder::sampleGhost() {

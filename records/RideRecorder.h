@@ -31,6 +31,9 @@ public:
     // The bike was replaced during the ride (a reset at a checkpoint): no replay or ghost can
     // show this ride from its start.
     bool bikeReplaced() const { return bikeReplaced_; }
+    // Takes the ghost's sample of this step if one is due: the race sees a finish before this
+    // component's LateUpdate, and a best run saved then still ends where the bike finished.
+    void sampleDue();
 
 private:
     void sampleGhost();

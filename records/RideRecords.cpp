@@ -132,6 +132,7 @@ bool RideRecords::saveBestRun() {
     if (!canSave()) return false;
     const std::filesystem::path replay = bestRunPath(level), ghost = bestGhostPath(level);
     if (!makeFolderFor(replay)) return false;
+    RideRecorder::instance->sampleDue();
     GhostTrack track = RideRecorder::instance->ghost;
     track.level = level;
     track.levelVersion = levelVersionOf(level);

@@ -25,7 +25,7 @@ TEST(RecordsScript, ARideInTheWindowPlaysBackHeadlessToTheSameFinish) {
     TempDir dir;
     // The shipped desert/1 ride's controls, held through the window's frames (60 a second, three
     // for every ten physics steps).
-    const ScriptRun r = runGameScript(dir, "wait 23\nquit\n", false, "--level desert/1 --input 'throttle 20.72; none 3'");
+    const ScriptRun r = runGameScript(dir, "wait 25\nquit\n", false, "--level desert/1 --input 'throttle 22.5; none 3'");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const std::filesystem::path last = dir / "rides" / "desert" / "1.last.replay";
     ASSERT_TRUE(std::filesystem::exists(last)) << "the window's ride is saved as the last run";
@@ -45,13 +45,13 @@ TEST(RecordsScript, AFinishShowsTheMedalAndTheTimeToTheNextAndTheBestRunCanBeWat
     // Four seconds standing at the start: a silver ride. The item pop-up of a first completion
     // comes 2.5 s after the finish, the complete panel 2 s later.
     const std::string finish =
-        "wait 28\nclick CONTINUE\nwait 2.5\nscreenshot " + (dir / "complete.png").string() +
+        "wait 30\nclick CONTINUE\nwait 2.5\nscreenshot " + (dir / "complete.png").string() +
         "\nclick WATCH\nwait 3\nexpect-scene Gameplay\nclick 0.5x\nwait 1\nclick PAUSE\nscreenshot " +
         (dir / "watch.png").string() + "\nclick 0.25x\nwait 1\nclick RESTART\nwait 1\nclick EXIT\nwait 2\nquit\n";
     ScriptRun r = runGameScript(dir, finish, false, "--level desert/1 --input 'none 4; throttle 30'");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     // The game's log (standard error) says what the panel shows.
-    // "finish: 24.72 s, 0 flips, SILVER MEDAL; 1.72 s faster for GOLD (23.00 s); FIRST FINISH"
+    // "finish: 26.70 s, 0 flips, SILVER MEDAL; 1.70 s faster for GOLD (25.00 s); FIRST FINISH"
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.errors, m,
                                   std::regex(R"(finish: ([0-9.]+) s, 0 flips, (BRONZE|SILVER) MEDAL; ([0-9.]+) s faster for )"

@@ -49,46 +49,51 @@ def level3(altitude=0.0):
 
 
 def level4(altitude=0.0):
-    lv = Level("desert/4", "Desert", "Lean in the air: level the bike over four kickers and land on their slopes; ease off over the whoops.", altitude=altitude)
-    lv.flat(40).kicker(height=1.6, length=6, gap=10, landing=14, landing_drop=1.0, camera=True).flat(30)
-    lv.gate().flat(15).kicker(height=2.0, length=6, gap=14, landing=14, landing_drop=1.5).flat(30)
-    lv.gate().flat(15).kicker(height=2.2, length=6, gap=16, landing=14, landing_drop=2.0, camera=True).flat(30)
-    lv.gate().flat(15).kicker(height=1.6, length=6, gap=12, landing=12, landing_drop=1.0).flat(30)
-    lv.kicker(height=2.0, length=6, gap=14, landing=16, landing_drop=1.5, camera=True).flat(20)
+    lv = Level("desert/4", "Desert", "Lean in the air: level the bike over four kickers and land on their steep slopes; ease off over the whoops.", altitude=altitude)
+    # The kickers throw the bike nose-high and their landings fall away steeply: only a lean
+    # forward in the air brings the bike level with the slope.
+    lv.flat(40).kicker(height=2.0, length=6, gap=10, landing=14, landing_drop=2.0, camera=True).flat(30)
+    lv.gate().flat(15).kicker(height=2.4, length=5, gap=10, landing=12, landing_drop=3.5).flat(30)
+    lv.gate().flat(15).kicker(height=2.4, length=5, gap=12, landing=12, landing_drop=3.5, camera=True).flat(30)
+    lv.gate().flat(15).kicker(height=2.0, length=5, gap=10, landing=12, landing_drop=3.0).flat(30)
+    lv.kicker(height=2.4, length=5, gap=12, landing=14, landing_drop=3.5, camera=True).flat(20)
     lv.bumps(length=24, count=4, height=0.35).flat(50)
     return lv.finish()
 
 
 def level5(altitude=0.0):
-    lv = Level("desert/5", "Desert", "The first flip: a tall kicker with a long downslope to land a back flip on.", altitude=altitude)
+    lv = Level("desert/5", "Desert", "The first flip: tall kickers with long downslopes to land a back flip on.", altitude=altitude)
     lv.flat(50).kicker(height=2.6, length=8, gap=14, landing=20, landing_drop=2.0, camera=True).flat(30)
     lv.gate().bumps(length=18, count=3, height=0.3).flat(25)
     lv.kicker(height=2.2, length=7, gap=12, landing=18, landing_drop=1.0, camera=True).flat(30)
-    lv.gate().flat(20).kicker(height=2.8, length=8, gap=15, landing=22, landing_drop=2.5, camera=True).flat(30)
+    # The steep kickers throw the bike nose-high: held as it leaves, it lands on its back wheel
+    # and loops over; a back flip (or a lean forward all the way down) lands it.
+    lv.gate().flat(20).kicker(height=3.2, length=6, gap=14, landing=18, landing_drop=3.0, camera=True).flat(30)
     lv.slope(-1.5, 14).flat(20).gate().bumps(length=20, count=3, height=0.3).flat(20)
-    lv.kicker(height=2.6, length=8, gap=14, landing=22, landing_drop=2.0, camera=True).flat(60)
+    lv.kicker(height=3.4, length=6, gap=14, landing=22, landing_drop=3.0, camera=True).flat(60)
     return lv.finish()
 
 
 def level6(altitude=0.0):
     lv = Level("desert/6", "Desert", "Speed pad: the boost carries you over a long gap; slow down before the whoops.", altitude=altitude)
-    lv.flat(40).speed_zone().flat(40).kicker(height=1.6, length=7, gap=20, landing=16, camera=True)
+    # Top speed is the same with the pad; its lighter pull is what clears these gaps.
+    lv.flat(40).speed_zone().flat(40).kicker(height=1.8, length=7, gap=13, landing=16, camera=True)
     lv.close_speed_zone().flat(25).gate().flat(15)
-    lv.speed_zone().flat(35).kicker(height=1.4, length=6, gap=18, landing=16).close_speed_zone().flat(20)
-    lv.bumps(length=24, count=4, height=0.35).flat(20).gate()
-    lv.flat(15).speed_zone().flat(40).kicker(height=1.8, length=7, gap=24, landing=18, camera=True)
-    lv.close_speed_zone().flat(20).bumps(length=24, count=4, height=0.35).flat(60)
+    lv.speed_zone().flat(35).kicker(height=1.6, length=6, gap=11, landing=16).close_speed_zone().flat(20)
+    lv.bumps(length=24, count=4, height=0.4).flat(20).gate()
+    lv.flat(15).speed_zone().flat(40).kicker(height=2.0, length=7, gap=14, landing=18, camera=True)
+    lv.close_speed_zone().flat(20).bumps(length=24, count=4, height=0.4).flat(60)
     return lv.finish()
 
 
 def level7(altitude=0.0):
-    lv = Level("desert/7", "Desert", "Falling rocks: pass under the cliff before the rocks come down.", altitude=altitude)
+    lv = Level("desert/7", "Desert", "Falling rocks: ease over the whoops, then pass under the cliff before the rocks come down.", altitude=altitude)
     lv.flat(40).falling_rocks(count=2, spacing=8).flat(15).gate()
     lv.flat(15).kicker(height=1.2, length=6, gap=8, landing=12).flat(10)
     lv.falling_rocks(count=3, spacing=7).flat(15).gate()
-    lv.bumps(length=20, count=3, height=0.35).flat(10).falling_rocks(count=2, spacing=6).flat(15).gate()
+    lv.bumps(length=24, count=4, height=0.4).flat(10).falling_rocks(count=2, spacing=6).flat(15).gate()
     lv.flat(15).kicker(height=1.4, length=6, gap=10, landing=12).flat(10).falling_rocks(count=3, spacing=6).flat(15)
-    lv.gate().bumps(length=20, count=3, height=0.3).flat(15).falling_rocks(count=4, spacing=6).flat(15)
+    lv.gate().bumps(length=24, count=4, height=0.4).flat(15).falling_rocks(count=4, spacing=6).flat(15)
     lv.kicker(height=1.2, length=6, gap=8, landing=12).flat(10).falling_rocks(count=3, spacing=7).flat(60)
     return lv.finish()
 
@@ -123,7 +128,7 @@ def level10(altitude=0.0):
     lv.flat(30).lift(rise=3.5, ledge=20).falling_rocks(count=2, spacing=7).flat(15).gate()
     lv.stairs(count=3, height=0.45, tread=6).flat(15).slope(-2.9, 20).flat(20)
     lv.bumps(length=24, count=4, height=0.35).flat(20).gate()
-    lv.flat(10).speed_zone().flat(35).kicker(height=1.6, length=7, gap=20, landing=16, camera=True).close_speed_zone()
+    lv.flat(10).speed_zone().flat(35).kicker(height=1.8, length=7, gap=13, landing=16, camera=True).close_speed_zone()
     lv.flat(20).slope(-1.5, 14).flat(60)
     return lv.finish()
 
@@ -133,7 +138,7 @@ HAND_RIDES = {
     "desert/1": "throttle 30",
     # Brake before each row of whoops and roll over it.
     "desert/3": "throttle 2.92; none 2.46; throttle 5.32; brake 0.80; none 2.50; throttle 3.08; brake 0.66; none 2.50; "
-                "throttle 2.46; brake 0.70; none 2.36; throttle 12",
+                "throttle 2.46; brake 0.70; none 2.36; throttle 20",
     # Ease off in the soft sand, hold the brake while each lift carries the bike.
     "desert/9": "throttle 4.36; none 2.14; brake 2.60; throttle 7.48; none 1.40; brake 2.60; throttle 5.18; brake 0.52; "
                 "none 1.24; throttle 1.60; none 1.66; brake 2.60; throttle 14.34; none 8",

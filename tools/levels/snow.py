@@ -1,6 +1,8 @@
 """The ten Snow levels: slippery descents, lighter gravity, jumps that need the brakes and the lean.
 
-    python3 tools/levels/snow.py      # rewrites assets/levels/snow/1.json .. 10.json
+    python3 tools/levels/snow.py          # rewrites assets/levels/snow/1.json .. 10.json
+    python3 tools/levels/snow.py 4 6      # only those levels
+    python3 tools/levels/snow.py --hand   # and rides the hand-written replays again (HAND_RIDES)
 
 Snow is a descent: most levels end lower than they start. It sits between Desert (gentle) and
 Ship (tight): longer jumps, speed that has to be given back before a lip, and moving scenery.
@@ -11,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from compose import Level, r  # noqa: E402
+from desert import ride_by_hand  # noqa: E402
 
 ICE = "#bcd7ec"
 BARK = "#5a3b22"
@@ -91,6 +94,9 @@ class SnowLevel(Level):
             s = math.sin(math.pi / 2 * t)
             pts.append((x0 + landing * t, start_y + (end_y - start_y) * s))
         self.curve(pts, name="landing hill", base=floor)
+        # A bike that falls short of the hill passes through the curve's face and falls out of
+        # the world; a block just under the hill's lip gives that face something to hit.
+        self.box(x0, start_y - 0.25, 0.4, thickness=start_y - 0.25 - floor, name="face of the landing hill")
         self.x = x0 + landing
         self.y = end_y
         if camera:
@@ -209,26 +215,29 @@ def level3():
 def level4():
     lv = SnowLevel(4, "Ski jump: down the in-run, fly (a flip if you dare) and land on the hill.")
     lv.flat(30).ski_jump(inrun_drop=5.0, inrun=30, lip=1.2, gap=16, landing_drop=6.0, landing=30).flat(25).gate()
-    lv.flat(10).light_snow().ski_jump(inrun_drop=6.0, inrun=30, lip=1.6, gap=22, landing_drop=8.0, landing=36)
+    lv.flat(10).light_snow().ski_jump(inrun_drop=6.0, inrun=30, lip=1.6, gap=17, landing_drop=8.0, landing=36)
     lv.close_speed_zone().flat(25).gate()
-    lv.flat(10).ski_jump(inrun_drop=4.0, inrun=24, lip=1.4, gap=18, landing_drop=6.0, landing=30).flat(40)
+    lv.flat(10).ski_jump(inrun_drop=4.0, inrun=24, lip=1.4, gap=14, landing_drop=6.0, landing=30).flat(40)
     return lv.finish()
 
 
 def level5():
-    lv = SnowLevel(5, "Frozen seesaws: planks in pairs tip under the bike.")
+    lv = SnowLevel(5, "Frozen seesaws: planks in pairs tip under the bike; feather over the logs between them.")
     lv.flat(30).seesaw(length=8, pivot_height=0.9).flat(15).gate()
     lv.flat(5).seesaw(length=8, pivot_height=1.0).flat(4).seesaw(length=9, pivot_height=1.1).flat(15).gate()
     lv.downhill(2.5, 16).flat(10).seesaw(length=9, pivot_height=1.1).flat(3).seesaw(length=9, pivot_height=1.2).flat(15)
     lv.gate().flat(5).kicker(height=1.0, length=5, gap=6, landing=12, landing_drop=1.0).flat(15)
+    lv.log_pile(height=0.8, up=4, down=4).flat(10)
     lv.seesaw(length=10, pivot_height=1.3).flat(3).seesaw(length=10, pivot_height=1.3).flat(30)
     return lv.finish()
 
 
 def level6():
     lv = SnowLevel(6, "Avalanche door: the ice wall opens a moment after you pass the switch.")
+    # The first door opens in time for a bike at full speed; the second, with its switch closer,
+    # only for one that slows down before the switch.
     lv.flat(30).avalanche_door(trigger_before=12).flat(15).gate()
-    lv.flat(10).slope(1.5, 14, name="up to the pass").flat(6).avalanche_door(trigger_before=9).snowfall(count=2).gate()
+    lv.flat(10).slope(1.5, 14, name="up to the pass").flat(6).avalanche_door(trigger_before=6).snowfall(count=2).gate()
     lv.downhill(3.0, 16).flat(15).slope(1.0, 10, name="up to the gully").flat(4).avalanche_door(trigger_before=9)
     lv.flat(5).downhill(2.0, 14).flat(10).gate()
     lv.flat(10).snowfall(count=3, spacing=6).slope(1.2, 12, name="up to the col").flat(4).avalanche_door(trigger_before=9)
@@ -283,10 +292,19 @@ def level10():
 
 LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
 
+# Levels whose shipped replay is these controls rather than the search's ride.
+HAND_RIDES = {
+    # Lean forward over the light-snow jump to land on the hill.
+    "snow/4": "throttle 9.82; forward 0.70; throttle 30",
+}
+
 if __name__ == "__main__":
-    only = [int(a) for a in sys.argv[1:]]
+    only = [int(a) for a in sys.argv[1:] if a != "--hand"]
     for i, make in enumerate(LEVELS, 1):
         if only and i not in only:
             continue
         lv = make()
         print("%-8s %5.0f m  %s" % (lv.name, lv.length(), lv.write()))
+    if "--hand" in sys.argv[1:]:
+        for name, controls in HAND_RIDES.items():
+            print("%-8s %s" % (name, ride_by_hand(name, controls)))
