@@ -28,13 +28,31 @@ def straight(lv, length):
     return lv
 
 
-def held_whoops(lv, length=30.0, count=4, height=0.5, drag=0.3):
-    """Whoops that buck a bike at full throttle onto its back; the opponent crosses them held
-    level (HandleAI locks its rotation and adds `drag`) and is let go after them."""
+def held(lv, section, drag=0.0, settle=3.0):
+    """Lays `section` (a callable adding it to `lv`) with the opponent held level across it: a
+    HandleAI locks its rotation (and adds `drag`) before it, a NormalAI lets go `settle` metres
+    after it and its drive is given back on the run-out."""
     lv.ai("HandleAI", -2.0, angularDrag=2, drag=drag, dontRot=True)
-    lv.bumps(length, count, height)
-    lv.ai("NormalAI", 3.0, angularDrag=0.05, drag=0)
+    section()
+    lv.ai("NormalAI", settle, angularDrag=0.05, drag=0)
+    lv.ai("AIIncreaseSpeed", settle + 1.0)
     return lv
+
+
+def held_whoops(lv, length=30.0, count=4, height=0.5, drag=0.3):
+    """Whoops that buck a bike at full throttle onto its back; the opponent crosses them held."""
+    return held(lv, lambda: lv.bumps(length, count, height), drag=drag)
+
+
+def held_kicker(lv, height, gap, landing=12.0):
+    """A kicker the opponent flies held level, so it lands on both wheels whatever its pitch off
+    the lip."""
+    return held(lv, lambda: lv.kicker(height=height, gap=gap, landing=landing))
+
+
+def held_seesaw(lv):
+    """A seesaw; a fast opponent would be thrown over the bars by the plank's far end."""
+    return held(lv, lambda: lv.seesaw())
 
 
 def slowed_drop(lv, height, run_out=3.0):
@@ -52,10 +70,14 @@ def level(n, environment, idea):
 
 def tier0():
     out = []
-    lv = level(1, "Desert", "Two kickers: hold the throttle and land on the downslope.")
-    straight(lv, 50).kicker(height=1.3, gap=10, landing=12)
-    straight(lv, 60).kicker(height=1.5, gap=12, landing=12)
-    straight(lv, 100).finish()
+    lv = level(1, "Desert", "Kickers and humps: land on the downslope, ease off over the humps.")
+    straight(lv, 40)
+    held_kicker(lv, 1.3, 7)
+    straight(lv, 40)
+    held_whoops(lv, 30, 4, 0.5, drag=0.0)
+    straight(lv, 40)
+    held_kicker(lv, 1.5, 8)
+    straight(lv, 60).finish()
     out.append(lv)
 
     lv = level(2, "Snow", "Whoops: ease off over the humps or the bike bucks onto its back.")
@@ -64,32 +86,41 @@ def tier0():
     straight(lv, 120).finish()
     out.append(lv)
 
-    lv = level(3, "Desert", "Three drops down the mesa: land on both wheels and drive on.")
+    lv = level(3, "Desert", "Drops down the mesa: land on both wheels, then tame the humps between.")
     straight(lv, 40).drop(2.0)
     straight(lv, 40).drop(2.5)
-    straight(lv, 40).drop(3.0)
-    straight(lv, 90).finish()
+    straight(lv, 30)
+    held_whoops(lv, 30, 4, 0.5, drag=0.0)
+    straight(lv, 30).drop(3.0)
+    straight(lv, 70).finish()
     out.append(lv)
 
-    lv = level(4, "Snow", "Two seesaws: ride up, let the plank tip, ride down.")
-    straight(lv, 50).seesaw()
-    straight(lv, 40).seesaw()
-    straight(lv, 100).finish()
+    lv = level(4, "Snow", "Two seesaws and humps between: tip the plank, then keep the front down.")
+    straight(lv, 50)
+    held_seesaw(lv)
+    straight(lv, 30)
+    held_whoops(lv, 30, 4, 0.5, drag=0.0)
+    straight(lv, 30)
+    held_seesaw(lv)
+    straight(lv, 80).finish()
     out.append(lv)
 
-    lv = level(5, "Ship", "Up the gangways: two climbs to the upper deck and a run home.")
+    lv = level(5, "Ship", "Up the gangways: two climbs to the upper deck with cable humps between.")
     straight(lv, 50).slope(3.0, 14)
-    straight(lv, 40).slope(3.0, 14)
-    straight(lv, 100).finish()
+    straight(lv, 30)
+    held_whoops(lv, 30, 4, 0.5, drag=0.0)
+    straight(lv, 30).slope(3.0, 14)
+    straight(lv, 80).finish()
     out.append(lv)
     return out
 
 
 def practice(n, environment):
     lv = level(n, environment, "Practice: a kicker, whoops and a drop to warm up on.")
-    straight(lv, 40).kicker(height=1.2, gap=10, landing=12)
+    straight(lv, 40)
+    held_kicker(lv, 1.2, 6)
     straight(lv, 30)
-    held_whoops(lv, 24, 3, 0.35, drag=0.0)
+    held_whoops(lv, 30, 4, 0.5, drag=0.0)
     straight(lv, 30)
     slowed_drop(lv, 2.0)
     straight(lv, 70).finish()
@@ -107,7 +138,8 @@ def tier1():
     out.append(lv)
 
     lv = level(8, "Snow", "Seesaw and whoops: tip the plank, then keep the front down.")
-    straight(lv, 50).seesaw()
+    straight(lv, 50)
+    held_seesaw(lv)
     straight(lv, 30)
     held_whoops(lv, 30, 4, 0.5, drag=0.3)
     straight(lv, 30)
@@ -116,7 +148,8 @@ def tier1():
     out.append(lv)
 
     lv = level(9, "Ship", "Kicker and whoops: jump the hatch, then ride the cable humps.")
-    straight(lv, 50).kicker(height=1.5, gap=12, landing=12)
+    straight(lv, 50)
+    held_kicker(lv, 1.5, 12)
     straight(lv, 30)
     held_whoops(lv, 36, 5, 0.5, drag=0.3)
     straight(lv, 100).finish()
@@ -128,7 +161,8 @@ def tier2():
     out = []
     lv = level(11, "Desert", "Speed pad: a long jump on lighter gravity, then the whoops.")
     straight(lv, 30).speed_zone()
-    straight(lv, 20).kicker(height=1.5, gap=20, landing=14)
+    straight(lv, 20)
+    held_kicker(lv, 1.5, 20, landing=14)
     lv.close_speed_zone()
     straight(lv, 30)
     held_whoops(lv, 36, 5, 0.6, drag=0.4)
@@ -139,7 +173,8 @@ def tier2():
     straight(lv, 40)
     slowed_drop(lv, 2.5)
     lv.speed_zone()
-    straight(lv, 20).kicker(height=1.5, gap=18, landing=14)
+    straight(lv, 20)
+    held_kicker(lv, 1.5, 15, landing=14)
     lv.close_speed_zone()
     straight(lv, 30)
     held_whoops(lv, 30, 4, 0.5, drag=0.4)
@@ -147,9 +182,11 @@ def tier2():
     out.append(lv)
 
     lv = level(13, "Snow", "Seesaw, float and humps: every trick of the snow in one race.")
-    straight(lv, 40).seesaw()
+    straight(lv, 40)
+    held_seesaw(lv)
     straight(lv, 20).speed_zone()
-    straight(lv, 20).kicker(height=1.5, gap=18, landing=14)
+    straight(lv, 20)
+    held_kicker(lv, 1.5, 15, landing=14)
     lv.close_speed_zone()
     straight(lv, 20)
     held_whoops(lv, 36, 5, 0.5, drag=0.4)
@@ -165,7 +202,8 @@ def tier3():
     lv = level(15, "Ship", "Hatch humps: two rows of whoops on the deck, a jump between.")
     straight(lv, 40)
     held_whoops(lv, 30, 4, 0.5, drag=0.5)
-    straight(lv, 20).kicker(height=1.5, gap=12, landing=12)
+    straight(lv, 20)
+    held_kicker(lv, 1.5, 12)
     straight(lv, 20)
     held_whoops(lv, 30, 4, 0.5, drag=0.5)
     straight(lv, 80).finish()
@@ -185,12 +223,14 @@ def tier3():
     out.append(lv)
 
     lv = level(17, "Ship", "The long deck: jumps, humps and drops, the toughest race at sea.")
-    straight(lv, 40).kicker(height=1.5, gap=12, landing=12)
+    straight(lv, 40)
+    held_kicker(lv, 1.5, 12)
     straight(lv, 20)
     held_whoops(lv, 30, 4, 0.5, drag=0.5)
     straight(lv, 20)
     slowed_drop(lv, 3.0)
-    straight(lv, 10).seesaw()
+    straight(lv, 10)
+    held_seesaw(lv)
     straight(lv, 20)
     held_whoops(lv, 36, 5, 0.5, drag=0.5)
     straight(lv, 80).finish()
