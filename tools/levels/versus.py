@@ -2,10 +2,11 @@
 
 Versus tracks are short races against the opponent, who holds its throttle open and never
 leans: its volumes carry it through the parts a rider has to ride well. Whoops are the part
-throttle alone cannot ride (the bike bounces onto its back), so from tier 1 on every track has a
-row of them; the opponent crosses them held level by a `HandleAI` (its rotation locked, some
-drag) and gets its rotation back from a `NormalAI` after them. Drops are met with its drive
-lowered (`AIDecreaseSpeed`) and given back after the landing (`AIIncreaseSpeed`).
+throttle alone cannot ride (the bike bounces onto its back), so every track has a row of them.
+The opponent crosses every row of whoops, kicker, seesaw and drop held level: a `HandleAI` locks
+its rotation (and adds drag, more with each tier, over the whoops) and a `NormalAI` gives it
+back on the flat after the feature, where an `AIIncreaseSpeed` restores its drive. Left free,
+it lands a jump or a drop on its nose and rides into the next feature still rocking.
 
 Tiers draw versus 1-5, 7-9, 11-13 and 15-17; versus 6, 10 and 14 are practice tracks no tier
 draws. Run from anywhere: python3 tools/levels/versus.py
@@ -55,13 +56,13 @@ def held_seesaw(lv):
     return held(lv, lambda: lv.seesaw())
 
 
-def slowed_drop(lv, height, run_out=3.0):
-    """A ledge; the opponent rolls off it on a lowered drive and gets it back after landing."""
-    lv.ai("AIDecreaseSpeed", -6.0)
-    lv.drop(height, run_out)
-    straight(lv, 12.0)
-    lv.ai("AIIncreaseSpeed")
-    return lv
+def held_drop(lv, height, run_out=3.0):
+    """A ledge; the opponent rolls off it held level, so it lands on both wheels, and is let go on
+    the flat after it."""
+    def ledge():
+        lv.drop(height, run_out)
+        straight(lv, 12.0)
+    return held(lv, ledge)
 
 
 def level(n, environment, idea):
@@ -87,11 +88,14 @@ def tier0():
     out.append(lv)
 
     lv = level(3, "Desert", "Drops down the mesa: land on both wheels, then tame the humps between.")
-    straight(lv, 40).drop(2.0)
-    straight(lv, 40).drop(2.5)
+    straight(lv, 40)
+    held_drop(lv, 2.0)
+    straight(lv, 40)
+    held_drop(lv, 2.5)
     straight(lv, 30)
     held_whoops(lv, 30, 4, 0.5, drag=0.3)
-    straight(lv, 30).drop(3.0)
+    straight(lv, 30)
+    held_drop(lv, 3.0)
     straight(lv, 70).finish()
     out.append(lv)
 
@@ -122,7 +126,7 @@ def practice(n, environment):
     straight(lv, 30)
     held_whoops(lv, 30, 4, 0.5, drag=0.3)
     straight(lv, 30)
-    slowed_drop(lv, 2.0)
+    held_drop(lv, 2.0)
     straight(lv, 70).finish()
     return lv
 
@@ -131,7 +135,7 @@ def tier1():
     out = []
     lv = level(7, "Desert", "Drop and whoops: roll off the ledge, then tame the humps.")
     straight(lv, 50)
-    slowed_drop(lv, 3.0)
+    held_drop(lv, 3.0)
     straight(lv, 30)
     held_whoops(lv, 30, 4, 0.5, drag=0.5)
     straight(lv, 100).finish()
@@ -143,7 +147,7 @@ def tier1():
     straight(lv, 30)
     held_whoops(lv, 30, 4, 0.5, drag=0.5)
     straight(lv, 30)
-    slowed_drop(lv, 2.0)
+    held_drop(lv, 2.0)
     straight(lv, 80).finish()
     out.append(lv)
 
@@ -171,13 +175,13 @@ def tier2():
 
     lv = level(12, "Snow", "Light snow: a drop, a floating jump and a row of humps.")
     straight(lv, 40)
-    slowed_drop(lv, 2.5)
+    held_drop(lv, 2.5)
     lv.speed_zone()
     straight(lv, 20)
     held_kicker(lv, 1.5, 15, landing=14)
     lv.close_speed_zone()
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=0.6)
+    held_whoops(lv, 36, 5, 0.6, drag=0.6)
     straight(lv, 80).finish()
     out.append(lv)
 
@@ -191,7 +195,7 @@ def tier2():
     straight(lv, 20)
     held_whoops(lv, 36, 5, 0.5, drag=0.6)
     straight(lv, 20)
-    slowed_drop(lv, 2.5)
+    held_drop(lv, 2.5)
     straight(lv, 70).finish()
     out.append(lv)
     return out
@@ -211,12 +215,12 @@ def tier3():
 
     lv = level(16, "Ship", "Deck to deck: down the ledges, over the hatch humps, up the gangway.")
     straight(lv, 40)
-    slowed_drop(lv, 2.5)
+    held_drop(lv, 2.5)
     straight(lv, 30)
     held_whoops(lv, 36, 5, 0.5, drag=0.7)
     straight(lv, 20).slope(3.0, 24)
     straight(lv, 30)
-    slowed_drop(lv, 3.0)
+    held_drop(lv, 3.0)
     straight(lv, 30)
     held_whoops(lv, 30, 4, 0.5, drag=0.7)
     straight(lv, 80).finish()
@@ -228,11 +232,16 @@ def tier3():
     straight(lv, 20)
     held_whoops(lv, 30, 4, 0.5, drag=0.7)
     straight(lv, 20)
-    slowed_drop(lv, 3.0)
+    held_drop(lv, 3.0)
     straight(lv, 16)
-    held_seesaw(lv)
-    straight(lv, 34)
-    held_whoops(lv, 36, 5, 0.5, drag=0.7)
+
+    def seesaw_then_whoops():
+        lv.seesaw()
+        straight(lv, 20)
+        lv.bumps(36, 5, 0.5)
+    # Held from the seesaw to the end of the humps: let go between them, the opponent would
+    # meet the humps still rocking from the plank.
+    held(lv, seesaw_then_whoops, drag=0.7)
     straight(lv, 80).finish()
     out.append(lv)
     return out
