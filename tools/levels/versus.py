@@ -56,6 +56,15 @@ def held_seesaw(lv):
     return held(lv, lambda: lv.seesaw())
 
 
+def held_climb(lv, rise, length):
+    """A gangway up; the opponent climbs it held level, since its drive would stand it up over
+    its back wheel at the crest, and is let go on the deck above."""
+    def climb():
+        lv.slope(rise, length)
+        straight(lv, 8.0)
+    return held(lv, climb)
+
+
 def held_drop(lv, height, run_out=3.0):
     """A ledge; the opponent rolls off it held level, so it lands on both wheels, and is let go on
     the flat after it."""
@@ -93,7 +102,7 @@ def tier0():
     straight(lv, 40)
     held_drop(lv, 2.5)
     straight(lv, 30)
-    held_whoops(lv, 30, 4, 0.5, drag=0.3)
+    held_whoops(lv, 36, 5, 0.55, drag=0.3)
     straight(lv, 30)
     held_drop(lv, 3.0)
     straight(lv, 70).finish()
@@ -110,10 +119,12 @@ def tier0():
     out.append(lv)
 
     lv = level(5, "Ship", "Up the gangways: two climbs to the upper deck with cable humps between.")
-    straight(lv, 50).slope(3.0, 14)
+    straight(lv, 50)
+    held_climb(lv, 3.0, 14)
+    straight(lv, 26)
+    held_whoops(lv, 36, 5, 0.55, drag=0.3)
     straight(lv, 30)
-    held_whoops(lv, 30, 4, 0.5, drag=0.3)
-    straight(lv, 30).slope(3.0, 14)
+    held_climb(lv, 3.0, 14)
     straight(lv, 80).finish()
     out.append(lv)
     return out
@@ -124,7 +135,7 @@ def practice(n, environment):
     straight(lv, 40)
     held_kicker(lv, 1.2, 6)
     straight(lv, 30)
-    held_whoops(lv, 30, 4, 0.5, drag=0.3)
+    held_whoops(lv, 36, 5, 0.55, drag=0.3)
     straight(lv, 30)
     held_drop(lv, 2.0)
     straight(lv, 70).finish()
