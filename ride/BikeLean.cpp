@@ -15,8 +15,12 @@ namespace ride {
 void applyLean(Rigidbody& body, const Rigidbody* frontWheel, const LeanInput& lean, float dt) {
     const float tiltX = std::fabs(Input::acceleration().x);
     const float a = lean.forMobile ? tiltX : 1.0f;
+    // The air lean turns the bike as soon as the rear tyre leaves the ground, not only once the
+    // long ground probe finds nothing below: off a kicker or a bump the rider has the air's hold
+    // from the lip to the landing.
+    const bool airborne = lean.inAir || !lean.rearDown;
     if (lean.left) {
-        if (lean.inAir) {
+        if (airborne) {
             body.addTorque({0, 0, dt * a * lean.inAirRotationSpeed * 100}, ForceMode::Force);
         } else {
             body.addTorque({0, 0, dt * a * lean.groundedWeightFactor * 100 * lean.wheelieShare}, ForceMode::Force);
@@ -38,7 +42,7 @@ void applyLean(Rigidbody& body, const Rigidbody* frontWheel, const LeanInput& le
                                         at, ForceMode::Force);
         }
     } else if (lean.right) {
-        const float r = lean.inAir ? lean.inAirRotationSpeed : lean.groundedWeightFactor;
+        const float r = airborne ? lean.inAirRotationSpeed : lean.groundedWeightFactor;
         body.addTorque({0, 0, -dt * a * r * 100}, ForceMode::Force);
     }
 }
