@@ -3,13 +3,15 @@
 Versus tracks are short races against the opponent, who holds its throttle open and never
 leans: its volumes carry it through the parts a rider has to ride well. Whoops are the part
 throttle alone cannot ride (the bike bounces onto its back), so every track has a row of them.
-The opponent crosses every row of whoops, kicker, seesaw and drop held level: a `HandleAI` locks
+The opponent crosses every row of whoops, kicker, bank, climb and drop held level: a `HandleAI` locks
 its rotation (and adds drag, more with each tier, over the whoops) and a `NormalAI` gives it
 back on the flat after the feature, where an `AIIncreaseSpeed` restores its drive. Left free,
 it lands a jump or a drop on its nose and rides into the next feature still rocking.
 
 Tiers draw versus 1-5, 7-9, 11-13 and 15-17; versus 6, 10 and 14 are practice tracks no tier
-draws. Run from anywhere: python3 tools/levels/versus.py
+draws. A tier is raced on the store's bike of its number (cub, scrambler, enduro, raptor): the
+shipped ride of each level (assets/replays/versus/) is recorded on that bike and beats the
+tier's opponent. Run from anywhere: python3 tools/levels/versus.py
 """
 import os
 import sys
@@ -51,11 +53,6 @@ def held_kicker(lv, height, gap, landing=12.0):
     return held(lv, lambda: lv.kicker(height=height, gap=gap, landing=landing))
 
 
-def held_seesaw(lv):
-    """A seesaw; a fast opponent would be thrown over the bars by the plank's far end."""
-    return held(lv, lambda: lv.seesaw())
-
-
 def held_climb(lv, rise, length):
     """A gangway up; the opponent climbs it held level, since its drive would stand it up over
     its back wheel at the crest, and is let go on the deck above."""
@@ -65,12 +62,25 @@ def held_climb(lv, rise, length):
     return held(lv, climb)
 
 
-def held_drop(lv, height, run_out=3.0):
-    """A ledge; the opponent rolls off it held level, so it lands on both wheels, and is let go on
-    the flat after it."""
+def held_bank(lv, height=1.5):
+    """A bank to climb and drop off the far side of, crossed by the opponent held level. (Versus
+    tracks have no seesaw: both lanes share its plank, and whoever crosses it first leaves it
+    tipped up in the other rider's way.)"""
+    def bank():
+        lv.slope(height, 10.0)
+        straight(lv, 6.0)
+        lv.drop(height, 3.0)
+        straight(lv, 12.0)
+    return held(lv, bank)
+
+
+def held_drop(lv, height, run_out=3.0, landing=12.0):
+    """A ledge; the opponent rolls off it held level, so it lands on both wheels, and is let go
+    `landing` metres past the ledge, on the flat after it (a fast opponent flies most of that
+    off a tall ledge: let go just after touching down, its springing forks pitch it up)."""
     def ledge():
         lv.drop(height, run_out)
-        straight(lv, 12.0)
+        straight(lv, landing)
     return held(lv, ledge)
 
 
@@ -84,7 +94,7 @@ def tier0():
     straight(lv, 40)
     held_kicker(lv, 1.3, 7)
     straight(lv, 40)
-    held_whoops(lv, 30, 4, 0.5, drag=0.3)
+    held_whoops(lv, 30, 4, 0.5, drag=1.0)
     straight(lv, 40)
     held_kicker(lv, 1.5, 8)
     straight(lv, 60).finish()
@@ -102,19 +112,19 @@ def tier0():
     straight(lv, 40)
     held_drop(lv, 2.5)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=0.3)
+    held_whoops(lv, 36, 5, 0.55, drag=1.0)
     straight(lv, 30)
     held_drop(lv, 3.0)
     straight(lv, 70).finish()
     out.append(lv)
 
-    lv = level(4, "Snow", "Two seesaws and humps between: tip the plank, then keep the front down.")
+    lv = level(4, "Snow", "Two snow banks and humps between: up, off the lip on both wheels, then keep the front down.")
     straight(lv, 50)
-    held_seesaw(lv)
+    held_bank(lv)
     straight(lv, 30)
     held_whoops(lv, 36, 5, 0.55, drag=0.3)
     straight(lv, 30)
-    held_seesaw(lv)
+    held_bank(lv)
     straight(lv, 80).finish()
     out.append(lv)
 
@@ -122,7 +132,7 @@ def tier0():
     straight(lv, 50)
     held_climb(lv, 3.0, 14)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=0.3)
+    held_whoops(lv, 36, 5, 0.55, drag=1.0)
     straight(lv, 30)
     held_climb(lv, 3.0, 14)
     straight(lv, 80).finish()
@@ -152,10 +162,10 @@ def tier1():
     straight(lv, 100).finish()
     out.append(lv)
 
-    lv = level(8, "Snow", "Seesaw and whoops: tip the plank, then keep the front down.")
+    lv = level(8, "Snow", "Bank and whoops: drop off the snow bank, then keep the front down.")
     straight(lv, 50)
-    held_seesaw(lv)
-    straight(lv, 30)
+    held_bank(lv)
+    straight(lv, 34)
     held_whoops(lv, 36, 5, 0.55, drag=0.5)
     straight(lv, 30)
     held_drop(lv, 2.0)
@@ -196,9 +206,9 @@ def tier2():
     straight(lv, 80).finish()
     out.append(lv)
 
-    lv = level(13, "Snow", "Seesaw, float and humps: every trick of the snow in one race.")
+    lv = level(13, "Snow", "Bank, float and humps: every trick of the snow in one race.")
     straight(lv, 40)
-    held_seesaw(lv)
+    held_bank(lv)
     straight(lv, 20).speed_zone()
     straight(lv, 20)
     held_kicker(lv, 1.5, 15, landing=14)
@@ -243,16 +253,11 @@ def tier3():
     straight(lv, 20)
     held_whoops(lv, 30, 4, 0.5, drag=0.7)
     straight(lv, 20)
-    held_drop(lv, 3.0)
-    straight(lv, 16)
-
-    def seesaw_then_whoops():
-        lv.seesaw()
-        straight(lv, 20)
-        lv.bumps(36, 5, 0.5)
-    # Held from the seesaw to the end of the humps: let go between them, the opponent would
-    # meet the humps still rocking from the plank.
-    held(lv, seesaw_then_whoops, drag=0.7)
+    held_drop(lv, 3.0, landing=28.0)
+    straight(lv, 12)
+    held_bank(lv)
+    straight(lv, 20)
+    held_whoops(lv, 36, 5, 0.5, drag=0.7)
     straight(lv, 80).finish()
     out.append(lv)
     return out
