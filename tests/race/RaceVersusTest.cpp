@@ -206,9 +206,12 @@ TEST_F(RaceVersus, OutcomesInBothOrders) {
     } cases[] = {
         {"the player crosses first", 0, true},
         // A race is decided on the track: a slow reaction at GO still wins it, a start five
-        // seconds late finishes behind the opponent.
+        // seconds late finishes behind the opponent, after the lose panel has opened (which
+        // once named the player the winner, the player not having finished yet), and a start
+        // three seconds late crosses the line before it opens.
         {"the player sets off a quarter second late and still crosses first", 0.25f, true},
-        {"the player sets off five seconds late, the opponent stops first", 5, false},
+        {"the player sets off three seconds late, the opponent stops first", 3, false},
+        {"the player sets off five seconds late, the lose panel opens before the line", 5, false},
     };
     const std::string count = "none " + std::to_string(RaceCountdown::kSecondsToGo);
     for (const Case& c : cases) {
