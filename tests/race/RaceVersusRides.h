@@ -1,7 +1,7 @@
 #pragma once
 // The shipped rides of the versus levels (assets/replays/versus/<n>.replay): a player's ride
-// that finishes each one, on the free bike. Tests ride them as they are, or with other
-// controls held through the start count, or setting off late.
+// that wins each race, on the store's bike of the level's tier. Tests ride them as they are, or
+// with other controls held through the start count, or setting off late.
 #include <cmath>
 #include <string>
 

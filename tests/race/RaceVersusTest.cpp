@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/physics/Physics.h"
@@ -12,6 +14,7 @@
 #include "ride/StopAI.h"
 #include "scenes/builders/BikeTemplate.h"
 #include "scenes/builders/OpponentBike.h"
+#include "scenes/readers/GarageCatalogue.h"
 #include "scenes/readers/ProgressAssets.h"
 #include "tests/race/RaceFixture.h"
 #include "tests/race/RaceVersusRides.h"
@@ -43,8 +46,8 @@ void expectOpponentFinishes(int n, int tier, const char* playerBike) {
     harness::RideOptions options;
     options.scene.level = "versus/" + std::to_string(n);
     options.scene.bike = playerBike;
-    // The longest race takes the opponent about 22 s; its lose panel shows 2.5 s later.
-    options.input = records::parseInputScript("none 28");
+    // The longest race takes the opponent about 30 s; its lose panel shows 2.5 s later.
+    options.input = records::parseInputScript("none 36");
     Vector3 rearAxle, frontAxle;
     options.afterBuild = [&] {
         rearAxle = AIController::instance->rearWheel->position();
@@ -97,21 +100,62 @@ TEST_F(RaceVersus, EveryPracticeTrackIsFinishedByTheOpponentOfEachTier) {
     EXPECT_EQ(practiceTracks, 3);
 }
 
-TEST_F(RaceVersus, EveryVersusLevelIsFinishedByThePlayersShippedRide) {
-    // The player's side of every race: the shipped ride, on the free bike, finishes each level.
+// The tier a race on versus `n` is run against: the tier that draws it, or for a practice
+// track the fresh profile's (the first).
+int raceTierOf(int n) { return std::max(0, GameController1::versusTierOf(n - 1)); }
+
+// The bike a player racing `tier` rides: the store's bike of the same number (the free cub for
+// the first tier, the bike bought with the winnings for each tier after it).
+std::string bikeOfTier(int tier) { return scenes::bikeFileOf(scenes::garageCatalogue(), tier); }
+
+// What a race on versus `n` paid and showed: a win pays twice the tier's fee, and only a win.
+void expectRaceResult(const harness::RideReport& r, int n, bool playerWins) {
+    const int fee = scenes::loadVersusSetup().tiers.at(static_cast<std::size_t>(raceTierOf(n))).fee;
+    EXPECT_EQ(r.cash, playerWins ? 2 * fee : 0);
+    EXPECT_EQ(r.experience, 0) << "no experience in versus";
+    GameController1* race = GameController1::instance.get();
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->youWin->activeSelf(), playerWins);
+}
+
+TEST_F(RaceVersus, EveryShippedRideBeatsTheOpponentOnItsTiersBike) {
+    // The player's side of every race: the shipped ride, on the bike a player of the level's
+    // tier owns, finishes first against that tier's opponent, who gets to its stop too.
     for (int n : kVersusLevels) {
         Prefs::Scope fresh(PrefStore::openInMemory());
         Engine engine;  // a fresh physics world, as the ride was recorded in
         harness::RideOptions options;
         options.replay = shippedVersusRide(n);
         ASSERT_EQ(options.replay->level, "versus/" + std::to_string(n));
-        EXPECT_EQ(options.replay->bike, "cub") << "the bike every player has";
+        EXPECT_EQ(options.replay->bike, bikeOfTier(raceTierOf(n)));
+        EXPECT_TRUE(options.replay->parts.empty()) << "the bike as the store sells it";
         const harness::RideReport r = harness::runRide(options);
         SCOPED_TRACE("versus/" + std::to_string(n) + ": " + r.toJson());
         EXPECT_TRUE(r.versus);
-        EXPECT_EQ(r.outcome, "finished");
-        EXPECT_EQ(r.opponent.outcome, "finished") << "a race with both riders";
-        EXPECT_EQ(r.experience, 0) << "no experience in versus";
+        ASSERT_EQ(r.outcome, "finished");
+        ASSERT_EQ(r.opponent.outcome, "finished") << "a race with both riders";
+        EXPECT_LT(r.seconds, r.opponent.seconds);
+        expectRaceResult(r, n, true);
+        EXPECT_FALSE(StopAI::instance->stop) << "the player was first";
+    }
+}
+
+TEST_F(RaceVersus, ThrottleAloneLosesEveryVersusRace) {
+    // Whoops, drops and seesaws ask for easing off and leaning: held throttle on the tier's bike
+    // crashes or crosses the line behind the opponent, and is paid nothing.
+    for (int n : kVersusLevels) {
+        Prefs::Scope fresh(PrefStore::openInMemory());
+        Engine engine;
+        harness::RideOptions options;
+        options.scene.level = "versus/" + std::to_string(n);
+        options.scene.bike = bikeOfTier(raceTierOf(n));
+        options.input = records::parseInputScript("throttle 60");
+        const harness::RideReport r = harness::runRide(options);
+        SCOPED_TRACE("versus/" + std::to_string(n) + " on " + options.scene.bike + ": " + r.toJson());
+        EXPECT_TRUE(r.versus);
+        const bool playerFirst = r.outcome == "finished" && !(r.opponent.outcome == "finished" && r.opponent.seconds <= r.seconds);
+        EXPECT_FALSE(playerFirst);
+        expectRaceResult(r, n, false);
     }
 }
 
@@ -157,20 +201,26 @@ TEST_F(RaceVersus, BothRidersRideTheSameDistanceSideBySideAndApart) {
 TEST_F(RaceVersus, OutcomesInBothOrders) {
     struct Case {
         const char* what;
-        const char* input;
+        float lateSeconds;  // the shipped ride of versus 1, setting off this long after GO
         bool playerWins;
     } cases[] = {
-        {"the player crosses first", "throttle 25", true},
-        // A race is decided on the track: a second late at GO still wins it, pulling up on the
-        // run-out before the line loses it.
-        {"the player sets off a second late and still crosses first", "none 4; throttle 25", true},
-        {"the player pulls up before the line, the opponent stops first", "none 3; throttle 11.5; brake 6; throttle 10", false},
+        {"the player crosses first", 0, true},
+        // A race is decided on the track: a slow reaction at GO still wins it, a start five
+        // seconds late finishes behind the opponent, after the lose panel has opened (which
+        // once named the player the winner, the player not having finished yet), and a start
+        // three seconds late crosses the line before it opens.
+        {"the player sets off a quarter second late and still crosses first", 0.25f, true},
+        {"the player sets off three seconds late, the opponent stops first", 3, false},
+        {"the player sets off five seconds late, the lose panel opens before the line", 5, false},
     };
+    const std::string count = "none " + std::to_string(RaceCountdown::kSecondsToGo);
     for (const Case& c : cases) {
         Prefs::Scope fresh(PrefStore::openInMemory());
         Prefs::setString(ProfileKeys::Name, "Ana");
         Prefs::setString(ProfileKeys::OpponentName, "Rex");
-        const harness::RideReport r = versusRide(1, c.input);
+        harness::RideOptions options;
+        options.replay = versusRideStarting(1, count, c.lateSeconds);
+        const harness::RideReport r = harness::runRide(options);
         SCOPED_TRACE(std::string(c.what) + ": " + r.toJson());
         ASSERT_EQ(r.outcome, "finished");
         ASSERT_EQ(r.opponent.outcome, "finished");
