@@ -56,8 +56,8 @@ TEST(OverlayKeysScript, ConsentStoreSheetAndAdvertAreAnsweredByKeysAlone) {
     EXPECT_NE(log.find("test store: com.tarnu.bagofcoins cancelled"), std::string::npos)
         << "Esc cancelled the first sheet\n" << log;
     const auto profile = engine::PrefStore::open(dir / "profile.db");
-    EXPECT_EQ(profile->getInt("Cash"), 5000 + 500)
-        << "a first run's 5000 and one bag of coins bought by Tab and Space; the cancelled sheet paid nothing";
+    EXPECT_EQ(profile->getInt("Cash"), 500 + 5000)
+        << "a first run's 500 and one bag of coins (5000) bought by Tab and Space; the cancelled sheet paid nothing";
 
     // The focus frame (yellow) round the Buy button on the sheet, right of the middle.
     const Screenshot shot(sheet);
