@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextBacking.h"
 #include "engine/ui/UiFactory.h"
 #include "race/GameController1.h"
 #include "engine/ui/UiNavigation.h"
@@ -171,6 +172,11 @@ void buildHud(GameController1& c, GameObject* canvas) {
     GameObject* crashed = uiObject("crash text", canvas);
     crashed->getComponent<RectTransform>()->stretch(100, 300, 100, 300);
     c.crashtxt = addText(crashed, "", 56, Color::white());
+
+    // Each text over the scene gets a dark plate fitted to it: white on snow would not read.
+    for (Text* over : {c.levelNo.get(), hudOf(c).time.get(), hudOf(c).speed.get(), hudOf(c).best.get(),
+                       countdown->display.get(), c.wintxt.get(), c.crashtxt.get()})
+        addTextBacking(over);
 }
 
 // The versus results: "YOU LOSE" and "YOU WIN" with both riders' names; the win shows the prize.
