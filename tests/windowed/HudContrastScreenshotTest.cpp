@@ -28,7 +28,7 @@ const HudText kLevelNumber{"level number", -700, 70 + 60, 40};
 const HudText kTime{"time", -690, 165 + 30, 36};
 const HudText kSpeed{"speed", -380, 165 + 30, 36};
 const HudText kBest{"best time", -110, 165 + 30, 36};
-const HudText kCountdown{"start countdown", 0, 275, 190};
+const HudText kCountdown{"start countdown", 0, 340, 190};
 
 struct Ride {
     const char* level;
