@@ -1,7 +1,6 @@
 #include "race/GameEnd.h"
 
 #include "profile/Profile.h"
-#include "race/LevelComplete.h"
 #include "ride/StopAI.h"
 
 using namespace engine;
@@ -9,7 +8,9 @@ using namespace engine;
 void GameEnd::OnEnable() {
     const std::string name = Profile::Name();
     const std::string opponent = Profile::OpponentName();
-    const bool opponentWon = StopAI::opponentStoppedFirst() && LevelComplete::instance && LevelComplete::instance->player;
+    // The opponent won when it reached its stop first, whether or not the player has crossed
+    // the line since: a player who never gets there has lost too, and is not named the winner.
+    const bool opponentWon = StopAI::opponentStoppedFirst();
     if (winner) winner->text = opponentWon ? opponent : name;
     if (loser) loser->text = opponentWon ? name : opponent;
 }

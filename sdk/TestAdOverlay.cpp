@@ -106,7 +106,7 @@ void presentTestAdvert(TestAdShow show) {
     root->addComponent<PauseWhileShown>();  // the game stands still under the advert
     root->addComponent<UiNavigationArea>();  // the keys and a pad reach the close button
     createPanel(canvas, "Backdrop", kBackdrop);  // covers and takes every press below it
-    createImage(canvas, "Stripe", {0, 430}, {1920, 16}, kStripe);
+    createImage(canvas, "Stripe", {0, 370}, {1920, 16}, kStripe);  // under the close button
     Text* title = createText(canvas, "Title", "TEST ADVERT", 120, {0, 250}, {1600, 170});
     title->color = kStripe;
     title->fontStyle = FontStyle::Bold;

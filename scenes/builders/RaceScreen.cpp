@@ -276,9 +276,10 @@ void buildRewardAndOfferPanels(GameController1& c, GameObject* canvas) {
     c.Message = label(box, "message", "Cash added.", 36, {0, 0}, {700, 120});
     button(box, "close", "OK", {0, -140}, [race] { race->CloseNoCash(); });
 
-    // The offer shows with the end panels, above their dimming, under their boxes: the top of
-    // the screen is the top banner's.
-    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", kPurple, false, {960, 130}, {0, -400}, 44);
+    // The offer shows with the end panels, above their dimming, below their boxes (the tallest,
+    // the rank-up and item panels, reach 60 above the bottom edge's 480): the top of the screen
+    // is the top banner's.
+    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", kPurple, false, {960, 130}, {0, -445}, 44);
     button(boxOf(c.inappPop.get()), "unlock", "UNLOCK", {355, 0}, [race] { race->UnlockAllGame(); }, {200, 80}, kGoOn);
     button(boxOf(c.inappPop.get()), "close", "X", {-430, 0}, [race] { race->CloseInappPopup(); }, {70, 70});
 

@@ -355,6 +355,41 @@ TEST_F(TextLayout, EveryRaceScreenPanelReadsRight) {
     EXPECT_GT(checked_, 60) << "the walk saw the race's texts";
 }
 
+// The in-app offer shows with the end-of-ride panels: it keeps clear of every one's box.
+TEST_F(TextLayout, TheOfferStripKeepsClearOfTheEndPanels) {
+    GameController1* race = startEnvironmentRace(0, 0);
+    ASSERT_NE(race, nullptr);
+    run(kFrame);
+    Ref<GameObject> GameController1::*panels[] = {&GameController1::levelComplete, &GameController1::levelFail,
+                                                  &GameController1::youWin,        &GameController1::youLose,
+                                                  &GameController1::worldRank,     &GameController1::unlockPopup};
+    race->inappPop->setActive(true);
+    const Rect offer = race->inappPop->transform()->getChild(0)->gameObject()->getComponent<RectTransform>()->screenRect();
+    for (Vector2 window : kWindows) {
+        engine_.subsystem<UiSystem>().setScreenSize(window);
+        const Rect strip = race->inappPop->transform()->getChild(0)->gameObject()->getComponent<RectTransform>()->screenRect();
+        for (auto member : panels) {
+            GameObject* panel = (race->*member).get();
+            ASSERT_NE(panel, nullptr);
+            panel->setActive(true);
+            // The panel's box: its first child with an image, the largest one drawn.
+            Rect box{};
+            for (Transform* child : panel->transform()->children())
+                if (auto* image = child->gameObject()->getComponent<Image>(); image && image->enabled()) {
+                    const Rect r = image->rectTransform()->screenRect();
+                    if (r.width * r.height > box.width * box.height) box = r;
+                }
+            const Rect both = intersect(box, strip);
+            EXPECT_TRUE(both.width <= kSlack || both.height <= kSlack)
+                << panel->name() << " at " << window.x << "x" << window.y << ": its box reaches "
+                << box.y << " px up from the bottom, the offer's top is at " << strip.y + strip.height;
+            panel->setActive(false);
+        }
+    }
+    engine_.subsystem<UiSystem>().setScreenSize({1280, 720});
+    EXPECT_GT(offer.width, 0) << "the offer is laid out";
+}
+
 // A versus race: its start countdown and both progress bars over the HUD, whose numbers are
 // at their widest.
 TEST_F(TextLayout, AVersusRaceHudReadsRight) {
