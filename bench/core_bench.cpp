@@ -1,6 +1,6 @@
 // Frame-loop overhead of the engine core: one frame with N components that each do a trivial
-// Update, FixedUpdate and LateUpdate, the cost of timed sequences waiting, and of following a
-// Ref (its liveness check).
+// Update, FixedUpdate and LateUpdate (and a frame of five fixed steps), the cost of timed
+// sequences waiting, and of following a Ref (its liveness check).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
@@ -33,6 +33,17 @@ void BM_FrameWithComponents(benchmark::State& state) {
                                                        benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithComponents)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A slow frame that catches up with five fixed steps: the frame looks for components waiting
+// for Start before each step as well as before Update.
+void BM_FrameOfFiveStepsWithComponents(benchmark::State& state) {
+    engine::Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) engine::GameObject::create("o")->addComponent<Ticker>();
+    engine.tick(0.02f);
+    for (auto _ : state) engine.tick(0.1f);
+}
+BENCHMARK(BM_FrameOfFiveStepsWithComponents)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithWaitingSequences(benchmark::State& state) {
     engine::Engine engine;

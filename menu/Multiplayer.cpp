@@ -41,7 +41,19 @@ void Multiplayer::OnMultiPlayerClick(std::int32_t index) {
     if (menu) menu->ClickSound();
     Profile::Cash(Profile::Cash() - fee);
     if (menu && menu->mainCoin) menu->mainCoin->text = std::to_string(Profile::Cash());
+    feeHeld_ = fee;
     Profile::Multiplayer(index);
     Profile::Stage(stageOf(GameMode::Multiplayer));
     if (menu) menu->OpenVersesScreen();
+}
+
+void Multiplayer::LeaveVersus() {
+    MainmenuController* menu = MainmenuController::Instance;
+    const std::int32_t fee = feeHeld_;
+    feeHeld_ = 0;
+    if (fee > 0) {
+        if (menu) menu->AddCash(fee);
+        else Profile::Cash(Profile::Cash() + fee);
+    }
+    if (menu) menu->OpenMultiplayerScreen();
 }

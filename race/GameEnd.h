@@ -1,5 +1,6 @@
 #pragma once
-// GameEnd: on a versus result panel; names the winner and the loser when the panel shows.
+// GameEnd: on a versus result panel; names the winner and the loser when the panel shows:
+// the opponent wins when it reached its stop before the player crossed the finish line.
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 

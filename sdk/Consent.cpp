@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PauseWhileShown.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiNavigation.h"
 #include "sdk/AdSettings.h"
 #include "sdk/MainLoop.h"
 #include "sdk/SdkDataDir.h"
@@ -86,6 +87,8 @@ void showForm(std::function<void(std::optional<FormError>)> dismissed) {
     Canvas* canvas = createCanvas("ConsentForm", kTestAdSortOrder + 100);
     dontDestroyOnLoad(canvas->gameObject());
     canvas->gameObject()->addComponent<PauseWhileShown>();  // the game waits for the answer
+    // The keys and a pad choose an answer too; there is no back button: the form needs one.
+    canvas->gameObject()->addComponent<UiNavigationArea>();
     Image* backdrop = createPanel(canvas, "Backdrop", kBackdrop);
     Image* window = createImage(backdrop, "Window", {0, 0}, {1200, 700}, kWindow);
     Text* heading = createText(window, "Heading", "Your privacy", 64, {0, 240}, {1000, 100});

@@ -8,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PauseWhileShown.h"
 #include "engine/core/Time.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiNavigation.h"
 
 using namespace engine;
 
@@ -102,8 +104,9 @@ void presentTestAdvert(TestAdShow show) {
     GameObject* root = canvas->gameObject();
     dontDestroyOnLoad(root);
     root->addComponent<PauseWhileShown>();  // the game stands still under the advert
+    root->addComponent<UiNavigationArea>();  // the keys and a pad reach the close button
     createPanel(canvas, "Backdrop", kBackdrop);  // covers and takes every press below it
-    createImage(canvas, "Stripe", {0, 430}, {1920, 16}, kStripe);
+    createImage(canvas, "Stripe", {0, 370}, {1920, 16}, kStripe);  // under the close button
     Text* title = createText(canvas, "Title", "TEST ADVERT", 120, {0, 250}, {1600, 170});
     title->color = kStripe;
     title->fontStyle = FontStyle::Bold;
@@ -123,6 +126,7 @@ void presentTestAdvert(TestAdShow show) {
     close->rectTransform()->anchorAt({1, 1});
     close->rectTransform()->pivot = {1, 1};
     close->rectTransform()->anchoredPosition = {-40, -40};
+    close->gameObject()->addComponent<BackButton>();  // Esc or B close it once it shows
 
     auto* screen = root->addComponent<TestAdvertScreen>();
     screen->show = std::move(show);

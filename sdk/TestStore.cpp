@@ -10,7 +10,9 @@
 #include "engine/core/PauseWhileShown.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiNavigation.h"
 #include "sdk/AdSettings.h"
 #include "sdk/MainLoop.h"
 #include "sdk/SdkDataDir.h"
@@ -118,6 +120,7 @@ void showSheet(const std::string& id, const std::string& price, std::function<vo
     GameObject* root = canvas->gameObject();
     dontDestroyOnLoad(root);  // an answer given over a scene change still lands
     root->addComponent<PauseWhileShown>();
+    root->addComponent<UiNavigationArea>();  // arrows, Enter and Esc (cancel) work on the sheet
     Image* backdrop = createPanel(canvas, "Backdrop", kBackdrop);
     Image* sheet = createImage(backdrop, "Sheet", {0, -60}, {1100, 640}, kSheet);
     Image* stripe = createImage(sheet, "Stripe", {0, 270}, {1100, 100}, kStripe);
@@ -138,6 +141,7 @@ void showSheet(const std::string& id, const std::string& price, std::function<vo
     if (Transform* text = buy->transform()->find("Text")) text->gameObject()->getComponent<Text>()->color = kSheet;
     Button* cancel = createButton(sheet, "TestStoreCancel", "Cancel", {-230, -220}, {400, 110}, 44);
     cancel->targetGraphic->color = kCancel;
+    cancel->gameObject()->addComponent<BackButton>();
     buy->onClick.addListener([id, done] { bought(id, done); });
     cancel->onClick.addListener([id, done] { cancelled(id, done); });
     session().sheet = root;

@@ -61,16 +61,42 @@ void Engine::resumeGame() {
 }
 
 void Engine::runStarts() {
-    for (std::size_t i = 0; i < in_->registry.size(); ++i) {
-        Component* c = in_->registry[i];
-        if (!c || c->started_ || !c->enableDelivered_) continue;
-        if (!runsNow(c)) continue;  // waits for the end of the game pause
-        // An object destroyed before its first frame (a duplicate that removes itself in Awake)
-        // never starts.
-        if (c->destroyed_ || (c->owner_ && c->owner_->pendingDestroy_)) continue;
+    auto& waiting = in_->waitingForStart;
+    std::size_t i = 0;
+    while (i < waiting.size()) {
+        Component* c = waiting[i];
+        // Waits for the end of a game pause; an object destroyed before its first frame (a
+        // duplicate that removes itself in Awake) never starts.
+        if (!runsNow(c) || (c->owner_ && c->owner_->pendingDestroy_)) {
+            ++i;
+            continue;
+        }
+        const std::size_t at = c->registryIndex_;
+        waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
         c->started_ = true;
         c->Start();
+        // Start may switch components on or off: those created after this one start in this
+        // pass, earlier ones in the next, as a walk through the registry would have it.
+        i = static_cast<std::size_t>(
+            std::upper_bound(waiting.begin(), waiting.end(), at,
+                             [](std::size_t index, const Component* w) { return index < w->registryIndex_; }) -
+            waiting.begin());
     }
+}
+
+void Engine::waitForStart(Component* c) {
+    auto& waiting = in_->waitingForStart;
+    // Almost always the newest component, so this lands at the end.
+    const auto at = std::upper_bound(waiting.begin(), waiting.end(), c->registryIndex_,
+                                     [](std::size_t index, const Component* w) { return index < w->registryIndex_; });
+    waiting.insert(at, c);
+}
+
+void Engine::stopWaitingForStart(Component* c) {
+    auto& waiting = in_->waitingForStart;
+    const auto at = std::lower_bound(waiting.begin(), waiting.end(), c->registryIndex_,
+                                     [](const Component* w, std::size_t index) { return w->registryIndex_ < index; });
+    if (at != waiting.end() && *at == c) waiting.erase(at);
 }
 
 void Engine::tick(float realDt) {

@@ -149,6 +149,8 @@ private:
     void announceSceneUnloading();
     // Engine.cpp
     void runStarts();
+    void waitForStart(Component* c);
+    void stopWaitingForStart(Component* c);
     template <class Fn>
     void forEachLive(Fn&& fn);
     // Whether the component's object runs this frame (everything does unless the game is paused).

@@ -94,6 +94,9 @@ struct Engine::Internals {
     // Every component in creation order (the order of the frame's calls); null where one was
     // destroyed, until the end of the frame compacts it.
     std::vector<Component*> registry;
+    // Enabled components that have not started yet, in creation (registry) order: the frame's
+    // Start calls look here instead of through the whole registry.
+    std::vector<Component*> waitingForStart;
     std::vector<GameObject*> pendingObjectDestroy;
     std::vector<Component*> pendingComponentDestroy;
     // Destroyed components, freed at the end of the frame so pointers held until then stay valid.

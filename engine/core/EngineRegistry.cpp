@@ -51,9 +51,11 @@ void Engine::syncComponent(Component* c) {
     const bool shouldRun = c->enabled_ && o->activeInHierarchy_ && c->awoken_;
     if (shouldRun && !c->enableDelivered_) {
         c->enableDelivered_ = true;
+        if (!c->started_ && c->registered_) waitForStart(c);
         c->OnEnable();
     } else if (!shouldRun && c->enableDelivered_) {
         c->enableDelivered_ = false;
+        if (!c->started_) stopWaitingForStart(c);
         c->OnDisable();
     }
 }
@@ -136,6 +138,7 @@ void Engine::destroyNow(Component* c) {
     c->destroyed_ = true;
     if (c->enableDelivered_) {
         c->enableDelivered_ = false;
+        if (!c->started_) stopWaitingForStart(c);
         c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
@@ -166,6 +169,7 @@ void Engine::destroyNow(GameObject* o) {
             c->destroyed_ = true;
             if (c->enableDelivered_) {
                 c->enableDelivered_ = false;
+                if (!c->started_) stopWaitingForStart(c);
                 c->OnDisable();
             }
         }

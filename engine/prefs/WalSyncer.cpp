@@ -64,14 +64,22 @@ void WalSyncer::fail(const std::string& what) {
 }
 
 void WalSyncer::run() {
-    if (sqlite3_open_v2(database_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(database_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_open_v2(database_.c_str(), &holder_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_busy_timeout(holder_, kBusyTimeoutMs);
         sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        // SQLite's automatic checkpoint after the worker's own header write would copy the
+        // log without the holder's read, leaving it for the game's next write to restart.
+        sqlite3_wal_autocheckpoint(db_, 0);
         primeLog();
     } else {
-        fail(std::string("the sync worker cannot open the profile: ") + sqlite3_errmsg(db_));
+        sqlite3* failed = holder_ ? holder_ : db_;
+        fail(std::string("the sync worker cannot open the profile: ") +
+             (failed ? sqlite3_errmsg(failed) : "out of memory"));
+        sqlite3_close(holder_);
         sqlite3_close(db_);
-        db_ = nullptr;
+        db_ = holder_ = nullptr;
     }
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -90,6 +98,7 @@ void WalSyncer::run() {
     synced_.notify_all();
     lock.unlock();
     if (logFd_ >= 0) ::close(logFd_);
+    sqlite3_close_v2(holder_);
     sqlite3_close_v2(db_);
 }
 
@@ -115,9 +124,12 @@ void WalSyncer::primeLog() {
 // A write into an empty (or fully copied) log first syncs the log's header. Writing the format
 // version back unchanged does that here, on the worker, instead of in the game's next write.
 void WalSyncer::writeHeader() {
-    if (!db_) return;
+    if (db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) rewriteVersion();
+}
+
+// Inside a write transaction of db_: writes the format version back unchanged and commits.
+void WalSyncer::rewriteVersion() {
     sqlite3_stmt* read = nullptr;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
     int version = 0;
     if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW)
         version = sqlite3_column_int(read, 0);
@@ -129,13 +141,34 @@ void WalSyncer::writeHeader() {
 }
 
 // Copies the log into the database (syncing both) and, once every frame is in, starts the log
-// afresh with a header write of its own.
+// afresh with a header write of its own. Another connection's write that came between the copy
+// and that header write would find the log fully copied and restart it itself, syncing the new
+// header on the game's thread. The holder's read, begun while the log still had frames to copy,
+// stops that: a write restarts the log only when no connection reads from it. The worker takes
+// the write lock before the holder lets go, so the next write into the log is its own.
 void WalSyncer::restartLog() {
+    if (!db_ || !holdLog()) return;
     int logged = 0;
     int copied = 0;
-    if (!db_) return;
-    if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK) return;
-    if (logged > 0 && logged == copied) writeHeader();
+    const bool allCopied = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) == SQLITE_OK &&
+                           logged > 0 && logged == copied;
+    if (!allCopied || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return releaseLog();
+    releaseLog();
+    rewriteVersion();
 }
+
+// Begins a read on the holder's connection; SQLite's read lock lasts until releaseLog().
+bool WalSyncer::holdLog() {
+    if (sqlite3_exec(holder_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    sqlite3_stmt* read = nullptr;
+    int rc = sqlite3_prepare_v2(holder_, "SELECT 1 FROM prefs LIMIT 1", -1, &read, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(read);
+    const bool reading = rc == SQLITE_ROW || rc == SQLITE_DONE;
+    sqlite3_finalize(read);
+    if (!reading) releaseLog();
+    return reading;
+}
+
+void WalSyncer::releaseLog() { sqlite3_exec(holder_, "COMMIT", nullptr, nullptr, nullptr); }
 
 }  // namespace engine

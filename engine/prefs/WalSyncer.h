@@ -10,7 +10,10 @@
 //
 // It also keeps every other disk wait off the caller's thread: it writes the log's header at
 // start-up (the first write into an empty log would sync it), and when the log has grown past a
-// few megabytes it copies it back into the database and starts the log afresh itself.
+// few megabytes it copies it back into the database and starts the log afresh itself. Only the
+// worker may restart the log: a write that finds the log fully copied starts it afresh and syncs
+// its new header, so while the worker copies and then writes the new header, a second
+// connection of its own holds a read of the log, which keeps any other write appending.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -45,14 +48,18 @@ private:
     void syncLog();
     void primeLog();
     void writeHeader();
+    void rewriteVersion();
     void restartLog();
+    bool holdLog();
+    void releaseLog();
     void fail(const std::string& what);
 
     std::filesystem::path database_;
     std::filesystem::path log_;
     int logFd_ = -1;
     bool folderSynced_ = false;
-    sqlite3* db_ = nullptr;  // the worker's own connection, for header writes and checkpoints
+    sqlite3* db_ = nullptr;      // the worker's own connection, for header writes and checkpoints
+    sqlite3* holder_ = nullptr;  // reads the log while db_ restarts it, so no other write can
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,5 +1,6 @@
 #include "engine/ui/UiNavigation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -93,6 +94,26 @@ bool UiNavigation::move(Vector2 direction) {
     return true;
 }
 
+bool UiNavigation::cycle(int step) {
+    shown_ = true;
+    std::vector<Selectable*> all = candidates();
+    if (all.empty()) return false;
+    std::stable_sort(all.begin(), all.end(), [](Selectable* a, Selectable* b) {
+        const Vector2 p = centreOf(a), q = centreOf(b);
+        if (std::fabs(p.y - q.y) > 1) return p.y > q.y;
+        return p.x < q.x;
+    });
+    const auto at = std::find(all.begin(), all.end(), focus_.get());
+    const int n = static_cast<int>(all.size());
+    if (at == all.end()) {
+        focus_ = step >= 0 ? all.front() : all.back();
+        return true;
+    }
+    const int index = static_cast<int>(at - all.begin());
+    focus_ = all[static_cast<std::size_t>(((index + step) % n + n) % n)];
+    return true;
+}
+
 bool UiNavigation::submit() {
     shown_ = true;
     Selectable* s = focus_.get();
@@ -140,12 +161,14 @@ void UiNavigation::pollInput() {
     if (std::fabs(stick.y) >= kStickThreshold && std::fabs(stick_.y) < kStickThreshold) step.y = stick.y > 0 ? 1.f : -1.f;
     stick_ = stick;
     if (!keysFree || suspended_) return;
-    if (step.x == 0 && step.y == 0 && !pressA && !pressB && !input.getKeyDown(KeyCode::Return) &&
+    const bool tab = input.getKeyDown(KeyCode::Tab);
+    if (step.x == 0 && step.y == 0 && !tab && !pressA && !pressB && !input.getKeyDown(KeyCode::Return) &&
         !input.getKeyDown(KeyCode::Space) && !input.getKeyDown(KeyCode::Escape))
         return;
     if (candidates().empty()) return;  // no navigable UI in view: the keys are the game's
 
-    if (step.x != 0) move({step.x, 0});
+    if (tab) cycle(input.getKey(KeyCode::LeftShift) || input.getKey(KeyCode::RightShift) ? -1 : 1);
+    else if (step.x != 0) move({step.x, 0});
     else if (step.y != 0) move({0, step.y});
     if (input.getKeyDown(KeyCode::Return) || input.getKeyDown(KeyCode::Space) || pressA) submit();
     else if (input.getKeyDown(KeyCode::Escape) || pressB) back();

@@ -47,6 +47,9 @@ public:
     // ---- the same steps the keys take, for tests and scripts ----
     // Moves the focus one step in a direction ({1,0} right, {0,1} up); false when nothing lies that way.
     bool move(Vector2 direction);
+    // Moves the focus to the next (+1) or previous (-1) widget in reading order, top left to
+    // bottom right, round to the start; false when nothing is in view.
+    bool cycle(int step);
     // Presses the focused widget; false when nothing is focused.
     bool submit();
     // Presses the BackButton in view; false when there is none.

@@ -12,6 +12,7 @@
 #include "garage/GarageMenu.h"
 #include "garage/GarageView.h"
 #include "scenes/art/GarageIcons.h"
+#include "scenes/art/MenuArt.h"
 #include "scenes/builders/MenuWidgets.h"
 
 using namespace engine;
@@ -148,7 +149,8 @@ BikeUI* fillBikeStoreScreen(GameObject* screen, const GarageCatalogue& catalogue
     for (int b = 0; b < count; ++b) {
         const float x = (b - (count - 1) / 2.0f) * 300;
         Button* thumb = button(screen, "Bike" + std::to_string(b), "", {x, -395}, {280, 96}, kInk);
-        Image* lock = createImage(thumb, "Lock", {112, 30}, {36, 36}, Color::fromHex(0xd03030));
+        Image* lock = createSpriteImage(thumb, "Lock", MenuArt::padlock(), {112, 30});  // the level buttons' padlock
+        lock->rectTransform()->sizeDelta = {40, 40};
         lock->raycastTarget = false;
         label(thumb, "Name", catalogue.bikes[b].name, 36, {0, 0}, {260, 80});
         thumb->onClick.addListener([self, b] {
@@ -225,11 +227,13 @@ BIkeUpgradeUI* fillBikeUpgradeScreen(GameObject* screen, const GarageShowroom& s
         ui->upgradesImges.push_back(picture);
     }
 
-    // The discount panel: a dimmed overlay with a row of three video buttons.
-    RectTransform* panelRoot = screenRoot(screen, "DiscountPanel");
+    // The discount panel: a dimmed overlay over the whole window, as the menu's pop-ups are,
+    // with a row of three video buttons.
+    Canvas* canvas = screen->getComponent<RectTransform>()->canvas();
+    RectTransform* panelRoot = canvas ? screenRoot(canvas, "DiscountPanel") : screenRoot(screen, "DiscountPanel");
     GameObject* panel = panelRoot->gameObject();
     panel->addComponent<Image>()->color = Color{0, 0, 0, 0.6f};
-    createImage(panel, "Box", {0, 0}, {1200, 520}, Color{0.1f, 0.11f, 0.14f, 0.97f});
+    createImage(panel, "Box", {0, 0}, {1200, 520}, Color{0.1f, 0.11f, 0.14f, 1});
     label(panel, "Title", "WATCH A VIDEO FOR A DISCOUNT", 52, {0, 170}, {1100, 90});
     auto* row = panel->addComponent<Discounts>();
     for (int i = 0; i < 3; ++i) {
@@ -240,9 +244,11 @@ BIkeUpgradeUI* fillBikeUpgradeScreen(GameObject* screen, const GarageShowroom& s
         });
         row->discountButton.push_back(offer);
     }
-    button(panel, "CloseDiscounts", "CLOSE", {0, -190}, {260, 90}, kIdle, 38)->onClick.addListener([self] {
+    Button* close = button(panel, "CloseDiscounts", "CLOSE", {0, -190}, {260, 90}, kIdle, 38);
+    close->onClick.addListener([self] {
         if (self) self->OffDiscountPanel();
     });
+    menuui::markBack(close);  // Esc and B close it
     ui->discountPanel = panel;
     panel->setActive(false);
 

@@ -187,7 +187,11 @@ void buildMultiplayerScreen(GameObject* screen, MainmenuController& menu) {
 void buildVersesScreen(GameObject* screen, MainmenuController& menu) {
     MainmenuController* m = &menu;
     buildVersusMatch(screen, [m] { m->MultiPlayer(); });
-    menuui::backButton(screen, [m] { m->OpenMultiplayerScreen(); });
+    // BACK before the race gives the fee back.
+    menuui::backButton(screen, [m] {
+        if (Multiplayer::instance) Multiplayer::instance->LeaveVersus();
+        else m->OpenMultiplayerScreen();
+    });
 }
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextBacking.h"
 #include "engine/ui/UiFactory.h"
 #include "race/GameController1.h"
 #include "engine/ui/UiNavigation.h"
@@ -19,6 +20,7 @@
 #include "race/UnlockCompleteItem.h"
 #include "race/WorldRank.h"
 #include "scenes/builders/ControlsHelpPanel.h"
+#include "scenes/builders/MenuWidgets.h"
 #include "records/RaceHud.h"
 #include "records/RideRecords.h"
 #include "records/RunViewer.h"
@@ -106,15 +108,15 @@ records::RaceHud& hudOf(GameController1& c) {
 
 const Color kCaption{1, 1, 1, 0.7f};
 
+// The menu's buttons: a grey face for leaving and closing, orange for riding on.
 Button* button(GameObject* parent, const char* name, const char* caption, Vector2 at, std::function<void()> onClick,
-               Vector2 size = {240, 90}) {
-    Button* b = createButton(parent, name, caption, at, size, 36);
-    b->onClick.addListener(std::move(onClick));
-    return b;
+               Vector2 size = {240, 90}, Color face = menuui::kNeutral) {
+    return menuui::button(parent, name, caption, at, size, face, std::move(onClick), 36);
 }
+const Color kGoOn = menuui::kPrimary;
 
-const Color kRed = Color::fromHex(0x8a1c1c, 0.95f), kBlue = Color::fromHex(0x1c4f8a, 0.95f),
-            kGreen = Color::fromHex(0x1c6a3a, 0.95f), kPurple = Color::fromHex(0x3a2a6a, 0.95f);
+const Color kRed = Color::fromHex(0x8a1c1c), kBlue = Color::fromHex(0x1c4f8a), kGreen = Color::fromHex(0x1c6a3a),
+            kPurple = Color::fromHex(0x3a2a6a);
 
 // The on-screen controls in the bottom corners.
 void buildControls(GameController1& c, GameObject* canvas) {
@@ -159,7 +161,8 @@ void buildHud(GameController1& c, GameObject* canvas) {
 
     // The start of a versus race: 3, 2, 1, GO! in the middle of the screen, hidden until it runs.
     GameObject* count = uiObject("start countdown", canvas);
-    count->getComponent<RectTransform>()->stretch(300, 690, 300, 160);
+    // Its middle 340 below the top: its plate clears the numbers' row and the bars.
+    count->getComponent<RectTransform>()->stretch(300, 625, 300, 225);
     auto* countdown = c.gameObject()->addComponent<RaceCountdown>();
     countdown->display = addText(count, "", 190, Color::fromHex(0xffe14a));
     count->setActive(false);
@@ -171,6 +174,11 @@ void buildHud(GameController1& c, GameObject* canvas) {
     GameObject* crashed = uiObject("crash text", canvas);
     crashed->getComponent<RectTransform>()->stretch(100, 300, 100, 300);
     c.crashtxt = addText(crashed, "", 56, Color::white());
+
+    // Each text over the scene gets a dark plate fitted to it: white on snow would not read.
+    for (Text* over : {c.levelNo.get(), hudOf(c).time.get(), hudOf(c).speed.get(), hudOf(c).best.get(),
+                       countdown->display.get(), c.wintxt.get(), c.crashtxt.get()})
+        addTextBacking(over);
 }
 
 // The versus results: "YOU LOSE" and "YOU WIN" with both riders' names; the win shows the prize.
@@ -184,8 +192,8 @@ void buildVersusResults(GameController1& c, GameObject* canvas) {
         names->winner = label(box, "winner", "", 40, {0, 60}, {800, 60});
         names->loser = label(box, "loser", "", 34, {0, 10}, {800, 60}, Color{1, 1, 1, 0.7f});
         button(box, "home", "HOME", {-280, -180}, [race] { race->HomeButton(); });
-        button(box, "rematch", "REMATCH", {0, -180}, [race] { race->Rematch(); });
-        button(box, "next", "NEXT", {280, -180}, [race] { race->NextButton(); });
+        button(box, "rematch", "REMATCH", {0, -180}, [race] { race->Rematch(); }, {240, 90}, kGoOn);
+        button(box, "next", "NEXT", {280, -180}, [race] { race->NextButton(); }, {240, 90}, kGoOn);
     }
     label(boxOf(c.youWin.get()), "prize caption", "PRIZE", 30, {0, -40}, {600, 44}, kCaption);
     c.multiplayerReward = label(boxOf(c.youWin.get()), "prize", "0", 56, {0, -95}, {800, 70}, Color::fromHex(0xffe14a));
@@ -196,13 +204,13 @@ void buildRideEndPanels(GameController1& c, GameObject* canvas) {
     GameController1* race = &c;
     c.resetPanel = panel(canvas, "reset panel", "CONTINUE FROM CHECKPOINT?", kBlue, true, {900, 520}, {0, 0}, 54);
     hudOf(c).resetCause = label(boxOf(c.resetPanel.get()), "crash cause", "", 40, {0, 20}, {840, 60});
-    button(boxOf(c.resetPanel.get()), "yes", "YES (VIDEO)", {-180, -150}, [race] { race->YesReset(); }, {300, 90});
+    button(boxOf(c.resetPanel.get()), "yes", "YES (VIDEO)", {-180, -150}, [race] { race->YesReset(); }, {300, 90}, kGoOn);
     button(boxOf(c.resetPanel.get()), "no", "NO", {180, -150}, [race] { race->NoReset(); }, {300, 90});
 
     c.levelFail = panel(canvas, "level failed", "LEVEL FAILED", kRed);
     hudOf(c).crashCause = label(boxOf(c.levelFail.get()), "crash cause", "", 44, {0, 40}, {840, 70});
     button(boxOf(c.levelFail.get()), "home", "HOME", {-180, -150}, [race] { race->HomeButton(); });
-    button(boxOf(c.levelFail.get()), "replay", "RETRY", {180, -150}, [race] { race->Replay(); });
+    button(boxOf(c.levelFail.get()), "replay", "RETRY", {180, -150}, [race] { race->Replay(); }, {240, 90}, kGoOn);
 
     // The finish: time, flips and cash with their labels, the medal and the time to the next one.
     c.levelComplete = panel(canvas, "level complete", "LEVEL COMPLETE", kGreen, true, {1040, 640});
@@ -225,7 +233,7 @@ void buildRideEndPanels(GameController1& c, GameObject* canvas) {
         const records::RideRecords* kept = records::RideRecords::instance.get();
         if (kept && records::RunViewer::watchBest(kept->level)) SceneManager::loadScene("Gameplay");
     }, {230, 90});
-    c.nextButton = button(box, "next", "NEXT", {375, -225}, [race] { race->NextButton(); }, {230, 90});
+    c.nextButton = button(box, "next", "NEXT", {375, -225}, [race] { race->NextButton(); }, {230, 90}, kGoOn);
 }
 
 // The pause panel with its sound and music switches; a rectangle banner shows while it is open,
@@ -238,7 +246,7 @@ void buildPausePanel(GameController1& c, GameObject* canvas) {
     auto* boxRect = box->getComponent<RectTransform>();
     boxRect->anchorAt({1, 0.5f});
     boxRect->anchoredPosition = {-60, 0};
-    button(box, "resume", "RESUME", {-180, -150}, [race] { race->ResumeButton(); });
+    button(box, "resume", "RESUME", {-180, -150}, [race] { race->ResumeButton(); }, {240, 90}, kGoOn);
     button(box, "home", "HOME", {180, -150}, [race] { race->HomeButton(); });
     c.onButton = button(box, "sound on", "SOUND: ON", {-180, 0}, [race] { race->SoundOff(); }, {300, 90})->gameObject();
     c.offButton = button(box, "sound off", "SOUND: OFF", {-180, 0}, [race] { race->SoundOn(); }, {300, 90})->gameObject();
@@ -268,10 +276,11 @@ void buildRewardAndOfferPanels(GameController1& c, GameObject* canvas) {
     c.Message = label(box, "message", "Cash added.", 36, {0, 0}, {700, 120});
     button(box, "close", "OK", {0, -140}, [race] { race->CloseNoCash(); });
 
-    // The offer shows with the end panels, above their dimming, under their boxes: the top of
-    // the screen is the top banner's.
-    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", kPurple, false, {960, 130}, {0, -400}, 44);
-    button(boxOf(c.inappPop.get()), "unlock", "UNLOCK", {355, 0}, [race] { race->UnlockAllGame(); }, {200, 80});
+    // The offer shows with the end panels, above their dimming, below their boxes (the tallest,
+    // the rank-up and item panels, reach 60 above the bottom edge's 480): the top of the screen
+    // is the top banner's.
+    c.inappPop = panel(canvas, "in-app offer", "GET ALL BIKES", kPurple, false, {960, 130}, {0, -445}, 44);
+    button(boxOf(c.inappPop.get()), "unlock", "UNLOCK", {355, 0}, [race] { race->UnlockAllGame(); }, {200, 80}, kGoOn);
     button(boxOf(c.inappPop.get()), "close", "X", {-430, 0}, [race] { race->CloseInappPopup(); }, {70, 70});
 
     c.loading = panel(canvas, "loading", "LOADING...", Color{0, 0, 0, 0.9f});
@@ -324,8 +333,8 @@ void buildRaceScreen(GameController1& c) {
     buildPausePanel(c, canvas);
     buildRewardAndOfferPanels(c, canvas);
     c.gameObject()->addComponent<RacePauseKeys>()->race = &c;
-    // The crash line and the controls note go out of sight under any panel.
-    for (GameObject* covered : {c.crashtxt ? c.crashtxt->gameObject() : nullptr, help}) {
+    // The crash and win lines and the controls note go out of sight under any panel.
+    for (GameObject* covered : {c.crashtxt ? c.crashtxt->gameObject() : nullptr, c.wintxt ? c.wintxt->gameObject() : nullptr, help}) {
         auto* cover = canvas->addComponent<HideUnderPanels>();
         cover->target = covered;
         for (const Ref<GameObject>* p : {&c.levelFail, &c.levelComplete, &c.resetPanel, &c.youWin, &c.youLose,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,63 @@ TEST_F(CoreTest, AComponentSwitchedOnInAStepTakesPartInTheNextOneOfTheSameFrame)
         EXPECT_EQ(trace.front(), "lift:OnEnable");
         destroyImmediate(o);
     }
+}
+
+// Its Start switches on a component made before it and one made after it, switches off one
+// still waiting, and makes a new one.
+class StartSwitcher : public Recorder {
+public:
+    Recorder* earlier = nullptr;
+    Recorder* later = nullptr;
+    Recorder* waiting = nullptr;
+    void Start() override {
+        note("Start");
+        earlier->setEnabled(true);
+        later->setEnabled(true);
+        waiting->setEnabled(false);
+        GameObject::create("made")->addComponent<Recorder>()->id = "made";
+    }
+};
+
+TEST_F(CoreTest, StartsRunInCreationOrderAndFollowWhatAStartSwitches) {
+    auto recorder = [](const char* id, bool enabled) {
+        auto* r = GameObject::create(id)->addComponent<Recorder>();
+        r->id = id;
+        r->setEnabled(enabled);
+        return r;
+    };
+    Recorder* earlier = recorder("earlier", false);
+    auto* switcher = GameObject::create("switcher")->addComponent<StartSwitcher>();
+    switcher->id = "switcher";
+    Recorder* waiting = recorder("waiting", true);
+    Recorder* later = recorder("later", false);
+    Recorder* gone = recorder("gone", true);
+    destroy(gone->gameObject());
+    switcher->earlier = earlier;
+    switcher->later = later;
+    switcher->waiting = waiting;
+    trace.clear();
+    engine.tick(0.02f);  // one fixed step
+    std::vector<std::string> starts;
+    std::vector<std::string> beforeTheStep;
+    bool stepped = false;
+    for (const std::string& t : trace) {
+        if (t.ends_with(":FixedUpdate")) stepped = true;
+        if (t.ends_with(":Start")) {
+            starts.push_back(t);
+            if (!stepped) beforeTheStep.push_back(t);
+        }
+    }
+    // Made after the switcher: started in the same pass; made before it: in the next pass, which
+    // still comes before the frame's step. A component switched off before its Start waits, and an
+    // object going away this frame never starts.
+    EXPECT_EQ(starts, (std::vector<std::string>{"switcher:Start", "later:Start", "made:Start", "earlier:Start"}));
+    EXPECT_EQ(beforeTheStep, starts);
+    trace.clear();
+    waiting->setEnabled(true);
+    engine.tick(0.02f);
+    EXPECT_EQ(trace.at(1), "waiting:Start") << "switched on again, it starts at the next frame";
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "waiting:Start"), 1);
 }
 
 TEST_F(CoreTest, HierarchyLookups) {

@@ -20,11 +20,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "garage/BIkeUpgradeUI.h"
+#include "garage/BikeUI.h"
 #include "menu/MainmenuController.h"
 #include "profile/ProfileKeys.h"
 #include "race/GameController1.h"
+#include "race/RaceCountdown.h"
+#include "records/RaceHud.h"
 #include "scenes/builders/GameScenes.h"
+#include "sdk/AdSettings.h"
+#include "sdk/Consent.h"
+#include "sdk/MainLoop.h"
+#include "sdk/TestAdOverlay.h"
+#include "sdk/TestStore.h"
 #include "services/AdsManager.h"
 #include "tests/race/RaceFixture.h"
 
@@ -233,11 +243,90 @@ TEST_F(TextLayout, EveryMenuScreenAndPopUpReadsRight) {
     AdsManager::Instance->ShowPopUp("Free Cash", "Free Cash", "Claim", "Yes", "You have been rewarded 100 coins");
     run(kFrame * 2);
     check("the free cash note");
+    // The garage: every bike of the store, every tab of the upgrades and the discount offers.
+    constexpr int kBikeStore = 6, kUpgrades = 7;
+    menu->OpenScreen(kBikeStore);
+    run(kFrame);
+    auto* store = GameObject::findObjectOfType<BikeUI>();
+    ASSERT_NE(store, nullptr);
+    for (int b = 0; b < static_cast<int>(store->bike.size()); ++b) {
+        store->ShowBike(b);
+        run(kFrame * 2);
+        check("bike store showing bike " + std::to_string(b));
+    }
+    menu->OpenScreen(kUpgrades);
+    run(kFrame);
+    auto* upgrades = GameObject::findObjectOfType<BIkeUpgradeUI>();
+    ASSERT_NE(upgrades, nullptr);
+    for (int tab = 0; tab < static_cast<int>(upgrades->upgradesButton.size()); ++tab) {
+        upgrades->OnUpgradeClick(tab);
+        run(kFrame * 2);
+        check("upgrade tab " + std::to_string(tab));
+    }
+    checkWith("discount offers", upgrades->discountPanel);
+    menu->OpenScreen(0);
+    run(kFrame);
+
     menu->OpenScreen(kLoadingScreen);
     run(kFrame);
     ASSERT_TRUE(menu) << "the loading screen is still up";
     check("the loading screen");
     EXPECT_GT(checked_, 300) << "the walk saw the menu's texts";
+}
+
+// The overlays that cover the whole game, over the menu: the test store's sheet, the consent
+// form, a full-screen test advert before and after its close button shows, a rewarded one.
+TEST_F(TextLayout, EveryOverlayOverTheMenuReadsRight) {
+    SceneManager::clearBuild();
+    scenes::registerGameScenes({});
+    SceneManager::loadScene("MainMenu");
+    run(kFrame * 2);
+    ASSERT_TRUE(MainmenuController::Instance);
+    MainmenuController::Instance->ClosePopup();
+    sdk::MainLoop::attach();
+
+    sdk::Store::setProducts({{"com.tarnu.truckloadofcoins", "A truckload of coins", true}});
+    sdk::Store::purchase("com.tarnu.truckloadofcoins", "$ 19.99", [](sdk::Store::Answer) {});
+    run(kFrame);
+    ASSERT_TRUE(sdk::Store::sheetShowing());
+    check("the test store's sheet");
+    GameObject::find("TestStoreCancel")->getComponent<Button>()->press();
+    run(kFrame * 2);
+    ASSERT_FALSE(sdk::Store::sheetShowing());
+
+    sdk::AdSettings settings;
+    settings.consentRequired = true;
+    sdk::setAdSettings(settings);
+    namespace Consent = sdk::MobileAds::Consent;
+    Consent::reset();
+    Consent::update({}, [](std::optional<Consent::FormError>) {});
+    run(kFrame * 2);
+    Consent::loadAndShowConsentFormIfRequired([](std::optional<Consent::FormError>) {});
+    run(kFrame * 2);
+    ASSERT_TRUE(Consent::formShowing());
+    check("the consent form");
+    GameObject::find("ConsentDecline")->getComponent<Button>()->press();
+    run(kFrame * 2);
+    ASSERT_FALSE(Consent::formShowing());
+    sdk::setAdSettings(sdk::AdSettings{});
+
+    sdk::presentTestAdvert({sdk::AdFormat::Interstitial, "Mediation", 2, 0, true, {}, {}});
+    run(kFrame);
+    check("an interstitial counting down");
+    run(2.2f);
+    ASSERT_NE(sdk::testAdvertCloseButton(), nullptr);
+    check("an interstitial that can close");
+    sdk::testAdvertCloseButton()->press();
+    run(kFrame * 2);
+    sdk::presentTestAdvert({sdk::AdFormat::RewardedVideo, "Mobile ads", 2, 2.5, true, {}, {}});
+    run(kFrame);
+    check("a rewarded video");
+    run(2.7f);
+    check("a rewarded video that paid");
+    sdk::testAdvertCloseButton()->press();
+    run(kFrame * 2);
+    EXPECT_EQ(sdk::testAdvertsShowing(), 0);
+    EXPECT_GT(checked_, 40) << "the walk saw the overlays' texts";
 }
 
 TEST_F(TextLayout, EveryRaceScreenPanelReadsRight) {
@@ -264,6 +353,65 @@ TEST_F(TextLayout, EveryRaceScreenPanelReadsRight) {
     };
     for (const auto& p : panels) checkWith(p.state, race->*(p.panel));
     EXPECT_GT(checked_, 60) << "the walk saw the race's texts";
+}
+
+// The in-app offer shows with the end-of-ride panels: it keeps clear of every one's box.
+TEST_F(TextLayout, TheOfferStripKeepsClearOfTheEndPanels) {
+    GameController1* race = startEnvironmentRace(0, 0);
+    ASSERT_NE(race, nullptr);
+    run(kFrame);
+    Ref<GameObject> GameController1::*panels[] = {&GameController1::levelComplete, &GameController1::levelFail,
+                                                  &GameController1::youWin,        &GameController1::youLose,
+                                                  &GameController1::worldRank,     &GameController1::unlockPopup};
+    race->inappPop->setActive(true);
+    const Rect offer = race->inappPop->transform()->getChild(0)->gameObject()->getComponent<RectTransform>()->screenRect();
+    for (Vector2 window : kWindows) {
+        engine_.subsystem<UiSystem>().setScreenSize(window);
+        const Rect strip = race->inappPop->transform()->getChild(0)->gameObject()->getComponent<RectTransform>()->screenRect();
+        for (auto member : panels) {
+            GameObject* panel = (race->*member).get();
+            ASSERT_NE(panel, nullptr);
+            panel->setActive(true);
+            // The panel's box: its first child with an image, the largest one drawn.
+            Rect box{};
+            for (Transform* child : panel->transform()->children())
+                if (auto* image = child->gameObject()->getComponent<Image>(); image && image->enabled()) {
+                    const Rect r = image->rectTransform()->screenRect();
+                    if (r.width * r.height > box.width * box.height) box = r;
+                }
+            const Rect both = intersect(box, strip);
+            EXPECT_TRUE(both.width <= kSlack || both.height <= kSlack)
+                << panel->name() << " at " << window.x << "x" << window.y << ": its box reaches "
+                << box.y << " px up from the bottom, the offer's top is at " << strip.y + strip.height;
+            panel->setActive(false);
+        }
+    }
+    engine_.subsystem<UiSystem>().setScreenSize({1280, 720});
+    EXPECT_GT(offer.width, 0) << "the offer is laid out";
+}
+
+// A versus race: its start countdown and both progress bars over the HUD, whose numbers are
+// at their widest.
+TEST_F(TextLayout, AVersusRaceHudReadsRight) {
+    Prefs::setInt(ProfileKeys::Stage, 3);
+    Prefs::setInt(ProfileKeys::Multiplayer, 0);
+    GameController1* race = startRace();
+    ASSERT_NE(race, nullptr);
+    run(0.6f);
+    ASSERT_TRUE(race->startCountdown && race->startCountdown->display &&
+                race->startCountdown->display->gameObject()->activeInHierarchy())
+        << "the countdown runs";
+    auto* hud = race->gameObject()->getComponent<records::RaceHud>();
+    ASSERT_NE(hud, nullptr);
+    hud->time->text = "TIME 999.99 s";
+    hud->speed->text = "188 KM/H";
+    hud->best->text = "BEST 999.99 s";
+    race->levelNo->text = "Level No: 17";
+    check("a versus start");
+    race->wintxt->text = "YOU WIN!";
+    race->wintxt->setEnabled(true);
+    check("a versus finish line");
+    EXPECT_GT(checked_, 10);
 }
 
 }  // namespace

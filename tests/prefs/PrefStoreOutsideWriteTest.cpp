@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -198,6 +199,33 @@ TEST_F(PrefsOutsideWriteTest, WritesNeverWaitForTheDiskOnTheCallersThread) {
     EXPECT_EQ(store->getInt("FrontFlips"), 1499);
     const auto reopened = PrefStore::open(dir / "profile.db");
     EXPECT_EQ(reopened->getInt("FrontFlips"), 1499);
+}
+
+// A game writes now and then: between two writes the worker copies a long log back and starts
+// it afresh, so the log stays a few megabytes, and the game's thread still never syncs.
+TEST_F(PrefsOutsideWriteTest, TheWorkerStartsALongLogAfreshBetweenTheGamesWrites) {
+    TempDir dir;
+    SyncCounter counter;
+    const std::thread::id game = std::this_thread::get_id();
+    const auto store = PrefStore::open(dir / "profile.db");
+    ASSERT_TRUE(store->isPersistent());
+    store->flush();
+    const int syncsWhileOpening = counter.syncsOn(game);
+    // Each write replaces a 16 KB text: its overflow pages put at least four pages into the log.
+    constexpr int kWrites = 600;
+    const auto note = [](int i) { return std::string(16000, static_cast<char>('a' + i % 26)); };
+    for (int i = 0; i < kWrites; ++i) {
+        ASSERT_TRUE(store->setString("Note", note(i)));
+        store->flush();  // the worker is done with this write before the next one comes
+    }
+    EXPECT_EQ(counter.syncsOn(game), syncsWhileOpening) << "a profile write waited for the disk in the game's frame";
+    // The worker starts the log afresh past 1000 pages, so the file never grows to hold them all.
+    constexpr std::uintmax_t kFrameBytes = 4096 + 24;
+    const std::uintmax_t logBytes = std::filesystem::file_size(dir / "profile.db-wal");
+    EXPECT_LT(logBytes, 1100 * kFrameBytes) << "the log was never started afresh";
+    EXPECT_GT(logBytes, 0u);
+    const auto reopened = PrefStore::open(dir / "profile.db");
+    EXPECT_EQ(reopened->getString("Note"), note(kWrites - 1));
 }
 
 }  // namespace

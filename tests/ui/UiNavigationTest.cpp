@@ -56,6 +56,23 @@ TEST_F(UiNavigationTest, ArrowsMoveTheFocusAndEnterPressesTheFocusedButton) {
     EXPECT_EQ(pressed, "CC");
 }
 
+TEST_F(UiNavigationTest, TabStepsThroughTheButtonsInReadingOrderAndShiftTabBack) {
+    const Button* forward[] = {a, b, c, a};
+    for (const Button* want : forward) {
+        key(KeyCode::Tab);
+        EXPECT_EQ(nav().focused(), want) << "Tab goes A, B, C and round to A";
+    }
+    input.keyDown(KeyCode::LeftShift);
+    const Button* back[] = {c, b};
+    for (const Button* want : back) {
+        key(KeyCode::Tab);
+        EXPECT_EQ(nav().focused(), want) << "Shift+Tab goes back";
+    }
+    input.keyUp(KeyCode::LeftShift);
+    key(KeyCode::Return);
+    EXPECT_EQ(pressed, "B");
+}
+
 TEST_F(UiNavigationTest, TheGamepadStickAndButtonsDriveTheFocus) {
     input.setStickAxis("Horizontal", 1);
     frame();

@@ -12,25 +12,11 @@
 
 #include "tests/support/Files.h"
 #include "tests/support/GameScript.h"
+#include "tests/support/LevelPicture.h"
+#include "tests/support/Luminance.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-// Relative luminance of an sRGB pixel, 0 (black) to 1 (white).
-double luminance(Rgb c) {
-    auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-
-// The contrast ratio of two luminances: 1 (the same) to 21 (black on white).
-double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // Measures on a screenshot, x and y from its top left.
 struct Picture {
@@ -62,20 +48,6 @@ struct Picture {
     }
 };
 
-// Renders the first frames of a level and returns the picture's file.
-std::string renderStart(const TempDir& dir, const std::string& level) {
-    std::string name = level;
-    std::replace(name.begin(), name.end(), '/', '-');
-    const std::string png = (dir / (name + ".png")).string();
-    const std::string log = (dir / (name + ".log")).string();
-    // No consent form and no test banner over the picture.
-    const std::string command = "FLIPSIDE_CONSENT_REQUIRED=0 FLIPSIDE_TEST_ADS=off " + std::string(FLIPSIDE_BINARY) +
-                                " --screenshot " + png + " --frames 40 --level " + level + " --data-dir " +
-                                (dir / name).string() + " > " + log + " 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n" << readFile(log);
-    return png;
-}
-
 struct Environment {
     const char* level;
     const char* scenery;  // what the backdrop must show
@@ -96,7 +68,7 @@ class LevelLookScreenshot : public ::testing::TestWithParam<Environment> {};
 TEST_P(LevelLookScreenshot, TrackControlsAndSceneryStandOut) {
     TempDir dir;
     const Environment& env = GetParam();
-    const Screenshot png(renderStart(dir, env.level));
+    const Screenshot png(renderLevelPicture(dir, env.level, 40));
     ASSERT_NE(png.rgb, nullptr) << "no picture of " << env.level;
     ASSERT_EQ(png.w, 1280);
     ASSERT_EQ(png.h, 720);
