@@ -4,9 +4,11 @@
     python3 tools/levels/ship.py --drafts   # and writes the drafts after them too, to ride and record
 
 Containers stand on the deck with loading ramps on and off; kickers carry the bike between
-decks (a landing lower than the take-off is the next deck down); doors slide open on a switch,
-the rolling deck holds the bike level, lean lanes force a lean before a jump, cargo falls from
-the cranes and turning bars swing over the track. Replays come from `flipside-levels record`.
+decks (a landing lower than the take-off is the next deck down); crane lifts carry the bike up
+to the bridge deck and the hatch covers (ease off on the soft deck before each); doors slide open
+on a switch close before them, the rolling deck holds the bike level over the swell, lean lanes
+force a lean before a jump, cargo falls from the cranes and turning bars swing low over the
+track. Replays come from `flipside-levels record`.
 
 From level 3 on, holding the throttle alone does not finish a level, and checkpoint gates stand
 on rest flats.
@@ -100,7 +102,7 @@ def level7():
     lv.flat(10).bumps(length=20, count=3, height=0.4).flat(20)
     lv.containers(heights=(2, 2, 2), gap=2.0).flat(15)
     lv.kicker(height=3.0, length=8, gap=20, landing=24, landing_drop=3.0, camera=True).flat(25).gate()
-    lv.flat(20).kicker(height=3.2, length=8, gap=22, landing=26, landing_drop=3.5, camera=True).flat(60)
+    lv.flat(25).kicker(height=3.2, length=8, gap=18, landing=26, landing_drop=3.5, camera=True).flat(60)
     return lv.finish()
 
 
@@ -130,7 +132,7 @@ def level9():
 
 def level10():
     lv = Level("ship/10", "Ship", "Ship finale: bow to stern across every deck: hatches, swell, the crane, booms, cargo and the funnel jump.")
-    lv.flat(40).containers(heights=(1, 2, 1), gap=2.0).flat(20).sliding_door(trigger_before=6.0).flat(20).gate()
+    lv.flat(40).containers(heights=(2, 1, 1), gap=2.0).flat(20).sliding_door(trigger_before=6.0).flat(20).gate()
     lv.flat(10)
     swell(lv, length=24, count=2, height=0.25).flat(15)
     lv.kicker(height=2.2, length=6, gap=15, landing=14, landing_drop=2.5, camera=True).flat(20).gate()
