@@ -119,12 +119,15 @@ def level8():
 
 
 def level9():
-    lv = Level("ship/9", "Ship", "Hatches and booms: wait for each hatch to slide open, then pass under the turning booms between sweeps.")
+    lv = Level("ship/9", "Ship", "Hatches and booms: slow for each hatch to slide open, even off a jump, and pass under the turning booms between sweeps.")
     lv.flat(40).sliding_door(trigger_before=6.0).flat(15).rotating(speed=60, arm=3.0).flat(20).gate()
     lv.flat(10).kicker(height=1.8, length=6, gap=12, landing=14, landing_drop=1.5).flat(15)
     lv.rotating(speed=75, arm=3.2, clearance=1.4).flat(10).rotating(speed=-60, arm=3.2, clearance=1.4).flat(20).gate()
     lv.flat(10).sliding_door(trigger_before=5.0).flat(10).containers(heights=(1, 1), gap=2.0).flat(15)
     lv.rotating(speed=90, arm=3.2, clearance=1.4).flat(20).gate()
+    # The hatch's switch lies at the foot of the landing: come down slow enough to stop for it.
+    lv.flat(10).kicker(height=2.0, length=6, gap=14, landing=14, landing_drop=2.0, camera=True).sliding_door(trigger_before=5.0)
+    lv.flat(10).rotating(speed=-75, arm=3.2, clearance=1.4).flat(20).gate()
     lv.flat(10).sliding_door(trigger_before=4.0).flat(8).rotating(speed=-90, arm=3.2, clearance=1.4).flat(10)
     lv.bumps(length=24, count=4, height=0.4).flat(60)
     return lv.finish()
@@ -136,7 +139,7 @@ def level10():
     lv.flat(10)
     swell(lv, length=24, count=2, height=0.25).flat(15)
     lv.kicker(height=2.2, length=6, gap=15, landing=14, landing_drop=2.5, camera=True).flat(20).gate()
-    lv.flat(20).lift(rise=4.0, ledge=12).falling_rocks(count=3, spacing=7).flat(15).gate()
+    lv.flat(10).lift(rise=4.0, ledge=12, drag=2.5).falling_rocks(count=3, spacing=7).flat(15).gate()
     lv.flat(10).rotating(speed=60, arm=3.2, clearance=1.4).flat(15)
     lv.lean_zone("RightLean").flat(20).kicker(height=2.4, length=6, gap=16, landing=14, landing_drop=2.5, camera=True)
     lv.flat(20).gate()
