@@ -1,5 +1,6 @@
 #include "race/RaceCountdown.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -8,50 +9,55 @@
 
 using namespace engine;
 
-namespace {
-
-void holdPlayer() {
-    Motorcycle_Controller::isControllable = false;
-    // What the controls said before GO is forgotten, so nothing carries into the first step.
-    if (Motorcycle_Controller* bike = Motorcycle_Controller::instance.get())
-        bike->accelerate = bike->brake = bike->left = bike->right = bike->leftORright = false;
-}
-
-}  // namespace
-
 void RaceCountdown::Begin() {
-    holdPlayer_ = holdOpponent_ = true;
-    Update();
-    startSequence("Count", Count());
+    counting_ = holdPlayer_ = holdOpponent_ = true;
+    steps_ = 0;
+    hold();
+    show(std::to_string(kFrom).c_str());
 }
 
-void RaceCountdown::Update() {
-    if (holdPlayer_) holdPlayer();
+long long RaceCountdown::stepsFor(float seconds) const {
+    return std::llround(static_cast<double>(seconds) / Time::fixedDeltaTime());
+}
+
+void RaceCountdown::hold() {
+    if (holdPlayer_) {
+        Motorcycle_Controller::isControllable = false;
+        // What the controls said before GO is forgotten, so nothing carries into the first step.
+        if (Motorcycle_Controller* bike = Motorcycle_Controller::instance.get())
+            bike->accelerate = bike->brake = bike->left = bike->right = bike->leftORright = false;
+    }
     if (holdOpponent_ && AIController::instance) AIController::instance->accelerate = false;
+}
+
+void RaceCountdown::Update() { hold(); }
+
+void RaceCountdown::FixedUpdate() {
+    if (!counting_) return;
+    const long long step = ++steps_;  // this step's number, the first after Begin being 1
+    const long long go = stepsFor(kSecondsToGo);
+    if (step <= go) {
+        hold();
+        // Each number shows from the first step of its second.
+        const long long second = (step - 1) / stepsFor(kStepSeconds);
+        show(std::to_string(kFrom - second).c_str());
+        return;
+    }
+    if (step == go + 1) {
+        // Both riders drive in this very step: their FixedUpdate runs after this one.
+        show(kGo);
+        holdPlayer_ = holdOpponent_ = false;
+        if (!Motorcycle_Controller::crashed) Motorcycle_Controller::isControllable = true;
+        if (AIController::instance) AIController::instance->accelerate = true;
+    }
+    if (step >= go + 1 + stepsFor(kGoShownSeconds)) {
+        show("");
+        counting_ = false;
+    }
 }
 
 void RaceCountdown::show(const char* text) {
     if (!display) return;
-    display->text = text;
+    if (display->text != text) display->text = text;
     display->gameObject()->setActive(text[0] != '\0');
-}
-
-Sequence RaceCountdown::Count() {
-    // Each number is due at a fixed time from the start, so frame lengths never add up.
-    const double begun = Time::time();
-    for (int n = kFrom; n > 0; --n) {
-        show(std::to_string(n).c_str());
-        const double due = begun + (kFrom - n + 1) * kStepSeconds - 1e-4;
-        co_await until([due] { return Time::time() >= due; });
-    }
-    show(kGo);
-    holdPlayer_ = false;
-    if (!Motorcycle_Controller::crashed) Motorcycle_Controller::isControllable = true;
-    // The player's controls are read in this frame's update and drive from the next physics
-    // step on; the opponent's throttle opens for that same step.
-    co_await nextFrame();
-    holdOpponent_ = false;
-    if (AIController::instance) AIController::instance->accelerate = true;
-    co_await wait(kGoShownSeconds);
-    show("");
 }

@@ -28,6 +28,7 @@ public:
     engine::RaycastHit hit{};
     bool onGround = false;
     bool inAir = false;
+    float wheelieShare = 1;  // of the drive and lean-back while the front is up, from the last step
 
     bool accelerate = false;  // held open from start until StopAI; while false the step does nothing
     bool brake = false;

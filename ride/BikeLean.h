@@ -10,11 +10,28 @@ struct LeanInput {
     bool left = false;   // leaning back
     bool right = false;  // leaning forward
     bool inAir = false;
+    bool rearDown = false;   // the rear tyre is on the ground (see rearWheelDown())
     bool forMobile = false;  // the lean scales with the device's sideways tilt
     float inAirRotationSpeed = 0;
     float groundedWeightFactor = 0;
     float wheelieStrength = 0;
+    float wheelieShare = 1;  // see wheelieShare(): how much of the grounded lean-back still lifts the nose
 };
+
+// The last rear probe (`rearHit`, `rearProbeHit` when it hit anything) found the ground within a
+// wheel radius and a few centimetres of the rear axle.
+bool rearWheelDown(const engine::RaycastHit& rearHit, bool rearProbeHit);
+
+// While the rear wheel is down and the front is up, the share of the drive and of the rider's
+// lean-back that still lifts the nose: 1 until the nose is kWheelieFadeStart degrees up from the
+// ground under the rear wheel, 0 at kWheelieHold, and below zero past it (down to -1), where
+// leaning back catches the bike instead of looping it. Without the lean-back both angles are
+// kThrottleOnlyLower lower, so plain throttle sets a lifted front down again. A bike with both
+// wheels down or in the air gets 1. Without it the drive and the lean keep lifting the nose past
+// the balance point and a held wheelie loops over within half a second.
+constexpr float kWheelieFadeStart = 20, kWheelieHold = 40, kThrottleOnlyLower = 15;  // degrees
+float wheelieShare(const engine::Rigidbody& body, const engine::Rigidbody* frontWheel, const engine::RaycastHit& rearHit,
+                   bool rearProbeHit, bool leaningBack);
 
 void applyLean(engine::Rigidbody& body, const engine::Rigidbody* frontWheel, const LeanInput& lean, float dt);
 
@@ -34,6 +51,9 @@ void leanAndProbe(Bike& bike, float probeLength, float dt) {
     lean.inAirRotationSpeed = bike.inAirRotationSpeed;
     lean.groundedWeightFactor = bike.groundedWeightFactor;
     lean.wheelieStrength = bike.wheelieStrength;
+    lean.rearDown = rearWheelDown(bike.hit, !bike.inAir);
+    bike.wheelieShare = wheelieShare(*bike.body, bike.frontWheel.get(), bike.hit, !bike.inAir, bike.left);
+    lean.wheelieShare = bike.wheelieShare;
     applyLean(*bike.body, bike.frontWheel.get(), lean, dt);
     probeGround(*bike.rearWheel, *bike.body, probeLength, bike.hit, bike.onGround, bike.inAir);
 }

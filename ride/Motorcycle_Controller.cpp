@@ -277,7 +277,7 @@ void Motorcycle_Controller::FixedUpdate() {
 
     if (accelerate) {
         rearWheel->setFreezeRotation(false);
-        rearWheel->addTorque({0, 0, -speed * dt}, ForceMode::Impulse);
+        rearWheel->addTorque({0, 0, -speed * dt * Mathf::clamp01(wheelieShare)}, ForceMode::Impulse);
     }
     if (accelerate && onGround) {
         Time::setTimeScale(1);

@@ -43,6 +43,7 @@ public:
     engine::RaycastHit hit{};
     bool onGround = false;
     bool inAir = false;
+    float wheelieShare = 1;  // of the drive and lean-back while the front is up, from the last step
 
     engine::Ref<engine::AudioSource> audioSource;
     float pitch = 0;

@@ -13,9 +13,10 @@ using Json = nlohmann::json;
 constexpr float kStep = 0.02f;         // s
 constexpr float kGravity = 9.81f;      // m/s²
 constexpr float kTrackFriction = 0.6f; // contact grip is the mean of the two surfaces'
-// Share of the bike's weight on the rear tyre at full throttle (measured on test/flat: the four
-// store bikes reach 15 m/s in 1.96-2.24 s).
-constexpr float kRearShareUnderThrottle = 0.78f;
+// Share of the bike's weight the rear tyre grips with at full throttle, fitted to rides on
+// test/flat (the four store bikes reach 15 m/s in 1.70-2.82 s on their own tyres, 1.58-2.20 s on
+// race slicks: grip holds every one of them back).
+constexpr float kRearShareUnderThrottle = 0.65f;
 // The bars' full marks: top speed, the mean acceleration from 0 to 15 m/s, and the stability
 // and suspension scales (1 is the test bike's suspension).
 constexpr float kFullSpeed = 25.0f;         // m/s

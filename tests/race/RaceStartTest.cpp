@@ -118,6 +118,47 @@ TEST_F(RaceStart, ControlsBeforeGoChangeNothing) {
     }
 }
 
+// The shipped ride of versus `level` cut after its first `seconds` (the count and the getaway).
+records::Replay versusStart(int level, float seconds) {
+    const records::Replay shipped = shippedVersusRide(level);
+    records::Replay start = shipped;
+    start.runs.clear();
+    start.checks.clear();
+    const long long steps = std::lround(seconds / shipped.step);
+    long long step = 0;
+    for (const records::ReplayRun& run : shipped.runs)
+        for (int i = 0; i < run.steps && step < steps; ++i, ++step) start.append(run.controls);
+    return start;
+}
+
+// A versus start ridden in the window at any frame rate is the headless start: the count holds
+// and lets go on the same physics step, so two seconds after GO both riders stand exactly where
+// they stand headless (the ride ends on its own step).
+TEST_F(RaceStart, TheStartIsTheSameAtAnyFrameRate) {
+    for (int level : kRaces) {
+        SCOPED_TRACE("versus/" + std::to_string(level));
+        auto rideAt = [level](float framesPerSecond) {
+            Prefs::Scope fresh(PrefStore::openInMemory());
+            Engine engine;
+            harness::RideOptions options;
+            options.replay = versusStart(level, RaceCountdown::kSecondsToGo + 2);
+            options.frameSeconds = framesPerSecond > 0 ? 1.0f / framesPerSecond : 0;
+            return harness::runRide(options);
+        };
+        const harness::RideReport headless = rideAt(0);
+        ASSERT_TRUE(headless.versus) << headless.toJson();
+        ASSERT_GT(headless.distance, 2.0f) << "the player set off: " << headless.toJson();
+        ASSERT_GT(headless.opponent.distance, 2.0f) << "the opponent set off: " << headless.toJson();
+        for (float fps : {30.0f, 60.0f, 144.0f}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(fps)) + " frames a second");
+            const harness::RideReport windowed = rideAt(fps);
+            EXPECT_EQ(windowed.outcome, headless.outcome) << windowed.toJson();
+            EXPECT_EQ(windowed.distance, headless.distance) << "the player's bike rode the same steps";
+            EXPECT_EQ(windowed.opponent.distance, headless.opponent.distance) << "the opponent rode the same steps";
+        }
+    }
+}
+
 TEST_F(RaceStart, AStartALittleLateNoLongerLosesTheRookieTier) {
     // Before the count, the opponent rode the player's own bike and left on the first frame: a
     // throttle held from the first frame won by 0.06-0.10 s and a start 0.3 s late lost every

@@ -81,6 +81,33 @@ TEST_F(RideHandling, AShortLeanTapNeverLoopsABikeOnFlatGround) {
         }
 }
 
+// Leaning back with the throttle held while pulling away lifts the front and holds it up: the
+// nose stays between 20 and 60 degrees for two seconds and more, and the bike rides on when the
+// lean is let go. Throttle alone never stands a bike up for long.
+TEST_F(RideHandling, AHeldLeanBackWheeliesForTwoSecondsWithoutLooping) {
+    for (const char* bike : kBikes) {
+        const Ridden r = rideBike(bike, "test/flat", "throttle+back 5; throttle 2");
+        EXPECT_EQ(r.report.outcome, "timeout") << bike << ": " << r.report.crashCause;
+        EXPECT_LT(r.worstTilt(), 60) << bike << ": the front never goes past the balance point";
+        float longest = 0, since = -1;
+        for (const Sample& s : r.samples) {
+            const bool up = s.tilt > 20 && s.tilt < 60;
+            if (up && since < 0) since = s.seconds;
+            if (!up) since = -1;
+            if (since >= 0) longest = std::max(longest, s.seconds - since);
+        }
+        EXPECT_GT(longest, 2.0f) << bike << ": seconds of wheelie";
+        EXPECT_LT(r.at(7).tilt, 10) << bike << ": the front comes down once the lean is let go";
+    }
+    for (const char* bike : kBikes) {
+        const Ridden t = rideBike(bike, "test/flat", "throttle 10");
+        int up = 0;
+        for (const Sample& s : t.samples) up += s.tilt > 20;
+        EXPECT_LT(up * Time::fixedDeltaTime(), 1.0f) << bike << ": seconds nose-up on plain throttle";
+        EXPECT_GT(t.at(10).speed, 15) << bike;
+    }
+}
+
 TEST_F(RideHandling, LettingGoOfTheThrottleBrakesWithTheEngine) {
     for (const char* bike : kBikes) {
         const Ridden r = rideBike(bike, "test/flat", "throttle 6; none 4");

@@ -146,19 +146,23 @@ TEST(GarageCatalogue, ABikeNumberOutsideTheCatalogueRidesBikeZero) {
     EXPECT_EQ(bikeFileOf(c, 4), c.bikes[0].bike);
 }
 
-// Each catalogue bike, on the kicker: throttle up, lean back off the lip, let go before landing.
+// Each catalogue bike, on the ramp: throttle up to the lip, lean back off it, catch the turn with
+// a short lean forward before the 3 m drop, then ride on. The cub and the raptor, slower off the
+// line, reach the lip later than the scrambler and the enduro.
 class GarageBikesRide : public RideFixture {};
 
 TEST_F(GarageBikesRide, EveryCatalogueBikeReachesSpeedFlipsAndLands) {
+    const auto leadIn = [](const std::string& bike) { return bike == "cub" || bike == "raptor" ? "4" : "3.3"; };
     for (const CatalogueBike& b : garageCatalogue().bikes) {
         SCOPED_TRACE(b.bike);
         RideOptions options;
         options.scene.level = "test/ramp";
         options.scene.bike = b.bike;
-        options.input = parseInputScript("throttle 3.6; throttle+back 1.2; none 2");
+        options.input = parseInputScript(std::string("throttle ") + leadIn(b.bike) +
+                                         "; throttle+back 0.6; none 0.2; forward 0.2; none 0.6; throttle 2");
         const RideReport r = runRide(options);
         EXPECT_FALSE(r.sawNaN);
-        EXPECT_GE(r.backFlips, 1) << "leaning back off the kicker turns a back flip";
+        EXPECT_GE(r.backFlips, 1) << "leaning back off the lip turns a back flip";
         EXPECT_EQ(r.outcome, "timeout") << "lands and rides on without the rider touching down: " << r.crashCause;
         EXPECT_GT(r.distance, 80) << "throttle brings it up to speed";
     }
