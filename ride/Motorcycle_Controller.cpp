@@ -186,6 +186,10 @@ int Motorcycle_Controller::detectFlip(float z) {
 void Motorcycle_Controller::stepHipsToward(const Vector3& target, float dt) {
     if (!hips) return;
     const float t = Mathf::clamp(leanSpeed * dt, 0.0f, 1.0f);
+    if (pose) {
+        pose->leanToward(target, t);
+        return;
+    }
     const Vector3 cur = hips->targetPosition();
     hips->setTargetPosition(cur + (target - cur) * t);
 }

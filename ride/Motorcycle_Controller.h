@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "ride/RiderPose.h"
 
 class Motorcycle_Controller : public engine::Component {
 public:
@@ -36,6 +37,7 @@ public:
     engine::Vector3 leanBackwardTargetPosition;
     engine::Vector3 leanForwardTargetPosition;
     float leanSpeed = 2;
+    engine::Ref<RiderPose> pose;  // when set, the lean steps go through it (it adds the landing sag)
 
     engine::Ref<engine::ParticleSystem> dirt;
     engine::Ref<engine::ParticleSystem> backflipParticle, frontflipParticle;

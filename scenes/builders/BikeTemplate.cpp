@@ -22,6 +22,7 @@
 #include "ride/BodyTrigger.h"
 #include "ride/CameraPostion.h"
 #include "ride/Motorcycle_Controller.h"
+#include "ride/RiderPose.h"
 #include "scenes/art/SynthClips.h"
 #include "scenes/art/Visuals.h"
 #include "scenes/readers/AssetFile.h"
@@ -332,6 +333,37 @@ void seatHips(const AssetFile& f, const Json& riderSection, const Limbs& limbs, 
     controller.leanForwardTargetPosition = f.vec3(section, "leanForward", "rider.hips.leanForward");
 }
 
+// Degrees the spine aims at fully leaned: back sits the chest up and back on straight arms
+// (more than a few degrees moves enough weight back to loop a bike on a short lean tap),
+// forward folds it over the bars. Landing sag: a 1 m drop
+// (a 4.4 m/s fall) sinks the hips 8 cm (knees and elbows bend), back up in about half a second.
+constexpr float kSpineBack = 4;
+constexpr float kSpineForward = -20;
+constexpr float kLandingMinFallSpeed = 1;
+constexpr float kLandingDropPerSpeed = 0.018f;
+constexpr float kLandingMaxDrop = 0.12f;
+constexpr float kLandingRecovery = 6;
+
+// The rider's pose through the ride: the lean and the landing move the hips' and spine's targets.
+void poseRider(const Limbs& limbs, Rigidbody* frame, Motorcycle_Controller& controller) {
+    auto* pose = controller.gameObject()->addComponent<RiderPose>();
+    pose->hips = controller.hips;
+    pose->frame = frame;
+    auto torso = limbs.find("torso");
+    if (torso != limbs.end()) pose->spine = torso->second->getComponent<HingeJoint>();
+    // The slide's axes are the pelvis capsule's own: the frame's down, in the joint's terms.
+    pose->sagDirection = controller.hips->transform()->inverseTransformDirection(-frame->transform()->up());
+    pose->leanBackward = controller.leanBackwardTargetPosition;
+    pose->leanForward = controller.leanForwardTargetPosition;
+    pose->spineBack = kSpineBack;
+    pose->spineForward = kSpineForward;
+    pose->landingMinFallSpeed = kLandingMinFallSpeed;
+    pose->landingDropPerSpeed = kLandingDropPerSpeed;
+    pose->landingMaxDrop = kLandingMaxDrop;
+    pose->landingRecovery = kLandingRecovery;
+    controller.pose = pose;
+}
+
 void readDrive(const AssetFile& f, const Json& section, Motorcycle_Controller& controller) {
     controller.speed = f.number(section, "speed", "drive.speed");
     controller.groundedWeightFactor = f.number(section, "groundedWeightFactor", "drive.groundedWeightFactor");
@@ -368,6 +400,7 @@ GameObject* build(const AssetFile& f) {
     joinLimbs(f, sections.rider, limbs);
     gripBike(f, sections.rider, limbs, frame, *controller);
     seatHips(f, sections.rider, limbs, frame, *controller);
+    poseRider(limbs, frame, *controller);
 
     controller->body = frame;
     controller->frontFork = frontFork;

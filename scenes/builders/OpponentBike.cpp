@@ -17,6 +17,7 @@
 #include "ride/BodyTrigger.h"
 #include "ride/CameraPostion.h"
 #include "ride/Motorcycle_Controller.h"
+#include "ride/RiderPose.h"
 #include "scenes/builders/BikeTemplate.h"
 #include "scenes/readers/AssetFile.h"
 
@@ -99,6 +100,7 @@ GameObject* buildOpponentBike(const std::string& bikeName, float speed) {
     GameObject* body = player->body->gameObject();
     Rigidbody* frame = player->body.get();
     destroyImmediate(player);
+    if (auto* pose = root->getComponent<RiderPose>()) destroyImmediate(pose);  // its rider rides stiff
 
     // No crash handling, engine sound or dirt: the rider's contact sensors go, and so do the
     // engine sound and the dirt emitter (the dirt object stays, so the children keep their order).
