@@ -98,11 +98,11 @@ def level6():
 def level7():
     lv = Level("ship/7", "Ship", "Funnel jump: the crane lifts you to the bridge deck; jump the funnel and flip to land on the aft deck's slope.")
     lv.flat(40).lift(rise=4.5, ledge=30).gate()
-    lv.flat(15).kicker(height=2.8, length=8, gap=20, landing=24, landing_drop=4.5, camera=True).flat(25).gate()
+    lv.flat(15).kicker(height=2.8, length=8, gap=16, landing=24, landing_drop=4.5, camera=True).flat(25).gate()
     lv.flat(10).bumps(length=20, count=3, height=0.4).flat(20)
     lv.containers(heights=(2, 2, 2), gap=2.0).flat(15)
-    lv.kicker(height=3.0, length=8, gap=20, landing=24, landing_drop=3.0, camera=True).flat(25).gate()
-    lv.flat(25).kicker(height=3.2, length=8, gap=18, landing=26, landing_drop=3.5, camera=True).flat(60)
+    lv.kicker(height=3.0, length=8, gap=17, landing=24, landing_drop=3.0, camera=True).flat(25).gate()
+    lv.flat(25).kicker(height=3.2, length=8, gap=16, landing=26, landing_drop=3.5, camera=True).flat(60)
     return lv.finish()
 
 
