@@ -134,8 +134,8 @@ def level9():
 
 
 def level10():
-    lv = Level("ship/10", "Ship", "Ship finale: bow to stern across every deck: hatches, swell, the crane, booms, cargo and the funnel jump.")
-    lv.flat(40).containers(heights=(2, 1, 1), gap=2.0).flat(20).sliding_door(trigger_before=6.0).flat(20).gate()
+    lv = Level("ship/10", "Ship", "Ship finale: bow to stern across every deck: a hatch, the swell, the crane, a boom, falling cargo, a lean lane and the funnel jump.")
+    lv.flat(30).containers(heights=(2, 1, 1), gap=2.0).flat(20).sliding_door(trigger_before=6.0).flat(20).gate()
     lv.flat(10)
     swell(lv, length=24, count=2, height=0.25).flat(15)
     lv.kicker(height=2.2, length=6, gap=15, landing=14, landing_drop=2.5, camera=True).flat(20).gate()
@@ -143,9 +143,7 @@ def level10():
     lv.flat(10).rotating(speed=60, arm=3.2, clearance=1.4).flat(15)
     lv.lean_zone("RightLean").flat(20).kicker(height=2.4, length=6, gap=16, landing=14, landing_drop=2.5, camera=True)
     lv.flat(20).gate()
-    lv.flat(10).containers(heights=(2, 2, 1), gap=2.5).flat(20)
-    lv.kicker(height=3.0, length=8, gap=20, landing=24, landing_drop=4.0, camera=True).flat(20)
-    lv.bumps(length=24, count=4, height=0.4).flat(60)
+    lv.flat(20).kicker(height=3.0, length=8, gap=16, landing=24, landing_drop=4.0, camera=True).flat(10)
     return lv.finish()
 
 
