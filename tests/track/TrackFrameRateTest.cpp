@@ -26,7 +26,9 @@ const char* kMovingSceneryLevels[] = {
     "snow/10",   // doors and logs
     "ship/4",    // sliding doors
     "ship/6",    // lean lanes
-    "ship/9",    // turning booms
+    "ship/7",    // the crane lift
+    "ship/8",    // crane lifts and falling cargo
+    "ship/9",    // hatches and turning booms
     "ship/10",   // all of them
 };
 
