@@ -16,6 +16,11 @@ bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistan
     return world().raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
+bool raycastAsStepped(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask,
+                      QueryTriggerInteraction triggers) {
+    return world().raycastAsStepped(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
 bool raycast(Vector3 origin, Vector3 direction, float maxDistance, unsigned layerMask,
              QueryTriggerInteraction triggers) {
     RaycastHit ignored;

@@ -28,6 +28,14 @@ bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
 bool raycast(Vector3 origin, Vector3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
              unsigned layerMask = DefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+// The same ray against the world as the last step left it: colliders, bodies and joints added or
+// changed since are not built first. For what only draws (a shadow placed every rendered frame):
+// building them at a frame's end instead of at the next step changes Bullet's order of objects,
+// and so the ride, with the frame rate and with whether anything is drawn at all.
+bool raycastAsStepped(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                      float maxDistance = std::numeric_limits<float>::infinity(),
+                      unsigned layerMask = DefaultRaycastLayers,
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
 // Layer collision matrix (symmetric). Ignored pairs neither touch nor report events.
 void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);

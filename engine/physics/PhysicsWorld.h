@@ -60,6 +60,9 @@ public:
 
     bool raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask,
                  QueryTriggerInteraction triggers);
+    // The same ray against the world as it stands, pending registrations left for the next step.
+    bool raycastAsStepped(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask,
+                          QueryTriggerInteraction triggers);
     void syncTransforms();
 
     // Counts of what is in the Bullet world now (after pending registrations are applied).

@@ -77,6 +77,11 @@ struct PhysicsWorld::RayQuery : btCollisionWorld::ClosestRayResultCallback {
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            unsigned layerMask, QueryTriggerInteraction triggers) {
     flush();
+    return raycastAsStepped(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool PhysicsWorld::raycastAsStepped(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                                    unsigned layerMask, QueryTriggerInteraction triggers) {
     if (!finite(origin) || !finite(direction) || std::isnan(maxDistance) || !(maxDistance > 0)) return false;
     const float len = direction.magnitude();
     if (!(len > 1e-12f)) return false;

@@ -21,7 +21,7 @@ bool findGround(Vector3 origin, float maxDistance, unsigned layerMask, float fal
         // Start a little above the object's origin in case it sits exactly on the surface.
         RaycastHit hit;
         const Vector3 start = origin + Vector3{0, kBelowGroundTolerance, 0};
-        if (!Physics::raycast(start, Vector3::down(), hit, maxDistance + kBelowGroundTolerance, layerMask))
+        if (!Physics::raycastAsStepped(start, Vector3::down(), hit, maxDistance + kBelowGroundTolerance, layerMask))
             return false;
         point = hit.point;
         normal = hit.normal.y > 0 ? hit.normal : Vector3::up();
