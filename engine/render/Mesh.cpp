@@ -180,6 +180,11 @@ void Mesh::append(const Mesh& other, const Matrix4x4& m) {
     ++version_;
 }
 
+void Mesh::shrinkToFit() {
+    vertices_.shrink_to_fit();
+    indices_.shrink_to_fit();
+}
+
 void Mesh::clear() {
     vertices_.clear();
     indices_.clear();

@@ -50,6 +50,9 @@ public:
     // Appends another mesh with its points transformed by `m` (normals by its rotation).
     void append(const Mesh& other, const Matrix4x4& m);
     void clear();
+    // Gives back the room its lists grew into while it was built (up to as much again as it
+    // holds); the mesh stays the same. MeshRenderer calls it when it takes a mesh.
+    void shrinkToFit();
 
     // ---- builders (all centred on the origin) ----
     // Axis-aligned box; each face carries the whole texture.

@@ -11,11 +11,17 @@ namespace engine {
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
+    // A mesh handed to a renderer is built: it keeps no spare room for more triangles.
     explicit MeshRenderer(std::shared_ptr<Mesh> mesh, Material material = {})
-        : mesh_(std::move(mesh)), material_(std::move(material)) {}
+        : mesh_(std::move(mesh)), material_(std::move(material)) {
+        if (mesh_) mesh_->shrinkToFit();
+    }
 
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
-    void setMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+    void setMesh(std::shared_ptr<Mesh> mesh) {
+        mesh_ = std::move(mesh);
+        if (mesh_) mesh_->shrinkToFit();
+    }
     // This renderer's own material; changing it affects no other renderer.
     Material& material() { return material_; }
     const Material& material() const { return material_; }

@@ -129,4 +129,31 @@ TEST_F(SceneLevelLook, EveryShippedLevelGetsItsBackdropWhenRiddenAlongItsWholeTr
     }
 }
 
+// A level's meshes are gathered from many shapes; once drawn they keep no room to grow in,
+// which for a whole level with its backdrop would be megabytes of a small phone's memory.
+TEST_F(SceneLevelLook, ARiddenLevelsMeshesKeepNoSpareRoom) {
+    draw();
+    for (const char* name : {"desert/1", "snow/5", "ship/10"}) {
+        SCOPED_TRACE(name);
+        GameObject* level = buildLevel(name);
+        level->setActive(false);
+        level->setActive(true);
+        ASSERT_NE(level->getComponent<LevelLook>()->scenery(), nullptr);
+        int meshes = 0, roomy = 0;
+        std::string firstRoomy;
+        visit(level->transform(), [&](GameObject* o) {
+            auto* r = o->getComponent<engine::MeshRenderer>();
+            if (!r || !r->mesh()) return;
+            ++meshes;
+            const engine::Mesh& mesh = *r->mesh();
+            if (mesh.vertices().capacity() == mesh.vertices().size() && mesh.indices().capacity() == mesh.indices().size())
+                return;
+            if (roomy++ == 0) firstRoomy = o->name();
+        });
+        EXPECT_GT(meshes, 20);
+        EXPECT_EQ(roomy, 0) << "of " << meshes << " meshes, the first: " << firstRoomy;
+        engine::destroyImmediate(level);
+    }
+}
+
 }  // namespace
