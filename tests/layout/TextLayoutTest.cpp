@@ -309,6 +309,7 @@ TEST_F(TextLayout, EveryOverlayOverTheMenuReadsRight) {
     run(kFrame * 2);
     ASSERT_FALSE(Consent::formShowing());
     sdk::setAdSettings(sdk::AdSettings{});
+    Consent::reset();  // the declined answer is stored: later cases in this process start unasked
 
     sdk::presentTestAdvert({sdk::AdFormat::Interstitial, "Mediation", 2, 0, true, {}, {}});
     run(kFrame);
