@@ -203,6 +203,12 @@ TEST_F(RenderSystemTest, BlobShadowFollowsThePhysicsGroundAndSkipsMaskedLayers) 
     GameObject* bike = GameObject::create("bike");
     auto* shadow = bike->addComponent<BlobShadow>();
     shadow->setLayerMask(~(1u << 5));
+    // Shadows see the world as the last physics step left it: a frame too short for a step
+    // has not built the deck yet, and drawing must not build it out of the step's order.
+    bike->transform()->setPosition({-2, 3, 0});
+    engine.tick(1.0f / 60);
+    EXPECT_FALSE(shadow->visible()) << "the deck is not in the world before its first step";
+    engine.tick(1.0f / 60);  // the frame holding the first step
     struct Case {
         const char* what;
         Vector3 at;
