@@ -57,6 +57,7 @@ TEST_F(SceneReplay, EveryShippedLevelHasAReplayThatFinishesIt) {
         EXPECT_EQ(r.cash, (index + 1) * 1000) << level << ": the first completion pays (index + 1) x 1000";
         EXPECT_EQ(r.experience, 60) << level;
         EXPECT_FALSE(r.levelChanged) << level << ": its replay was ridden on another version of the level";
+        EXPECT_EQ(r.divergedAtStep, -1) << level << ": the ride left its recorded bike states; run flipside-levels restamp";
         // The medal times come from the replays (tools/levels/medals.py): the shipped ride wins one.
         const MedalTimes medals = readLevelSummary(level).medals;
         ASSERT_TRUE(medals.any()) << level << " has no medal times";
