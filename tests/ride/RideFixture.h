@@ -23,6 +23,18 @@ protected:
         return harness::runRide(options);
     }
 
+    // A ride of `bike` that ends a tenth of a second after a crash or the finish, for tests that
+    // watch it step by step through `afterFrame`.
+    static harness::RideOptions shortRide(const std::string& bike, const std::string& level, const std::string& input) {
+        harness::RideOptions options;
+        options.scene.level = level;
+        options.scene.bike = bike;
+        options.input = records::parseInputScript(input);
+        options.afterCrashSeconds = 0.1f;
+        options.afterFinishSeconds = 0.1f;
+        return options;
+    }
+
     engine::Prefs::Scope profile_;
     engine::Engine engine_;
 };

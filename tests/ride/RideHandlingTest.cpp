@@ -46,12 +46,7 @@ class RideHandling : public RideFixture {
 protected:
     Ridden rideBike(const std::string& bike, const std::string& level, const std::string& input) {
         Ridden r;
-        harness::RideOptions options;
-        options.scene.level = level;
-        options.scene.bike = bike;
-        options.input = records::parseInputScript(input);
-        options.afterCrashSeconds = 0.1f;
-        options.afterFinishSeconds = 0.1f;
+        harness::RideOptions options = shortRide(bike, level, input);
         options.afterFrame = [&r](long long steps) {
             const Motorcycle_Controller* c = Motorcycle_Controller::instance.get();
             if (!c || !c->body) return;

@@ -51,12 +51,7 @@ protected:
     std::vector<Pose> ridePoses(const std::string& bike, const std::string& level, const std::string& input,
                                 harness::RideReport* report = nullptr) {
         std::vector<Pose> poses;
-        harness::RideOptions options;
-        options.scene.level = level;
-        options.scene.bike = bike;
-        options.input = records::parseInputScript(input);
-        options.afterCrashSeconds = 0.1f;
-        options.afterFinishSeconds = 0.1f;
+        harness::RideOptions options = shortRide(bike, level, input);
         options.afterFrame = [&poses](long long steps) {
             const Motorcycle_Controller* c = Motorcycle_Controller::instance.get();
             if (!c || !c->body || Motorcycle_Controller::crashed) return;
