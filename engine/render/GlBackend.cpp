@@ -23,6 +23,10 @@ constexpr float kShadowLift = 0.02f;
 constexpr int kDotTextureSize = 64;
 // An overlay cover is one quad: two triangles.
 constexpr int kCoverVertices = 6;
+// The plain sky's grid: the gradient bends most at the horizon, so more rows than columns
+// (15 pixels a row at 720 high).
+constexpr int kSkyColumns = 16;
+constexpr int kSkyRows = 48;
 
 unsigned compile(GLenum type, const char* body, const char* defines, const char* what) {
     const GLuint s = glCreateShader(type);
@@ -148,6 +152,7 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     meshShaders_[1][1] = build(glsl::kMeshVertex, glsl::kMeshFragment, "textured fogged mesh",
                           "#define FLIPSIDE_TEXTURED\n#define FLIPSIDE_FOG\n");
     sky_ = build(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
+    skyGrid_ = build(glsl::kSkyGridVertex, glsl::kSkyGridFragment, "plain sky");
     shadow_ = build(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
     particle_ = build(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
     line_ = build(glsl::kLineVertex, glsl::kLineFragment, "line");
@@ -213,7 +218,7 @@ GlBackend::~GlBackend() {
     glDeleteTextures(1, &dotTexture_);
     for (auto& byTexture : meshShaders_)
         for (Program& p : byTexture) glDeleteProgram(p.id);
-    for (Program* p : {&sky_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_}) glDeleteProgram(p->id);
+    for (Program* p : {&sky_, &skyGrid_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_}) glDeleteProgram(p->id);
 }
 
 int GlBackend::width() const {
@@ -261,6 +266,17 @@ GLenum sceneColorFormat() {
 
 void GlBackend::setMultisampling(int samples) { samples_ = std::clamp(samples, 0, std::max(0, maxSamples_)); }
 
+void GlBackend::setRenderScale(float scale) { scale_ = std::clamp(scale, kMinRenderScale, 1.0f); }
+
+void GlBackend::sceneSize(int windowWidth, int windowHeight, int& width, int& height) const {
+    width = windowWidth;
+    height = windowHeight;
+    // A multisampled scene resolves only into a buffer of its own size: it is drawn whole.
+    if (samples_ > 0 || scale_ >= 1.0f) return;
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale_)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale_)));
+}
+
 void GlBackend::releaseSceneTarget() {
     if (target_.framebuffer) glDeleteFramebuffers(1, &target_.framebuffer);
     if (target_.color) glDeleteRenderbuffers(1, &target_.color);
@@ -269,42 +285,60 @@ void GlBackend::releaseSceneTarget() {
 }
 
 void GlBackend::bindSceneTarget(int width, int height) {
-    if (samples_ == 0 || width <= 0 || height <= 0) {
+    int sceneWidth = width, sceneHeight = height;
+    sceneSize(width, height, sceneWidth, sceneHeight);
+    const bool wanted = samples_ > 0 || sceneWidth != width || sceneHeight != height;
+    if (!wanted || width <= 0 || height <= 0) {
         if (target_.framebuffer) releaseSceneTarget();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        sceneWidth_ = width;
+        sceneHeight_ = height;
         return;
     }
-    if (!target_.framebuffer || target_.width != width || target_.height != height || target_.samples != samples_) {
+    if (!target_.framebuffer || target_.width != sceneWidth || target_.height != sceneHeight ||
+        target_.samples != samples_) {
         releaseSceneTarget();
         glGenFramebuffers(1, &target_.framebuffer);
         glGenRenderbuffers(1, &target_.color);
         glGenRenderbuffers(1, &target_.depth);
+        // A plain scaled scene is stretched into the window, not resolved: any colour format
+        // will do there.
+        const GLenum color = samples_ > 0 ? sceneColorFormat() : GL_RGBA8;
         glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, sceneColorFormat(), width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, color, sceneWidth, sceneHeight);
         glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, sceneWidth, sceneHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
-        target_.width = width;
-        target_.height = height;
+        target_.width = sceneWidth;
+        target_.height = sceneHeight;
         target_.samples = samples_;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            // Draw plainly rather than into nothing.
+            // Draw plainly into the window rather than into nothing.
             releaseSceneTarget();
             samples_ = 0;
+            scale_ = 1.0f;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            sceneWidth_ = width;
+            sceneHeight_ = height;
             return;
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    sceneWidth_ = target_.width;
+    sceneHeight_ = target_.height;
 }
 
 void GlBackend::resolveSceneTarget(int width, int height) {
     if (!target_.framebuffer) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // A smaller scene is stretched over the window smoothly; one of the window's size is
+    // copied (or resolved) pixel for pixel.
+    const bool stretched = target_.width != width || target_.height != height;
+    glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      stretched ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -454,20 +488,22 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
 }
 
 void GlBackend::drawSky(const RenderFrame& f, const Matrix4x4& viewProj) {
-    glUseProgram(sky_.id);
+    Program& p = simpleSky_ ? skyGrid_ : sky_;
+    glUseProgram(p.id);
     const Matrix4x4 inv = viewProj.inverse();
-    glUniformMatrix4fv(sky_.at("uInverseViewProj"), 1, GL_FALSE, inv.m);
-    glUniform3f(sky_.at("uEye"), f.camera.position.x, f.camera.position.y, f.camera.position.z);
-    uniformColor3(sky_.at("uTop"), f.settings.skyTopColor);
-    uniformColor3(sky_.at("uHorizon"), f.settings.skyHorizonColor);
-    uniformColor3(sky_.at("uGround"), f.settings.skyGroundColor);
-    uniformColor3(sky_.at("uFogColor"), f.settings.fogColor);
-    glUniform1f(sky_.at("uFogOn"), f.settings.fog ? 1.0f : 0.0f);
+    glUniformMatrix4fv(p.at("uInverseViewProj"), 1, GL_FALSE, inv.m);
+    glUniform3f(p.at("uEye"), f.camera.position.x, f.camera.position.y, f.camera.position.z);
+    uniformColor3(p.at("uTop"), f.settings.skyTopColor);
+    uniformColor3(p.at("uHorizon"), f.settings.skyHorizonColor);
+    uniformColor3(p.at("uGround"), f.settings.skyGroundColor);
+    uniformColor3(p.at("uFogColor"), f.settings.fogColor);
+    glUniform1f(p.at("uFogOn"), f.settings.fog ? 1.0f : 0.0f);
+    if (simpleSky_) glUniform2i(p.at("uGrid"), kSkyColumns, kSkyRows);
     glBindVertexArray(emptyVertexArray_);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, simpleSky_ ? kSkyColumns * kSkyRows * 6 : 3);
     ++drawCalls_;
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -630,8 +666,19 @@ void GlBackend::drawOverlay(const RenderFrame& f, const std::optional<OverlayCov
 void GlBackend::draw(const RenderFrame& f) {
     flushReleased();
     drawCalls_ = 0;
-    bindSceneTarget(f.width, f.height);
-    glViewport(0, 0, f.width, f.height);
+    // An opaque overlay layer over the whole screen hides the scene and the layers before it.
+    const std::optional<OverlayCover> cover =
+        f.overlay ? findOverlayCover(*f.overlay, f.width, f.height, [this](const Texture& t) { return opaque(t); })
+                  : std::nullopt;
+    const bool scene = f.hasCamera && f.width > 0 && f.height > 0 && !cover;
+    // Only a drawn scene goes through its own buffer; a hidden one leaves the window's as it is.
+    if (scene) {
+        bindSceneTarget(f.width, f.height);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        sceneWidth_ = sceneHeight_ = 0;
+    }
+    glViewport(0, 0, scene ? sceneWidth_ : f.width, scene ? sceneHeight_ : f.height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -646,11 +693,7 @@ void GlBackend::draw(const RenderFrame& f) {
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // An opaque overlay layer over the whole screen hides the scene and the layers before it.
-    const std::optional<OverlayCover> cover =
-        f.overlay ? findOverlayCover(*f.overlay, f.width, f.height, [this](const Texture& t) { return opaque(t); })
-                  : std::nullopt;
-    if (f.hasCamera && f.width > 0 && f.height > 0 && !cover) {
+    if (scene) {
         const float aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
         const Matrix4x4 viewProj = gl::projectionMatrix(f.camera, aspect) * gl::viewMatrix(f.camera);
         drawMeshes(f, viewProj, false);
@@ -664,8 +707,10 @@ void GlBackend::draw(const RenderFrame& f) {
         glDisable(GL_BLEND);
         drawParticles(f, viewProj);
         drawLines(f, viewProj);
+        resolveSceneTarget(f.width, f.height);
     }
-    resolveSceneTarget(f.width, f.height);
+    // The overlay is drawn at the window's own size, sharp whatever the scene's scale.
+    glViewport(0, 0, f.width, f.height);
     drawOverlay(f, cover);
     glBindVertexArray(0);
     glUseProgram(0);
