@@ -91,10 +91,10 @@ int GlBackend::Program::at(const char* name) {
     return loc;
 }
 
-GlBackend::Program GlBackend::build(const char* vertex, const char* fragment, const char* what, const char* defines) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertex, defines, what);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, defines, what);
-    Program p;
+GlBackend::Program& GlBackend::ready(Program& p) {
+    if (p.id) return p;
+    const unsigned vs = compile(GL_VERTEX_SHADER, p.vertex, p.defines, p.what);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, p.fragment, p.defines, p.what);
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
     glAttachShader(p.id, fs);
@@ -107,7 +107,17 @@ GlBackend::Program GlBackend::build(const char* vertex, const char* fragment, co
         char log[2048] = {};
         glGetProgramInfoLog(p.id, sizeof log - 1, nullptr, log);
         glDeleteProgram(p.id);
-        throw std::runtime_error(std::string("the ") + what + " shaders do not link: " + log);
+        p.id = 0;
+        throw std::runtime_error(std::string("the ") + p.what + " shaders do not link: " + log);
+    }
+    // Programs that sample a texture read unit 0.
+    const int sampler = p.at("uTexture");
+    if (sampler >= 0) {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glUseProgram(p.id);
+        glUniform1i(sampler, 0);
+        glUseProgram(static_cast<GLuint>(current));
     }
     return p;
 }
@@ -146,18 +156,22 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     if (epoxy_gl_version() < 30 && !epoxy_is_desktop_gl()) throw std::runtime_error("OpenGL ES 3 is required");
     if (epoxy_is_desktop_gl() && epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 is required");
 
-    meshShaders_[0][0] = build(glsl::kMeshVertex, glsl::kMeshFragment, "plain mesh");
-    meshShaders_[0][1] = build(glsl::kMeshVertex, glsl::kMeshFragment, "plain fogged mesh", "#define FLIPSIDE_FOG\n");
-    meshShaders_[1][0] = build(glsl::kMeshVertex, glsl::kMeshFragment, "textured mesh", "#define FLIPSIDE_TEXTURED\n");
-    meshShaders_[1][1] = build(glsl::kMeshVertex, glsl::kMeshFragment, "textured fogged mesh",
-                          "#define FLIPSIDE_TEXTURED\n#define FLIPSIDE_FOG\n");
-    sky_ = build(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
-    skyGrid_ = build(glsl::kSkyGridVertex, glsl::kSkyGridFragment, "plain sky");
-    shadow_ = build(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
-    particle_ = build(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
-    line_ = build(glsl::kLineVertex, glsl::kLineFragment, "line");
-    overlay_ = build(glsl::kOverlayVertex, glsl::kOverlayFragment, "overlay");
-    overlayPlain_ = build(glsl::kOverlayVertex, glsl::kOverlayPlainFragment, "plain overlay");
+    // Programs are made when first drawn with, as a software renderer keeps over a megabyte for
+    // each; those every race and menu frame draws with are made now, before the first frame.
+    meshShaders_[0][0] = {glsl::kMeshVertex, glsl::kMeshFragment, "plain mesh", ""};
+    meshShaders_[0][1] = {glsl::kMeshVertex, glsl::kMeshFragment, "plain fogged mesh", "#define FLIPSIDE_FOG\n"};
+    meshShaders_[1][0] = {glsl::kMeshVertex, glsl::kMeshFragment, "textured mesh", "#define FLIPSIDE_TEXTURED\n"};
+    meshShaders_[1][1] = {glsl::kMeshVertex, glsl::kMeshFragment, "textured fogged mesh",
+                          "#define FLIPSIDE_TEXTURED\n#define FLIPSIDE_FOG\n"};
+    sky_ = {glsl::kSkyVertex, glsl::kSkyFragment, "sky", ""};
+    skyGrid_ = {glsl::kSkyGridVertex, glsl::kSkyGridFragment, "plain sky", ""};
+    shadow_ = {glsl::kShadowVertex, glsl::kShadowFragment, "shadow", ""};
+    particle_ = {glsl::kParticleVertex, glsl::kParticleFragment, "particle", ""};
+    line_ = {glsl::kLineVertex, glsl::kLineFragment, "line", ""};
+    overlay_ = {glsl::kOverlayVertex, glsl::kOverlayFragment, "overlay", ""};
+    overlayPlain_ = {glsl::kOverlayVertex, glsl::kOverlayPlainFragment, "plain overlay", ""};
+    // The sky's program is made when the picture quality chooses it (setSimpleSky).
+    for (Program* p : {&meshShaders_[0][0], &shadow_, &particle_, &overlay_, &overlayPlain_}) ready(*p);
 
     makeStream(shadowStream_, {3, 3});
     makeStream(particleStream_, {3, 2, 4});
@@ -184,11 +198,6 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     glGenTextures(1, &dotTexture_);
     uploadRgba(dotTexture_, kDotTextureSize, kDotTextureSize, dot.data(), true);
 
-    for (Program* p : {&meshShaders_[1][0], &meshShaders_[1][1], &particle_, &overlay_}) {
-        glUseProgram(p->id);
-        glUniform1i(p->at("uTexture"), 0);
-    }
-    glUseProgram(0);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     gpu::setOwner(this);
 }
@@ -265,6 +274,11 @@ GLenum sceneColorFormat() {
 }  // namespace
 
 void GlBackend::setMultisampling(int samples) { samples_ = std::clamp(samples, 0, std::max(0, maxSamples_)); }
+
+void GlBackend::setSimpleSky(bool on) {
+    simpleSky_ = on;
+    ready(on ? skyGrid_ : sky_);
+}
 
 void GlBackend::setRenderScale(float scale) { scale_ = std::clamp(scale, kMinRenderScale, 1.0f); }
 
@@ -426,7 +440,13 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
     const int fogged = f.settings.fog ? 1 : 0;
     Program& plain = meshShaders_[0][fogged];
     Program& textured = meshShaders_[1][fogged];
+    const bool anyTextured = std::any_of(f.meshes.begin(), f.meshes.end(), [translucent](const MeshDraw& d) {
+        return d.material->texture && (d.material->color.a < 0.999f) == translucent;
+    });
+    ready(plain);
+    if (anyTextured) ready(textured);
     for (Program* p : {&plain, &textured}) {
+        if (!p->id) continue;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->at("uViewProj"), 1, GL_FALSE, viewProj.m);
         const Vector3 l = f.light.direction.normalized();
@@ -488,7 +508,7 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
 }
 
 void GlBackend::drawSky(const RenderFrame& f, const Matrix4x4& viewProj) {
-    Program& p = simpleSky_ ? skyGrid_ : sky_;
+    Program& p = ready(simpleSky_ ? skyGrid_ : sky_);
     glUseProgram(p.id);
     const Matrix4x4 inv = viewProj.inverse();
     glUniformMatrix4fv(p.at("uInverseViewProj"), 1, GL_FALSE, inv.m);
@@ -590,7 +610,7 @@ void GlBackend::drawLines(const RenderFrame& f, const Matrix4x4& viewProj) {
         for (const Vector3& p : {l.from, l.to})
             scratch_.insert(scratch_.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
     fill(lineStream_, scratch_.data(), scratch_.size() * sizeof(float));
-    glUseProgram(line_.id);
+    glUseProgram(ready(line_).id);
     glUniformMatrix4fv(line_.at("uViewProj"), 1, GL_FALSE, viewProj.m);
     glBindVertexArray(lineStream_.vertexArray);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(f.debugLines.size() * 2));

@@ -42,7 +42,7 @@ public:
     int multisampling() const override { return samples_; }
     void setRenderScale(float scale) override;
     float renderScale() const override { return scale_; }
-    void setSimpleSky(bool on) override { simpleSky_ = on; }
+    void setSimpleSky(bool on) override;
     bool simpleSky() const override { return simpleSky_; }
     // The size the 3D scene was drawn at in the last frame that showed it (0 x 0 when an
     // opaque overlay hid it).
@@ -59,7 +59,15 @@ public:
 
 private:
     struct Program {
-        unsigned id = 0;
+        Program() = default;
+        Program(const char* vertexSource, const char* fragmentSource, const char* name, const char* defineLines)
+            : vertex(vertexSource), fragment(fragmentSource), what(name), defines(defineLines) {}
+        // How it is made (the sources live for the whole program run).
+        const char* vertex = nullptr;
+        const char* fragment = nullptr;
+        const char* what = "";
+        const char* defines = "";  // between the version header and the body ("#define NAME\n" lines)
+        unsigned id = 0;           // 0 until made
         std::unordered_map<std::string, int> uniforms;
         int at(const char* name);
     };
@@ -69,8 +77,8 @@ private:
         std::size_t capacity = 0;
     };
 
-    // `defines` go between the version header and the body ("#define NAME\n" lines).
-    Program build(const char* vertex, const char* fragment, const char* what, const char* defines = "");
+    // Makes the program the first time it is asked for (compiling and linking its sources).
+    Program& ready(Program& p);
     void makeStream(Stream& s, const std::vector<int>& floatsPerAttribute);
     void fill(Stream& s, const void* data, std::size_t bytes);
     unsigned textureFor(const Texture* texture);
