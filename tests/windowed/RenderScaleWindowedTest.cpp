@@ -62,8 +62,9 @@ Comparison compare(const PixelImage& whole, const PixelImage& other) {
     return c;
 }
 
-// Desert 1 two seconds into the race at Low, on a window of its own.
-class LowRaceWindowed : public ::testing::Test {
+// Desert 1 two seconds into the race at Low, on a window of its own; the parameter: through
+// OpenGL ES 3.0 instead of desktop OpenGL.
+class LowRaceWindowed : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         Debug::setEcho(false);
@@ -72,6 +73,7 @@ protected:
         settings.height = kHeight;
         settings.vsync = false;
         settings.msaaSamples = 0;
+        settings.gles = GetParam();
         std::string error;
         window = Window::open(settings, &error);
         ASSERT_TRUE(window) << error;
@@ -110,7 +112,7 @@ protected:
     GlBackend* gl = nullptr;
 };
 
-TEST_F(LowRaceWindowed, ASceneDrawnSmallerIsStretchedUnderAWholeHud) {
+TEST_P(LowRaceWindowed, ASceneDrawnSmallerIsStretchedUnderAWholeHud) {
     gl->setRenderScale(0.75f);
     engine->runFrames(120);
     ASSERT_EQ(rs->screenWidth(), kWidth);
@@ -137,7 +139,7 @@ TEST_F(LowRaceWindowed, ASceneDrawnSmallerIsStretchedUnderAWholeHud) {
     EXPECT_GT(c.sceneChanged, 1000) << "the scene's edges are those of a smaller picture stretched";
 }
 
-TEST_F(LowRaceWindowed, ThePlainSkyLooksLikeTheSkyWorkedOutPerPixel) {
+TEST_P(LowRaceWindowed, ThePlainSkyLooksLikeTheSkyWorkedOutPerPixel) {
     engine->runFrames(120);
     ASSERT_TRUE(gl->simpleSky()) << "Low draws the plain sky";
     EXPECT_FLOAT_EQ(gl->renderScale(), 1.0f) << "a software renderer draws the scene whole at Low";
@@ -154,5 +156,8 @@ TEST_F(LowRaceWindowed, ThePlainSkyLooksLikeTheSkyWorkedOutPerPixel) {
     EXPECT_GT(changed, 1000) << "the two skies are worked out apart";
     EXPECT_LE(largest, 6) << "in steps of 255";
 }
+
+INSTANTIATE_TEST_SUITE_P(GlApis, LowRaceWindowed, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Gles3" : "DesktopGl"; });
 
 }  // namespace
