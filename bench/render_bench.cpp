@@ -7,9 +7,8 @@
 //                                  update, the physics, the render submission (gather +
 //                                  GL commands) and the present (swap, where llvmpipe
 //                                  rasterises). Skipped when there is no display.
-//   BM_RenderFrameWindowedLow/<plain sky>/<scene %>
-//                                  Low with the sky worked out per pixel or on the plain
-//                                  grid, and the scene drawn whole or at 75 % and stretched:
+//   BM_RenderFrameWindowedLow/<scene %>
+//                                  Low with the scene drawn whole or at 75 % and stretched:
 //                                  besides the wall time a frame, cpu_ms is the process's CPU
 //                                  time a frame (a software renderer's threads included).
 //   BM_RenderGatherHeadless        the same scene on the null backend: what rendering costs
@@ -257,8 +256,7 @@ void runWindowedFrames(benchmark::State& state, engine::PictureQuality quality,
     RenderBackend& b = rs.backend();
     state.SetLabel(std::to_string(w->drawableWidth()) + "x" + std::to_string(w->drawableHeight()) + " quality " +
                    engine::pictureQualityName(quality) + ", msaa " + std::to_string(b.multisampling()) + ", scene " +
-                   std::to_string(static_cast<int>(std::lround(b.renderScale() * 100))) + " %" +
-                   (b.simpleSky() ? ", plain sky" : ""));
+                   std::to_string(static_cast<int>(std::lround(b.renderScale() * 100))) + " %");
     FrameTimes warmup;
     for (int i = 0; i < 30; ++i) runFrame(engine, rs, w, warmup);
     FrameTimes t;
@@ -276,20 +274,10 @@ void BM_RenderFrameWindowed(benchmark::State& state) {
 BENCHMARK(BM_RenderFrameWindowed)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_RenderFrameWindowedLow(benchmark::State& state) {
-    const bool plainSky = state.range(0) != 0;
-    const float scale = static_cast<float>(state.range(1)) / 100.0f;
-    runWindowedFrames(state, engine::PictureQuality::Low, [plainSky, scale](RenderBackend& b) {
-        b.setSimpleSky(plainSky);
-        b.setRenderScale(scale);
-    });
+    const float scale = static_cast<float>(state.range(0)) / 100.0f;
+    runWindowedFrames(state, engine::PictureQuality::Low, [scale](RenderBackend& b) { b.setRenderScale(scale); });
 }
-BENCHMARK(BM_RenderFrameWindowedLow)
-    ->Args({0, 100})
-    ->Args({1, 100})
-    ->Args({1, 75})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(3.0);
+BENCHMARK(BM_RenderFrameWindowedLow)->Arg(100)->Arg(75)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_RenderGatherHeadless(benchmark::State& state) {
     Debug::setEcho(false);
