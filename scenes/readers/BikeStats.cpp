@@ -42,17 +42,20 @@ const std::vector<std::string>& tunableBikeValues() {
     static const std::vector<std::string> values = {
         "body.mass",         "body.drag",         "wheels.mass",      "wheels.friction", "wheels.rearFriction",
         "frontFork.spring",  "frontFork.damper",  "frontFork.travel", "rearFork.spring", "rearFork.damper",
-        "drive.speed",       "drive.groundedWeightFactor",            "drive.inAirRotationSpeed"};
+        "drive.speed",       "drive.groundedWeightFactor",            "drive.inAirRotationSpeed",
+        "drive.brakeGrip"};
     return values;
 }
 
 Json fitParts(Json bike, const PartPhysics& parts) {
     if (parts.empty()) return bike;
     // Values a file may leave to their defaults start there: the rear tyre grips like the
-    // front, the frame has no drag.
+    // front, the frame has no drag, the locked rear tyre grips as it rolls.
     if (bike.contains("wheels") && bike["wheels"].is_object() && !bike["wheels"].contains("rearFriction"))
         bike["wheels"]["rearFriction"] = bike["wheels"].value("friction", 1.0f);
     if (bike.contains("body") && bike["body"].is_object() && !bike["body"].contains("drag")) bike["body"]["drag"] = 0.0f;
+    if (bike.contains("drive") && bike["drive"].is_object() && !bike["drive"].contains("brakeGrip"))
+        bike["drive"]["brakeGrip"] = 1.0f;
     for (const auto& [path, factor] : parts) {
         Json* v = valueAt(bike, path);
         if (v && v->is_number()) *v = v->get<float>() * factor;
