@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -76,24 +77,32 @@ TEST_F(RideHandling, AShortLeanTapNeverLoopsABikeOnFlatGround) {
         }
 }
 
-// Leaning back with the throttle held while pulling away lifts the front and holds it up: the
-// nose stays between 20 and 60 degrees for two seconds and more, and the bike rides on when the
-// lean is let go. Throttle alone never stands a bike up for long.
+// Leaning back with the throttle held lifts the front and holds it up, from a standstill and at
+// riding speed (after two seconds of throttle): the nose stays between 20 and 60 degrees for two
+// seconds and more, and the bike rides on when the lean is let go. Throttle alone never stands a
+// bike up for long.
 TEST_F(RideHandling, AHeldLeanBackWheeliesForTwoSecondsWithoutLooping) {
-    for (const char* bike : kBikes) {
-        const Ridden r = rideBike(bike, "test/flat", "throttle+back 5; throttle 2");
-        EXPECT_EQ(r.report.outcome, "timeout") << bike << ": " << r.report.crashCause;
-        EXPECT_LT(r.worstTilt(), 60) << bike << ": the front never goes past the balance point";
-        float longest = 0, since = -1;
-        for (const Sample& s : r.samples) {
-            const bool up = s.tilt > 20 && s.tilt < 60;
-            if (up && since < 0) since = s.seconds;
-            if (!up) since = -1;
-            if (since >= 0) longest = std::max(longest, s.seconds - since);
+    for (const char* bike : kBikes)
+        for (const float leadIn : {0.0f, 2.0f}) {
+            const std::string input = (leadIn > 0 ? "throttle " + std::to_string(static_cast<int>(leadIn)) + "; " : std::string()) +
+                                      "throttle+back 5; throttle 2";
+            const Ridden r = rideBike(bike, "test/flat", input);
+            EXPECT_EQ(r.report.outcome, "timeout") << bike << ": " << input << ": " << r.report.crashCause;
+            EXPECT_LT(r.worstTilt(), 60) << bike << ": " << input << ": the front never goes past the balance point";
+            float longest = 0, since = -1;
+            for (const Sample& s : r.samples) {
+                const bool up = s.tilt > 20 && s.tilt < 60;
+                if (up && since < 0) since = s.seconds;
+                if (!up) since = -1;
+                if (since >= 0) longest = std::max(longest, s.seconds - since);
+            }
+            std::printf("%-10s %-32s wheelie %.2f s, nose up to %.0f deg\n", bike, input.c_str(), longest, r.worstTilt());
+            EXPECT_GT(longest, 2.0f) << bike << ": " << input << ": seconds of wheelie";
+            if (leadIn > 0) {
+                EXPECT_GT(r.at(leadIn).speed, 10) << bike << ": " << input << ": riding speed";
+            }
+            EXPECT_LT(r.at(leadIn + 7).tilt, 10) << bike << ": " << input << ": the front comes down once the lean is let go";
         }
-        EXPECT_GT(longest, 2.0f) << bike << ": seconds of wheelie";
-        EXPECT_LT(r.at(7).tilt, 10) << bike << ": the front comes down once the lean is let go";
-    }
     for (const char* bike : kBikes) {
         const Ridden t = rideBike(bike, "test/flat", "throttle 10");
         int up = 0;
