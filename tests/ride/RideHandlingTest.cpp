@@ -23,7 +23,7 @@ namespace {
 
 // The bike's state after every ridden step.
 struct Sample {
-    float seconds, x, speed, tilt;  // tilt: degrees from level, either way
+    float seconds, x, y, speed, tilt;  // tilt: degrees from level, either way
 };
 
 struct Ridden {
@@ -53,7 +53,7 @@ protected:
             if (!c || !c->body) return;
             const float tilt = std::fabs(Mathf::deltaAngle(0, c->body->transform()->eulerAngles().z));
             r.samples.push_back({static_cast<float>(steps) * Time::fixedDeltaTime(), c->body->position().x,
-                                 c->body->velocity().x, tilt});
+                                 c->body->position().y, c->body->velocity().x, tilt});
         };
         r.report = harness::runRide(options);
         return r;
@@ -151,6 +151,29 @@ TEST_F(RideHandling, BackAndFrontFlipsLandOffAOneMetreKicker) {
         EXPECT_EQ(f.back ? r.report.backFlips : r.report.frontFlips, 1) << f.bike << ": " << f.input;
         EXPECT_EQ(f.back ? r.report.frontFlips : r.report.backFlips, 0) << f.bike << ": " << f.input;
     }
+}
+
+// test/bumps end to end on the trial bike: a bump, logs, a high hump, a kicker to a landing
+// ramp and more logs, ridden on the throttle with the rider leaning back over each obstacle and
+// forward after it. The forks and swingarm take the first 0.35 m bump at full throttle without
+// throwing the frame a metre up.
+TEST_F(RideHandling, TheTrialBikeRidesOverTheBumpsToTheFinish) {
+    const Ridden r = rideBike("trial", "test/bumps",
+        "throttle+back 0.3; throttle 2.7; throttle+back 0.6; throttle+forward 0.6; "
+        "throttle+back 0.6; throttle+forward 0.3; throttle 0.3; throttle+back 0.3; "
+        "throttle+forward 0.3; throttle 0.3; throttle+back 0.6; throttle 2.7; throttle+forward 1.2; "
+        "throttle 0.6; throttle+forward 0.3; throttle+back 0.6; forward 0.3; throttle 1.2; "
+        "throttle+back 0.9; none 0.3; throttle+back 0.3");
+    EXPECT_EQ(r.report.outcome, "finished") << r.report.crashCause << " at " << r.samples.back().x << " m";
+    EXPECT_FALSE(r.report.sawNaN);
+
+    const Ridden fast = rideBike("trial", "test/bumps", "throttle 2.6");
+    const float rideHeight = fast.at(1).y;
+    float highest = rideHeight;
+    for (const Sample& s : fast.samples)
+        if (s.x > 18 && s.x < 30) highest = std::max(highest, s.y);
+    EXPECT_GT(fast.at(2).speed, 15) << "the bump is met at riding speed";
+    EXPECT_LT(highest - rideHeight, 1.0f) << "metres the first bump throws the frame up";
 }
 
 }  // namespace
