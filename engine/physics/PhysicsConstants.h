@@ -63,7 +63,7 @@ inline constexpr float SplitImpulseThreshold = 0.0f;
 // (hands and feet on the frame) take a few dozen passes to settle after a hard landing. For the
 // first PinnedProjectionPasses a body pressed on scenery stays put; passes after them move it too
 // (after some hard landings nothing else closes a wheel's axle: 12 mm was seen).
-inline constexpr int JointProjectionPasses = 80;
+inline constexpr int JointProjectionPasses = 50;
 inline constexpr int PinnedProjectionPasses = 40;
 
 // Joint error reduction for locked and limited axes per sub-step (Bullet default 0.2).

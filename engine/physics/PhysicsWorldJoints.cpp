@@ -179,9 +179,9 @@ void PhysicsWorld::projectJoints() {
                 done[k] = true;
             }
         // After a hard landing the pressed bodies can sit where no pose of the free parts meets
-        // every joint (a wheel stayed 12 mm off its axle through 400 passes). Passes that still
-        // move after the first ones move the pressed bodies too; the contacts push them out of
-        // the ground again in the next sub-step.
+        // every joint (after one landing a wheel stayed 9 mm off its axle through 400 passes).
+        // Passes that still move after the first ones move the pressed bodies too; the contacts
+        // push them out of the ground again in the next sub-step.
         bool moved = true;
         pinsHeld_ = true;
         for (int pass = 0; pass < PC::JointProjectionPasses && moved; ++pass) {
