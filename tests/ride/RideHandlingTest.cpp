@@ -159,11 +159,9 @@ TEST_F(RideHandling, BackAndFrontFlipsLandOffAOneMetreKicker) {
 // throwing the frame a metre up.
 TEST_F(RideHandling, TheTrialBikeRidesOverTheBumpsToTheFinish) {
     const Ridden r = rideBike("trial", "test/bumps",
-        "throttle+back 0.3; throttle 2.7; throttle+back 0.6; throttle+forward 0.6; "
-        "throttle+back 0.6; throttle+forward 0.3; throttle 0.3; throttle+back 0.3; "
-        "throttle+forward 0.3; throttle 0.3; throttle+back 0.6; throttle 2.7; throttle+forward 1.2; "
-        "throttle 0.6; throttle+forward 0.3; throttle+back 0.6; forward 0.3; throttle 1.2; "
-        "throttle+back 0.9; none 0.3; throttle+back 0.3");
+        "throttle+back 0.3; throttle 2.7; throttle+back 0.6; throttle 0.6; throttle+back 0.9; "
+        "throttle+forward 0.3; throttle+back 0.9; throttle 4.5; throttle+back 1.2; throttle 0.3; "
+        "throttle+forward 0.6; throttle+back 1.5; throttle 0.3");
     EXPECT_EQ(r.report.outcome, "finished") << r.report.crashCause << " at " << r.samples.back().x << " m";
     EXPECT_FALSE(r.report.sawNaN);
 
