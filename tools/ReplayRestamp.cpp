@@ -133,7 +133,7 @@ RestampResult restampReplay(const std::string& level, SearchSettings search, std
     log << level << ": the shipped controls " << (result.before == "no replay" ? "are missing" : result.before)
         << "; searching\n" << std::flush;
     const SearchResult found = searchForFinish(search, log);
-    if (found.variantsRidden > 0) result.variants = variantsText(found);
+    if (found.finishesChecked > 0) result.variants = variantsText(found);
     if (!found.replay) {
         result.action = "failed";
         result.why = found.failure + " (furthest " + fixed(found.bestDistance, 1) + " m)";

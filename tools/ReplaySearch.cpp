@@ -41,6 +41,7 @@ constexpr float kFrame = 0.02f;  // the headless ride's fixed frame
 constexpr int kMaxStretches = 1000;
 // How far below the level's lowest piece the bike's body may be before it has fallen off the world.
 constexpr float kFallenBelow = 2.0f;
+constexpr int kFinishesCheckedPerStretch = 2;
 
 enum class Kind : std::int32_t { Riding, Finished, Crashed, Ended };
 
@@ -441,13 +442,17 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
             if (r.kind == Kind::Finished) finishing.push_back(r);
         }
         std::sort(finishing.begin(), finishing.end(), [](const Report& a, const Report& b) { return a.seconds < b.seconds; });
+        // The finishes of one stretch are siblings, the same ride but for its last stretch: a
+        // few of them say as much as all, and the tries left go to later, other finishes.
+        int checkedThisStretch = 0;
         for (const Report& r : finishing) {
             if (!checkVariants) {
                 winner = r;
                 break;
             }
-            if (result.finishesChecked >= settings.finishesTried) break;
+            if (result.finishesChecked >= settings.finishesTried || checkedThisStretch >= kFinishesCheckedPerStretch) break;
             ++result.finishesChecked;
+            ++checkedThisStretch;
             const Robustness robustness = rideVariants(replayOf(r, settings), settings);
             log << settings.level << ": a ride finishes in " << r.seconds << " s; " << shareText(robustness) << "\n"
                 << std::flush;
@@ -498,7 +503,8 @@ SearchResult searchForFinish(const SearchSettings& settings, std::ostream& log) 
         char share[16];
         std::snprintf(share, sizeof share, "%.2f", static_cast<double>(settings.minVariantShare));
         result.failure = "no finishing ride holds up: the best, finishing in " + std::to_string(mostRobust->seconds) +
-                         " s, has " + shareText(mostRobustness) + " (" + share + " needed)";
+                         " s, has " + shareText(mostRobustness) + " (" + share +
+                         " needed; --min-share 0 keeps it)";
         return result;
     }
     if (!winner) {

@@ -1,6 +1,6 @@
 // The replay search: on the real first level it finds controls that finish it, those controls
 // finish it again when ridden from the start in this process, and most of their shifted
-// variants finish too; a bike flying off the end of the track is no progress; calmer controls
+// variants finish too (counted in child processes as they ride here); a bike flying off the end of the track is no progress; calmer controls
 // score higher; killing the search takes every ride process with it.
 #include <gtest/gtest.h>
 
@@ -51,22 +51,17 @@ TEST(ReplaySearch, FindsAFinishOnTheFirstLevelThatRidesAgainAndHoldsUp) {
 
 }
 
-TEST(ReplaySearch, TheShareReportedIsWhatTheVariantsRide) {
+TEST(ReplaySearch, VariantsRiddenInChildrenFinishAsTheyDoHere) {
+    // The shipped ride of desert/4, a level where shifted controls often crash.
     engine::Debug::setEcho(false);
-    tools::SearchSettings settings;
-    settings.level = "test/finish";
-    settings.maxSeconds = 20;
-    std::ostringstream log;
-    const tools::SearchResult found = tools::searchForFinish(settings, log);
-    ASSERT_TRUE(found.replay) << found.failure;
-    ASSERT_GE(found.replay->runs.size(), 2u) << "a ride with a boundary to shift";
-    ASSERT_EQ(found.variantsRidden, std::min(settings.variants, 2 * (static_cast<int>(found.replay->runs.size()) - 1)));
-    int finishing = 0;
-    for (const records::Replay& v : tools::shiftedVariants(*found.replay, settings.variantShiftSeconds, settings.variants,
-                                                           settings.variantTailSeconds))
-        finishing += rideInThisProcess(v).outcome == "finished";
-    EXPECT_EQ(finishing, found.variantsFinished);
-    EXPECT_GE(2 * found.variantsFinished, found.variantsRidden);
+    const records::Replay shipped = records::loadReplay(scenes::assetsDir() + "/replays/desert/4.replay");
+    const std::vector<records::Replay> variants = tools::shiftedVariants(shipped, 0.1f, 16, 3.0f);
+    ASSERT_EQ(variants.size(), 16u);
+    const int inChildren = tools::countFinishing(variants);
+    int here = 0;
+    for (const records::Replay& v : variants) here += rideInThisProcess(v).outcome == "finished";
+    EXPECT_EQ(inChildren, here);
+    EXPECT_EQ(rideInThisProcess(shipped).outcome, "finished");
 }
 
 TEST(ReplaySearch, KeepsNoFinishWhoseVariantsDoNotHoldUp) {
