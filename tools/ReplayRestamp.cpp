@@ -51,10 +51,12 @@ CheckRide rideInChild(const records::Replay& replay) {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for the check ride");
     std::fflush(nullptr);
+    const pid_t self = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("cannot fork the check ride");
     if (child == 0) {
         ::close(fds[0]);
+        dieWithParent(self);
         records::Replay stamped = replay;
         // Ridden to its last step, so the checks cover the whole replay as they did.
         const harness::RideReport report = rideAndStamp(stamped, static_cast<float>(stamped.stepCount()) * stamped.step);
@@ -131,6 +133,7 @@ RestampResult restampReplay(const std::string& level, SearchSettings search, std
     log << level << ": the shipped controls " << (result.before == "no replay" ? "are missing" : result.before)
         << "; searching\n" << std::flush;
     const SearchResult found = searchForFinish(search, log);
+    if (found.finishesChecked > 0) result.variants = variantsText(found);
     if (!found.replay) {
         result.action = "failed";
         result.why = found.failure + " (furthest " + fixed(found.bestDistance, 1) + " m)";
@@ -151,7 +154,9 @@ std::string restampTable(const std::vector<RestampResult>& results) {
     for (const RestampResult& r : results) {
         const std::string before = r.before == "no replay" ? r.before : r.before + " " + fixed(r.beforeSeconds, 2) + " s";
         out << padded(r.level, 11) << padded(before, 20) << padded(r.action, 11)
-            << (r.written ? fixed(r.seconds, 2) + " s" : r.why) << "\n";
+            << (r.written ? fixed(r.seconds, 2) + " s" : r.why);
+        if (r.written && !r.variants.empty()) out << ", " << r.variants;
+        out << "\n";
         restamped += r.action == "restamped";
         searched += r.action == "searched";
         failed += r.action == "failed";

@@ -18,6 +18,7 @@ struct RestampResult {
     std::string action;  // "restamped", "searched" or "failed"
     std::string why;     // for "failed": what the search said
     float seconds = 0;   // the written replay's finish time
+    std::string variants;  // for "searched" and "failed": how the found ride's shifted variants rode
     bool written = false;
 };
 

@@ -17,20 +17,28 @@ namespace {
 
 const char* kUsage =
     "usage:\n"
-    "  flipside-levels record LEVEL [--out FILE] [--bike NAME] [--beam N] [--segment SECONDS]\n"
-    "                              [--max-seconds SECONDS]\n"
+    "  flipside-levels record LEVEL [--out FILE] [--bike NAME] [SEARCH OPTIONS]\n"
     "      search for controls that finish LEVEL (desert/4) and save them as a replay\n"
     "      (default: assets/replays/LEVEL.replay)\n"
     "  flipside-levels check [LEVEL ...]\n"
     "      load each level as the game does and report every problem found (default: all)\n"
-    "  flipside-levels record-all [--beam N] [--segment SECONDS] [--max-seconds SECONDS]\n"
+    "  flipside-levels record-all [SEARCH OPTIONS]\n"
     "      record every Desert, Snow and Ship level's replay again\n"
-    "  flipside-levels restamp [LEVEL ...] [--beam N] [--segment SECONDS] [--max-seconds SECONDS]\n"
+    "  flipside-levels restamp [LEVEL ...] [SEARCH OPTIONS]\n"
     "      ride each shipped replay's controls again (default: every shipped replay): one that\n"
     "      still finishes is rewritten for the current level file and physics, and only one\n"
     "      that does not is searched for again; prints a table\n"
     "  flipside-levels version [LEVEL ...]\n"
-    "      print each level's version, the hash a replay ridden on it carries (default: all)\n";
+    "      print each level's version, the hash a replay ridden on it carries (default: all)\n"
+    "search options:\n"
+    "  --beam N             rides kept after each stretch (16)\n"
+    "  --segment SECONDS    how long each choice of controls is held (0.3)\n"
+    "  --max-seconds S      give up on a ride not finished by then (120)\n"
+    "  --variants N         a finishing ride is ridden again N times with one control boundary\n"
+    "                       moved 0.1 s earlier or later (16; 0 keeps the first finish)\n"
+    "  --min-share F        the share of those that must finish too for it to be kept (0.5)\n"
+    "  --tries N            finishing rides tried before the search gives up (8)\n"
+    "  --lean-cost METRES   score lost per 0.3 s stretch held with a lean: calmer rides (0.05)\n";
 
 struct Options {
     tools::SearchSettings search;
@@ -50,12 +58,20 @@ Options parseOptions(const std::vector<std::string>& args, std::size_t from, std
         else if (a == "--beam") o.search.beam = std::stoi(value());
         else if (a == "--segment") o.search.segmentSeconds = std::stof(value());
         else if (a == "--max-seconds") o.search.maxSeconds = std::stof(value());
+        else if (a == "--variants") o.search.variants = std::stoi(value());
+        else if (a == "--min-share") o.search.minVariantShare = std::stof(value());
+        else if (a == "--tries") o.search.finishesTried = std::stoi(value());
+        else if (a == "--lean-cost") o.search.leanPenalty = std::stof(value());
         else if (!a.empty() && a[0] == '-') throw std::invalid_argument("unknown option " + a);
         else levels.push_back(a);
     }
     if (o.search.segmentSeconds < 0.02f || o.search.segmentSeconds > 5) throw std::invalid_argument("--segment must be 0.02 to 5 s");
     if (o.search.beam < 1 || o.search.beam > 200) throw std::invalid_argument("--beam must be 1 to 200");
     if (o.search.maxSeconds <= 0 || o.search.maxSeconds > 290) throw std::invalid_argument("--max-seconds must be 0 to 290 s");
+    if (o.search.variants < 0 || o.search.variants > 500) throw std::invalid_argument("--variants must be 0 to 500");
+    if (!(o.search.minVariantShare >= 0 && o.search.minVariantShare <= 1)) throw std::invalid_argument("--min-share must be 0 to 1");
+    if (o.search.finishesTried < 1 || o.search.finishesTried > 100) throw std::invalid_argument("--tries must be 1 to 100");
+    if (!(o.search.leanPenalty >= 0 && o.search.leanPenalty <= 10)) throw std::invalid_argument("--lean-cost must be 0 to 10 m");
     return o;
 }
 
@@ -80,7 +96,7 @@ bool record(const std::string& level, Options o) {
     std::filesystem::create_directories(std::filesystem::path(out).parent_path());
     records::saveReplay(out, *r.replay);
     std::cout << level << ": finished in " << r.finishSeconds << " s, " << r.replay->runs.size() << " control changes, "
-              << r.ridesSimulated << " stretches ridden -> " << out << "\n";
+              << r.ridesSimulated << " stretches ridden, " << tools::variantsText(r) << " -> " << out << "\n";
     return true;
 }
 

@@ -109,6 +109,8 @@ TEST_F(ReplayRestamp, ControlsThatNoLongerFinishAreSearchedForAgain) {
     const std::string table = tools::restampTable({r});
     EXPECT_NE(table.find("test/finish"), std::string::npos) << table;
     EXPECT_NE(table.find("searched"), std::string::npos) << table;
+    EXPECT_FALSE(r.variants.empty()) << "the found ride's shifted variants were ridden";
+    EXPECT_NE(table.find(r.variants), std::string::npos) << table;
     EXPECT_NE(table.find("1 replays: 0 restamped, 1 searched again, 0 failed"), std::string::npos) << table;
 }
 
