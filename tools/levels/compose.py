@@ -22,6 +22,10 @@ PALETTE = {
     "Snow": {"ground": "#dfe8f2", "soft": "#bccbdb", "wood": "#6b4a2e", "rock": "#7d8a99", "metal": "#5d6b78", "prop": "#8fb3d9"},
     "Ship": {"ground": "#6f7b86", "soft": "#3f4a52", "wood": "#9a6b3f", "rock": "#4d5660", "metal": "#c44f2a", "prop": "#d8a23a"},
 }
+# Past the finish line the rider lets go and the locked rear wheel skids the bike to a stop: the
+# fastest store bike (the raptor with the best engine and frame) skids about 60 m from top speed
+# (tests/race/RaceRunOutTest measures it), so the run-out leaves 80 m of ground past the line.
+FINISH_RUN_OUT = 88.0
 CONTAINER_COLOURS = ["#b8402e", "#2e6bb8", "#d8a23a", "#3f8a4e", "#8a3f8a"]
 
 
@@ -316,7 +320,7 @@ class Level:
         self.volume(kind, self.x + dx, **fields)
         return self
 
-    def finish(self, run_out=40.0):
+    def finish(self, run_out=FINISH_RUN_OUT):
         self.box(self.x, self.y, run_out, name="run-out")
         self.finish_at = [r(self.x + 8), r(self.y)]
         if self.opponent:

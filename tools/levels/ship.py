@@ -114,7 +114,7 @@ def level8():
     lv.flat(10).lift(rise=4.5, ledge=10).falling_rocks(count=3, spacing=6).flat(10).gate()
     lv.flat(10).containers(heights=(1, 1), gap=2.0).flat(10)
     lv.kicker(height=2.2, length=6, gap=15, landing=14, landing_drop=4.5, camera=True).flat(15)
-    lv.bumps(length=24, count=4, height=0.4).flat(10).falling_rocks(count=4, spacing=6).flat(60)
+    lv.bumps(length=24, count=4, height=0.4).flat(10).falling_rocks(count=4, spacing=6).flat(30)
     return lv.finish()
 
 
