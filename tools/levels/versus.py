@@ -84,6 +84,18 @@ def held_drop(lv, height, run_out=3.0, landing=12.0):
     return held(lv, ledge)
 
 
+def held_start(lv, length=16.0):
+    """Holds the opponent level off the line for its first `length` metres. The raptor's grippy
+    rear tyre stands it up at full drive from a standstill and it rides on past upright, front
+    wheel behind it, into the first feature; held level it gets away on both wheels. Laid on
+    every track a raptor opponent races: the Legend tier's and the practice tracks."""
+    start = lv.x
+    lv.ai("HandleAI", 3.5 - start, angularDrag=2, drag=0, dontRot=True)
+    lv.ai("NormalAI", 3.5 + length - start, angularDrag=0.05, drag=0)
+    lv.ai("AIIncreaseSpeed", 4.5 + length - start)
+    return lv
+
+
 def level(n, environment, idea):
     return Level("versus/%d" % n, environment, idea, depth=6)
 
@@ -142,6 +154,7 @@ def tier0():
 
 def practice(n, environment):
     lv = level(n, environment, "Practice: a kicker, whoops and a drop to warm up on.")
+    held_start(lv)
     straight(lv, 40)
     held_kicker(lv, 1.2, 6)
     straight(lv, 30)
@@ -225,6 +238,7 @@ def tier2():
 def tier3():
     out = []
     lv = level(15, "Ship", "Hatch humps: two rows of whoops on the deck, a jump between.")
+    held_start(lv)
     straight(lv, 40)
     held_whoops(lv, 30, 4, 0.5, drag=0.7)
     straight(lv, 20)
@@ -235,6 +249,7 @@ def tier3():
     out.append(lv)
 
     lv = level(16, "Ship", "Deck to deck: down the ledges, over the hatch humps, up the gangway.")
+    held_start(lv)
     straight(lv, 40)
     held_drop(lv, 2.5)
     straight(lv, 30)
@@ -248,6 +263,7 @@ def tier3():
     out.append(lv)
 
     lv = level(17, "Ship", "The long deck: jumps, humps and drops, the toughest race at sea.")
+    held_start(lv)
     straight(lv, 40)
     held_kicker(lv, 1.5, 12)
     straight(lv, 20)
