@@ -141,21 +141,27 @@ TEST_F(RaceVersus, EveryShippedRideBeatsTheOpponentOnItsTiersBike) {
 }
 
 TEST_F(RaceVersus, ThrottleAloneLosesEveryVersusRace) {
-    // Whoops, drops and seesaws ask for easing off and leaning: held throttle on the tier's bike
-    // crashes or crosses the line behind the opponent, and is paid nothing.
+    // Whoops, drops and banks ask for easing off and leaning: held throttle on the tier's bike
+    // crashes or crosses the line behind the opponent, and is paid nothing, whenever after GO
+    // it opens (a whoops row that a held throttle gets over now and then lets the one moment
+    // that does win the race).
+    const float reactions[] = {0, 0.3f, 0.8f, 1.5f};  // seconds after GO
     for (int n : kVersusLevels) {
-        Prefs::Scope fresh(PrefStore::openInMemory());
-        Engine engine;
-        harness::RideOptions options;
-        options.scene.level = "versus/" + std::to_string(n);
-        options.scene.bike = bikeOfTier(raceTierOf(n));
-        options.input = records::parseInputScript("throttle 60");
-        const harness::RideReport r = harness::runRide(options);
-        SCOPED_TRACE("versus/" + std::to_string(n) + " on " + options.scene.bike + ": " + r.toJson());
-        EXPECT_TRUE(r.versus);
-        const bool playerFirst = r.outcome == "finished" && !(r.opponent.outcome == "finished" && r.opponent.seconds <= r.seconds);
-        EXPECT_FALSE(playerFirst);
-        expectRaceResult(r, n, false);
+        for (float reaction : reactions) {
+            Prefs::Scope fresh(PrefStore::openInMemory());
+            Engine engine;
+            harness::RideOptions options;
+            options.scene.level = "versus/" + std::to_string(n);
+            options.scene.bike = bikeOfTier(raceTierOf(n));
+            options.input = records::parseInputScript("none " + std::to_string(RaceCountdown::kSecondsToGo + reaction) + "; throttle 60");
+            const harness::RideReport r = harness::runRide(options);
+            SCOPED_TRACE("versus/" + std::to_string(n) + " on " + options.scene.bike + ", throttle " + std::to_string(reaction) +
+                         " s after GO: " + r.toJson());
+            EXPECT_TRUE(r.versus);
+            const bool playerFirst = r.outcome == "finished" && !(r.opponent.outcome == "finished" && r.opponent.seconds <= r.seconds);
+            EXPECT_FALSE(playerFirst);
+            expectRaceResult(r, n, false);
+        }
     }
 }
 

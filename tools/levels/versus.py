@@ -42,8 +42,10 @@ def held(lv, section, drag=0.0, settle=3.0):
     return lv
 
 
-def held_whoops(lv, length=30.0, count=4, height=0.5, drag=0.3):
-    """Whoops that buck a bike at full throttle onto its back; the opponent crosses them held."""
+def held_whoops(lv, length=45.0, count=6, height=0.7, drag=0.3):
+    """Whoops that buck a bike at full throttle onto its back; the opponent crosses them held.
+    Each race has a row of six tall ones: the held throttle got over a row of five 0.55 m humps
+    now and then, depending on the moment after GO it opened."""
     return held(lv, lambda: lv.bumps(length, count, height), drag=drag)
 
 
@@ -106,7 +108,7 @@ def tier0():
     straight(lv, 40)
     held_kicker(lv, 1.3, 7)
     straight(lv, 40)
-    held_whoops(lv, 30, 4, 0.5, drag=1.0)
+    held_whoops(lv, drag=1.0)
     straight(lv, 40)
     held_kicker(lv, 1.5, 8)
     straight(lv, 60).finish()
@@ -114,7 +116,7 @@ def tier0():
 
     lv = level(2, "Snow", "Whoops: ease off over the humps or the bike bucks onto its back.")
     straight(lv, 60)
-    held_whoops(lv, 30, 4, 0.5, drag=0.3)
+    held_whoops(lv, drag=0.3)
     straight(lv, 120).finish()
     out.append(lv)
 
@@ -124,7 +126,7 @@ def tier0():
     straight(lv, 40)
     held_drop(lv, 2.5)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=1.0)
+    held_whoops(lv, drag=1.0)
     straight(lv, 30)
     held_drop(lv, 3.0)
     straight(lv, 70).finish()
@@ -134,7 +136,7 @@ def tier0():
     straight(lv, 50)
     held_bank(lv)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=0.3)
+    held_whoops(lv, drag=0.3)
     straight(lv, 30)
     held_bank(lv)
     straight(lv, 80).finish()
@@ -144,7 +146,7 @@ def tier0():
     straight(lv, 50)
     held_climb(lv, 3.0, 14)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=1.0)
+    held_whoops(lv, drag=1.0)
     straight(lv, 30)
     held_climb(lv, 3.0, 14)
     straight(lv, 80).finish()
@@ -158,7 +160,7 @@ def practice(n, environment):
     straight(lv, 40)
     held_kicker(lv, 1.2, 6)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=0.3)
+    held_whoops(lv, drag=0.3)
     straight(lv, 30)
     held_drop(lv, 2.0)
     straight(lv, 70).finish()
@@ -171,7 +173,7 @@ def tier1():
     straight(lv, 50)
     held_drop(lv, 3.0)
     straight(lv, 30)
-    held_whoops(lv, 30, 4, 0.5, drag=0.5)
+    held_whoops(lv, drag=0.5)
     straight(lv, 100).finish()
     out.append(lv)
 
@@ -179,7 +181,7 @@ def tier1():
     straight(lv, 50)
     held_bank(lv)
     straight(lv, 34)
-    held_whoops(lv, 36, 5, 0.55, drag=0.5)
+    held_whoops(lv, drag=0.5)
     straight(lv, 30)
     held_drop(lv, 2.0)
     straight(lv, 80).finish()
@@ -189,7 +191,7 @@ def tier1():
     straight(lv, 50)
     held_kicker(lv, 1.5, 12)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.5, drag=0.5)
+    held_whoops(lv, drag=0.5)
     straight(lv, 100).finish()
     out.append(lv)
     return out
@@ -203,7 +205,7 @@ def tier2():
     held_kicker(lv, 1.5, 20, landing=14)
     lv.close_speed_zone()
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.6, drag=0.6)
+    held_whoops(lv, drag=0.6)
     straight(lv, 90).finish()
     out.append(lv)
 
@@ -215,7 +217,7 @@ def tier2():
     held_kicker(lv, 1.5, 15, landing=14)
     lv.close_speed_zone()
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.6, drag=0.6)
+    held_whoops(lv, drag=0.6)
     straight(lv, 80).finish()
     out.append(lv)
 
@@ -227,7 +229,7 @@ def tier2():
     held_kicker(lv, 1.5, 15, landing=14)
     lv.close_speed_zone()
     straight(lv, 20)
-    held_whoops(lv, 36, 5, 0.5, drag=0.6)
+    held_whoops(lv, drag=0.6)
     straight(lv, 20)
     held_drop(lv, 2.5)
     straight(lv, 70).finish()
@@ -273,7 +275,7 @@ def tier3():
     straight(lv, 12)
     held_bank(lv)
     straight(lv, 20)
-    held_whoops(lv, 36, 5, 0.5, drag=0.7)
+    held_whoops(lv, drag=0.7)
     straight(lv, 80).finish()
     out.append(lv)
     return out
