@@ -129,6 +129,7 @@ TEST_F(RaceVersus, EveryShippedRideBeatsTheOpponentOnItsTiersBike) {
         ASSERT_EQ(options.replay->level, "versus/" + std::to_string(n));
         EXPECT_EQ(options.replay->bike, bikeOfTier(raceTierOf(n)));
         EXPECT_TRUE(options.replay->parts.empty()) << "the bike as the store sells it";
+        options.afterFinishSeconds = 12;  // the ride goes on until the beaten opponent is in too
         const harness::RideReport r = harness::runRide(options);
         SCOPED_TRACE("versus/" + std::to_string(n) + ": " + r.toJson());
         EXPECT_TRUE(r.versus);
