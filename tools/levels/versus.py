@@ -42,17 +42,17 @@ def held(lv, section, drag=0.0, settle=3.0):
     return lv
 
 
-def held_whoops(lv, length=45.0, count=6, height=0.7, drag=0.3):
+def held_whoops(lv, length=60.0, count=8, height=0.7, drag=0.3):
     """Whoops that buck a bike at full throttle onto its back; the opponent crosses them held.
-    Each race has a row of six tall ones: the held throttle got over a row of five 0.55 m humps
-    now and then, depending on the moment after GO it opened."""
+    Each race has a row of eight tall ones: the held throttle got over a row of five or six now
+    and then, depending on the moment after GO it opened."""
     return held(lv, lambda: lv.bumps(length, count, height), drag=drag)
 
 
-def held_kicker(lv, height, gap, landing=12.0):
+def held_kicker(lv, height, gap, landing=12.0, settle=3.0):
     """A kicker the opponent flies held level, so it lands on both wheels whatever its pitch off
-    the lip."""
-    return held(lv, lambda: lv.kicker(height=height, gap=gap, landing=landing))
+    the lip, and is let go `settle` metres past the landing."""
+    return held(lv, lambda: lv.kicker(height=height, gap=gap, landing=landing), settle=settle)
 
 
 def held_climb(lv, rise, length):
@@ -202,7 +202,7 @@ def tier2():
     lv = level(11, "Desert", "Speed pad: a long jump on lighter gravity, then the whoops.")
     straight(lv, 30).speed_zone()
     straight(lv, 20)
-    held_kicker(lv, 1.5, 20, landing=14)
+    held_kicker(lv, 1.5, 20, landing=14, settle=15.0)
     lv.close_speed_zone()
     straight(lv, 30)
     held_whoops(lv, drag=0.6)
