@@ -149,7 +149,9 @@ def tier0():
     held_whoops(lv, drag=0.6)
     straight(lv, 30)
     held_climb(lv, 3.0, 14)
-    straight(lv, 80).finish()
+    straight(lv, 30)
+    held_whoops(lv, drag=0.0)
+    straight(lv, 50).finish()
     out.append(lv)
     return out
 
@@ -255,7 +257,7 @@ def tier3():
     straight(lv, 40)
     held_drop(lv, 2.5)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.5, drag=0.7)
+    held_whoops(lv, drag=0.7)
     straight(lv, 20).slope(3.0, 24)
     straight(lv, 30)
     held_drop(lv, 3.0)
