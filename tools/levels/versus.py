@@ -257,7 +257,7 @@ def tier3():
     straight(lv, 40)
     held_drop(lv, 2.5)
     straight(lv, 30)
-    held_whoops(lv, drag=0.7)
+    held_whoops(lv, drag=0.0)
     straight(lv, 20).slope(3.0, 24)
     straight(lv, 30)
     held_drop(lv, 3.0)
@@ -277,7 +277,7 @@ def tier3():
     straight(lv, 12)
     held_bank(lv)
     straight(lv, 20)
-    held_whoops(lv, drag=0.7)
+    held_whoops(lv, drag=0.0)
     straight(lv, 80).finish()
     out.append(lv)
     return out
