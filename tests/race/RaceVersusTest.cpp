@@ -133,6 +133,8 @@ TEST_F(RaceVersus, EveryShippedRideBeatsTheOpponentOnItsTiersBike) {
         const harness::RideReport r = harness::runRide(options);
         SCOPED_TRACE("versus/" + std::to_string(n) + ": " + r.toJson());
         EXPECT_TRUE(r.versus);
+        EXPECT_FALSE(r.levelChanged) << "ridden on another version of the level";
+        EXPECT_EQ(r.divergedAtStep, -1) << "the ride left its recorded bike states; run flipside-levels restamp";
         ASSERT_EQ(r.outcome, "finished");
         ASSERT_EQ(r.opponent.outcome, "finished") << "a race with both riders";
         EXPECT_LT(r.seconds, r.opponent.seconds);
