@@ -146,7 +146,7 @@ def tier0():
     straight(lv, 50)
     held_climb(lv, 3.0, 14)
     straight(lv, 30)
-    held_whoops(lv, drag=0.6)
+    held_whoops(lv, drag=0.9)
     straight(lv, 30)
     held_climb(lv, 3.0, 14)
     straight(lv, 30)
