@@ -46,8 +46,8 @@ void expectOpponentFinishes(int n, int tier, const char* playerBike) {
     harness::RideOptions options;
     options.scene.level = "versus/" + std::to_string(n);
     options.scene.bike = playerBike;
-    // The longest race takes the opponent about 30 s; its lose panel shows 2.5 s later.
-    options.input = records::parseInputScript("none 36");
+    // The longest race takes the opponent about 40 s; its lose panel shows 2.5 s later.
+    options.input = records::parseInputScript("none 46");
     Vector3 rearAxle, frontAxle;
     options.afterBuild = [&] {
         rearAxle = AIController::instance->rearWheel->position();
@@ -217,9 +217,9 @@ TEST_F(RaceVersus, OutcomesInBothOrders) {
         // A race is decided on the track: a slow reaction at GO still wins it, a start five
         // seconds late finishes behind the opponent, after the lose panel has opened (which
         // once named the player the winner, the player not having finished yet), and a start
-        // three seconds late crosses the line before it opens.
+        // three and a half seconds late crosses the line before it opens.
         {"the player sets off a quarter second late and still crosses first", 0.25f, true},
-        {"the player sets off three seconds late, the opponent stops first", 3, false},
+        {"the player sets off 3.5 s late, the opponent stops first", 3.5f, false},
         {"the player sets off five seconds late, the lose panel opens before the line", 5, false},
     };
     const std::string count = "none " + std::to_string(RaceCountdown::kSecondsToGo);
