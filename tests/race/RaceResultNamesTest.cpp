@@ -52,7 +52,7 @@ TEST_F(RaceResultNames, ARaceStartedWithoutTheMenuNamesBothRiders) {
     ASSERT_FALSE(opponents.empty());
     harness::RideOptions options;
     options.scene.level = "versus/1";
-    options.input = records::parseInputScript("none 30");
+    options.input = records::parseInputScript("none 36");  // the opponent's ride and its lose panel
     const harness::RideReport r = harness::runRide(options);
     SCOPED_TRACE(r.toJson());
     GameController1* race = GameController1::instance.get();
