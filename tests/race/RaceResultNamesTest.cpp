@@ -29,8 +29,8 @@ TEST_F(RaceResultNames, APlayerWhoNeverFinishesIsNamedTheLoser) {
     Prefs::setString(ProfileKeys::OpponentName, "Rex");
     harness::RideOptions options;
     options.scene.level = "versus/1";
-    // The opponent needs well under 25 s on versus 1; its lose panel shows 2.5 s after.
-    options.input = records::parseInputScript("none 30");
+    // The opponent needs about 28 s on versus 1; its lose panel shows 2.5 s after.
+    options.input = records::parseInputScript("none 36");
     const harness::RideReport r = harness::runRide(options);
     SCOPED_TRACE(r.toJson());
     ASSERT_EQ(r.opponent.outcome, "finished");
@@ -52,7 +52,7 @@ TEST_F(RaceResultNames, ARaceStartedWithoutTheMenuNamesBothRiders) {
     ASSERT_FALSE(opponents.empty());
     harness::RideOptions options;
     options.scene.level = "versus/1";
-    options.input = records::parseInputScript("none 30");
+    options.input = records::parseInputScript("none 36");  // the opponent's ride and its lose panel
     const harness::RideReport r = harness::runRide(options);
     SCOPED_TRACE(r.toJson());
     GameController1* race = GameController1::instance.get();

@@ -89,6 +89,7 @@ harness::RideReport ride(const records::Replay& replay) {
     Engine engine;
     harness::RideOptions options;
     options.replay = replay;
+    options.afterFinishSeconds = 12;  // the beaten opponent gets in too
     return harness::runRide(options);
 }
 

@@ -46,8 +46,8 @@ void expectOpponentFinishes(int n, int tier, const char* playerBike) {
     harness::RideOptions options;
     options.scene.level = "versus/" + std::to_string(n);
     options.scene.bike = playerBike;
-    // The longest race takes the opponent about 30 s; its lose panel shows 2.5 s later.
-    options.input = records::parseInputScript("none 36");
+    // The longest race takes the opponent about 40 s; its lose panel shows 2.5 s later.
+    options.input = records::parseInputScript("none 46");
     Vector3 rearAxle, frontAxle;
     options.afterBuild = [&] {
         rearAxle = AIController::instance->rearWheel->position();
@@ -129,9 +129,12 @@ TEST_F(RaceVersus, EveryShippedRideBeatsTheOpponentOnItsTiersBike) {
         ASSERT_EQ(options.replay->level, "versus/" + std::to_string(n));
         EXPECT_EQ(options.replay->bike, bikeOfTier(raceTierOf(n)));
         EXPECT_TRUE(options.replay->parts.empty()) << "the bike as the store sells it";
+        options.afterFinishSeconds = 12;  // the ride goes on until the beaten opponent is in too
         const harness::RideReport r = harness::runRide(options);
         SCOPED_TRACE("versus/" + std::to_string(n) + ": " + r.toJson());
         EXPECT_TRUE(r.versus);
+        EXPECT_FALSE(r.levelChanged) << "ridden on another version of the level";
+        EXPECT_EQ(r.divergedAtStep, -1) << "the ride left its recorded bike states; run flipside-levels restamp";
         ASSERT_EQ(r.outcome, "finished");
         ASSERT_EQ(r.opponent.outcome, "finished") << "a race with both riders";
         EXPECT_LT(r.seconds, r.opponent.seconds);
@@ -141,21 +144,27 @@ TEST_F(RaceVersus, EveryShippedRideBeatsTheOpponentOnItsTiersBike) {
 }
 
 TEST_F(RaceVersus, ThrottleAloneLosesEveryVersusRace) {
-    // Whoops, drops and seesaws ask for easing off and leaning: held throttle on the tier's bike
-    // crashes or crosses the line behind the opponent, and is paid nothing.
+    // Whoops, drops and banks ask for easing off and leaning: held throttle on the tier's bike
+    // crashes or crosses the line behind the opponent, and is paid nothing, whenever after GO
+    // it opens (a whoops row that a held throttle gets over now and then lets the one moment
+    // that does win the race).
+    const float reactions[] = {0, 0.3f, 0.8f, 1.5f};  // seconds after GO
     for (int n : kVersusLevels) {
-        Prefs::Scope fresh(PrefStore::openInMemory());
-        Engine engine;
-        harness::RideOptions options;
-        options.scene.level = "versus/" + std::to_string(n);
-        options.scene.bike = bikeOfTier(raceTierOf(n));
-        options.input = records::parseInputScript("throttle 60");
-        const harness::RideReport r = harness::runRide(options);
-        SCOPED_TRACE("versus/" + std::to_string(n) + " on " + options.scene.bike + ": " + r.toJson());
-        EXPECT_TRUE(r.versus);
-        const bool playerFirst = r.outcome == "finished" && !(r.opponent.outcome == "finished" && r.opponent.seconds <= r.seconds);
-        EXPECT_FALSE(playerFirst);
-        expectRaceResult(r, n, false);
+        for (float reaction : reactions) {
+            Prefs::Scope fresh(PrefStore::openInMemory());
+            Engine engine;
+            harness::RideOptions options;
+            options.scene.level = "versus/" + std::to_string(n);
+            options.scene.bike = bikeOfTier(raceTierOf(n));
+            options.input = records::parseInputScript("none " + std::to_string(RaceCountdown::kSecondsToGo + reaction) + "; throttle 60");
+            const harness::RideReport r = harness::runRide(options);
+            SCOPED_TRACE("versus/" + std::to_string(n) + " on " + options.scene.bike + ", throttle " + std::to_string(reaction) +
+                         " s after GO: " + r.toJson());
+            EXPECT_TRUE(r.versus);
+            const bool playerFirst = r.outcome == "finished" && !(r.opponent.outcome == "finished" && r.opponent.seconds <= r.seconds);
+            EXPECT_FALSE(playerFirst);
+            expectRaceResult(r, n, false);
+        }
     }
 }
 
@@ -208,9 +217,9 @@ TEST_F(RaceVersus, OutcomesInBothOrders) {
         // A race is decided on the track: a slow reaction at GO still wins it, a start five
         // seconds late finishes behind the opponent, after the lose panel has opened (which
         // once named the player the winner, the player not having finished yet), and a start
-        // three seconds late crosses the line before it opens.
+        // three and a half seconds late crosses the line before it opens.
         {"the player sets off a quarter second late and still crosses first", 0.25f, true},
-        {"the player sets off three seconds late, the opponent stops first", 3, false},
+        {"the player sets off 3.5 s late, the opponent stops first", 3.5f, false},
         {"the player sets off five seconds late, the lose panel opens before the line", 5, false},
     };
     const std::string count = "none " + std::to_string(RaceCountdown::kSecondsToGo);

@@ -42,15 +42,17 @@ def held(lv, section, drag=0.0, settle=3.0):
     return lv
 
 
-def held_whoops(lv, length=30.0, count=4, height=0.5, drag=0.3):
-    """Whoops that buck a bike at full throttle onto its back; the opponent crosses them held."""
+def held_whoops(lv, length=60.0, count=8, height=0.7, drag=0.3):
+    """Whoops that buck a bike at full throttle onto its back; the opponent crosses them held.
+    Each race has a row of eight tall ones: the held throttle got over a row of five or six now
+    and then, depending on the moment after GO it opened."""
     return held(lv, lambda: lv.bumps(length, count, height), drag=drag)
 
 
-def held_kicker(lv, height, gap, landing=12.0):
+def held_kicker(lv, height, gap, landing=12.0, settle=3.0):
     """A kicker the opponent flies held level, so it lands on both wheels whatever its pitch off
-    the lip."""
-    return held(lv, lambda: lv.kicker(height=height, gap=gap, landing=landing))
+    the lip, and is let go `settle` metres past the landing."""
+    return held(lv, lambda: lv.kicker(height=height, gap=gap, landing=landing), settle=settle)
 
 
 def held_climb(lv, rise, length):
@@ -84,6 +86,18 @@ def held_drop(lv, height, run_out=3.0, landing=12.0):
     return held(lv, ledge)
 
 
+def held_start(lv, length=16.0):
+    """Holds the opponent level off the line for its first `length` metres. The raptor's grippy
+    rear tyre stands it up at full drive from a standstill and it rides on past upright, front
+    wheel behind it, into the first feature; held level it gets away on both wheels. Laid on
+    every track a raptor opponent races: the Legend tier's and the practice tracks."""
+    start = lv.x
+    lv.ai("HandleAI", 3.5 - start, angularDrag=2, drag=0, dontRot=True)
+    lv.ai("NormalAI", 3.5 + length - start, angularDrag=0.05, drag=0)
+    lv.ai("AIIncreaseSpeed", 4.5 + length - start)
+    return lv
+
+
 def level(n, environment, idea):
     return Level("versus/%d" % n, environment, idea, depth=6)
 
@@ -94,7 +108,7 @@ def tier0():
     straight(lv, 40)
     held_kicker(lv, 1.3, 7)
     straight(lv, 40)
-    held_whoops(lv, 30, 4, 0.5, drag=1.0)
+    held_whoops(lv, drag=0.6)
     straight(lv, 40)
     held_kicker(lv, 1.5, 8)
     straight(lv, 60).finish()
@@ -102,7 +116,7 @@ def tier0():
 
     lv = level(2, "Snow", "Whoops: ease off over the humps or the bike bucks onto its back.")
     straight(lv, 60)
-    held_whoops(lv, 30, 4, 0.5, drag=0.3)
+    held_whoops(lv, drag=0.3)
     straight(lv, 120).finish()
     out.append(lv)
 
@@ -112,7 +126,7 @@ def tier0():
     straight(lv, 40)
     held_drop(lv, 2.5)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=1.0)
+    held_whoops(lv, drag=0.6)
     straight(lv, 30)
     held_drop(lv, 3.0)
     straight(lv, 70).finish()
@@ -122,7 +136,7 @@ def tier0():
     straight(lv, 50)
     held_bank(lv)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=0.3)
+    held_whoops(lv, drag=0.3)
     straight(lv, 30)
     held_bank(lv)
     straight(lv, 80).finish()
@@ -132,20 +146,23 @@ def tier0():
     straight(lv, 50)
     held_climb(lv, 3.0, 14)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=1.0)
+    held_whoops(lv, drag=0.9)
     straight(lv, 30)
     held_climb(lv, 3.0, 14)
-    straight(lv, 80).finish()
+    straight(lv, 30)
+    held_whoops(lv, drag=0.0)
+    straight(lv, 50).finish()
     out.append(lv)
     return out
 
 
 def practice(n, environment):
     lv = level(n, environment, "Practice: a kicker, whoops and a drop to warm up on.")
+    held_start(lv)
     straight(lv, 40)
     held_kicker(lv, 1.2, 6)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.55, drag=0.3)
+    held_whoops(lv, drag=0.3)
     straight(lv, 30)
     held_drop(lv, 2.0)
     straight(lv, 70).finish()
@@ -158,7 +175,7 @@ def tier1():
     straight(lv, 50)
     held_drop(lv, 3.0)
     straight(lv, 30)
-    held_whoops(lv, 30, 4, 0.5, drag=0.5)
+    held_whoops(lv, drag=0.5)
     straight(lv, 100).finish()
     out.append(lv)
 
@@ -166,7 +183,7 @@ def tier1():
     straight(lv, 50)
     held_bank(lv)
     straight(lv, 34)
-    held_whoops(lv, 36, 5, 0.55, drag=0.5)
+    held_whoops(lv, drag=0.5)
     straight(lv, 30)
     held_drop(lv, 2.0)
     straight(lv, 80).finish()
@@ -176,7 +193,7 @@ def tier1():
     straight(lv, 50)
     held_kicker(lv, 1.5, 12)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.5, drag=0.5)
+    held_whoops(lv, drag=0.5)
     straight(lv, 100).finish()
     out.append(lv)
     return out
@@ -187,10 +204,10 @@ def tier2():
     lv = level(11, "Desert", "Speed pad: a long jump on lighter gravity, then the whoops.")
     straight(lv, 30).speed_zone()
     straight(lv, 20)
-    held_kicker(lv, 1.5, 20, landing=14)
+    held_kicker(lv, 1.5, 20, landing=14, settle=15.0)
     lv.close_speed_zone()
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.6, drag=0.6)
+    held_whoops(lv, drag=0.6)
     straight(lv, 90).finish()
     out.append(lv)
 
@@ -202,7 +219,7 @@ def tier2():
     held_kicker(lv, 1.5, 15, landing=14)
     lv.close_speed_zone()
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.6, drag=0.6)
+    held_whoops(lv, drag=0.6)
     straight(lv, 80).finish()
     out.append(lv)
 
@@ -214,7 +231,7 @@ def tier2():
     held_kicker(lv, 1.5, 15, landing=14)
     lv.close_speed_zone()
     straight(lv, 20)
-    held_whoops(lv, 36, 5, 0.5, drag=0.6)
+    held_whoops(lv, drag=0.6)
     straight(lv, 20)
     held_drop(lv, 2.5)
     straight(lv, 70).finish()
@@ -225,6 +242,7 @@ def tier2():
 def tier3():
     out = []
     lv = level(15, "Ship", "Hatch humps: two rows of whoops on the deck, a jump between.")
+    held_start(lv)
     straight(lv, 40)
     held_whoops(lv, 30, 4, 0.5, drag=0.7)
     straight(lv, 20)
@@ -235,10 +253,11 @@ def tier3():
     out.append(lv)
 
     lv = level(16, "Ship", "Deck to deck: down the ledges, over the hatch humps, up the gangway.")
+    held_start(lv)
     straight(lv, 40)
     held_drop(lv, 2.5)
     straight(lv, 30)
-    held_whoops(lv, 36, 5, 0.5, drag=0.7)
+    held_whoops(lv, drag=0.0)
     straight(lv, 20).slope(3.0, 24)
     straight(lv, 30)
     held_drop(lv, 3.0)
@@ -248,6 +267,7 @@ def tier3():
     out.append(lv)
 
     lv = level(17, "Ship", "The long deck: jumps, humps and drops, the toughest race at sea.")
+    held_start(lv)
     straight(lv, 40)
     held_kicker(lv, 1.5, 12)
     straight(lv, 20)
@@ -257,7 +277,7 @@ def tier3():
     straight(lv, 12)
     held_bank(lv)
     straight(lv, 20)
-    held_whoops(lv, 36, 5, 0.5, drag=0.7)
+    held_whoops(lv, drag=0.0)
     straight(lv, 80).finish()
     out.append(lv)
     return out
