@@ -20,12 +20,14 @@
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
+#include "records/RideEnd.h"
 #include "records/RideInputScript.h"
 #include "menu/MainmenuController.h"
 #include "profile/GameSettings.h"
 #include "records/RideRecords.h"
 #include "profile/PictureQualitySetting.h"
 #include "profile/SaveWarning.h"
+#include "ride/Motorcycle_Controller.h"
 #include "scenes/art/SynthClips.h"
 #include "scenes/builders/GameScenes.h"
 #include "scenes/readers/AssetFile.h"
@@ -158,6 +160,16 @@ int launchGame(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         writeBikeTraceHeader(trace);
         window.onFrame = [&trace] { writeBikeTraceLine(trace, engine::Time::fixedTime()); };
+    }
+    // The scripted controls let go when the ride ends (the finish, a crash), as a headless ride's
+    // do: a bike that crosses the line before its rider touches it still answers the throttle.
+    if (!replay.empty()) {
+        window.onFrame = [traceFrame = std::move(window.onFrame), &replayInput, released = false]() mutable {
+            if (traceFrame) traceFrame();
+            if (released || !(records::reachedFinish() || Motorcycle_Controller::crash)) return;
+            replayInput.release(engine::Input::system());
+            released = true;
+        };
     }
     const int code = runWindowed(window);
     MainmenuController::quitApplication = nullptr;

@@ -7,12 +7,18 @@
 //                                  update, the physics, the render submission (gather +
 //                                  GL commands) and the present (swap, where llvmpipe
 //                                  rasterises). Skipped when there is no display.
+//   BM_RenderFrameWindowedLow/<scene %>
+//                                  Low with the scene drawn whole or at 75 % and stretched:
+//                                  besides the wall time a frame, cpu_ms is the process's CPU
+//                                  time a frame (a software renderer's threads included).
 //   BM_RenderGatherHeadless        the same scene on the null backend: what rendering costs
 //                                  the CPU before any GL call.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +46,13 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// CPU seconds of the whole process, every thread's.
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 // Subsystems run in creation order; these two sit either side of the physics world and
 // time its fixed steps.
@@ -181,7 +194,7 @@ void buildTrack(Engine& engine) {
 }
 
 struct FrameTimes {
-    double update = 0, physics = 0, render = 0, present = 0;
+    double update = 0, physics = 0, render = 0, present = 0, cpu = 0;
     long long frames = 0;
 };
 
@@ -194,6 +207,7 @@ void report(benchmark::State& state, const FrameTimes& t, const RenderSystem& rs
         state.counters["present_ms"] = t.present / n * 1000;
         state.counters["fps"] = benchmark::Counter(static_cast<double>(t.frames), benchmark::Counter::kIsRate);
     }
+    if (t.cpu > 0) state.counters["cpu_ms"] = t.cpu / n * 1000;
     state.counters["meshes_drawn"] = rs.stats().meshesDrawn;
     state.counters["meshes_culled"] = rs.stats().meshesCulled;
     state.counters["triangles"] = rs.stats().triangles;
@@ -218,7 +232,10 @@ void runFrame(Engine& engine, RenderSystem& rs, Window* window, FrameTimes& t) {
     ++t.frames;
 }
 
-void BM_RenderFrameWindowed(benchmark::State& state) {
+// Runs the windowed frames with the picture quality `quality`, and `adjust` applied to the
+// backend after it.
+void runWindowedFrames(benchmark::State& state, engine::PictureQuality quality,
+                       const std::function<void(RenderBackend&)>& adjust) {
     Debug::setEcho(false);
     Engine engine;
     WindowSettings ws;
@@ -234,19 +251,33 @@ void BM_RenderFrameWindowed(benchmark::State& state) {
     auto& rs = engine.subsystem<RenderSystem>();
     Window* w = window.get();
     rs.setBackend(std::make_unique<GlBackend>([w](int& x, int& y) { w->drawableSize(x, y); }));
-    const auto quality = static_cast<engine::PictureQuality>(state.range(0));
     rs.setPictureQuality(quality);
+    if (adjust) adjust(rs.backend());
+    RenderBackend& b = rs.backend();
     state.SetLabel(std::to_string(w->drawableWidth()) + "x" + std::to_string(w->drawableHeight()) + " quality " +
-                   engine::pictureQualityName(quality) + ", msaa " + std::to_string(rs.backend().multisampling()));
+                   engine::pictureQualityName(quality) + ", msaa " + std::to_string(b.multisampling()) + ", scene " +
+                   std::to_string(static_cast<int>(std::lround(b.renderScale() * 100))) + " %");
     FrameTimes warmup;
     for (int i = 0; i < 30; ++i) runFrame(engine, rs, w, warmup);
     FrameTimes t;
+    const double cpu0 = processCpuSeconds();
     for (auto _ : state) runFrame(engine, rs, w, t);
+    t.cpu = processCpuSeconds() - cpu0;
     report(state, t, rs);
     rs.setBackend(nullptr);
 }
+
+void BM_RenderFrameWindowed(benchmark::State& state) {
+    runWindowedFrames(state, static_cast<engine::PictureQuality>(state.range(0)), nullptr);
+}
 // The picture quality levels Low, Medium and High.
 BENCHMARK(BM_RenderFrameWindowed)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_RenderFrameWindowedLow(benchmark::State& state) {
+    const float scale = static_cast<float>(state.range(0)) / 100.0f;
+    runWindowedFrames(state, engine::PictureQuality::Low, [scale](RenderBackend& b) { b.setRenderScale(scale); });
+}
+BENCHMARK(BM_RenderFrameWindowedLow)->Arg(100)->Arg(75)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_RenderGatherHeadless(benchmark::State& state) {
     Debug::setEcho(false);

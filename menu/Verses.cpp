@@ -18,14 +18,19 @@ constexpr float kTickWaits[] = {0.35f, 0.65f, 0.95f, 1.25f, 1.5f};
 constexpr int kRevealTick = 3;
 }  // namespace
 
-void Verses::OnEnable() {
+bool Verses::drawOpponent(const std::vector<std::string>& names) {
     if (names.empty()) {
-        // An empty list has no name to draw; the scene's opponent text stays.
         engine::Debug::logError("Verses: no opponent names");
-    } else {
-        const int r = engine::Random::range(0, static_cast<int>(names.size()));
-        Profile::OpponentName(names[static_cast<std::size_t>(r)]);
+        return false;
     }
+    const int r = engine::Random::range(0, static_cast<int>(names.size()));
+    Profile::OpponentName(names[static_cast<std::size_t>(r)]);
+    return true;
+}
+
+void Verses::OnEnable() {
+    // An empty list has no name to draw; the scene's opponent text stays.
+    drawOpponent(names);
     if (timer) timer->text = std::to_string(mtimer);
     startSequence("Timer", Timer());
     if (yourName) yourName->text = Profile::Name();

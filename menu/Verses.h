@@ -32,6 +32,10 @@ public:
     void OnEnable() override;
     void Update() override;
 
+    // Draws an opponent among `names` and stores it as "OpponentName"; an empty list draws
+    // nothing (logged) and returns false.
+    static bool drawOpponent(const std::vector<std::string>& names);
+
 private:
     engine::Sequence Timer();
     void tick();

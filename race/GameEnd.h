@@ -7,6 +7,9 @@
 class GameEnd : public engine::Component {
 public:
     engine::Ref<engine::Text> winner, loser;
+    // Scene-set: the player's name while the profile has none (a race started without the
+    // menu, before the first run's name panel); the menu's own default.
+    std::string unnamedPlayer;
 
     void OnEnable() override;
 };

@@ -23,10 +23,6 @@ constexpr float kShadowLift = 0.02f;
 constexpr int kDotTextureSize = 64;
 // An overlay cover is one quad: two triangles.
 constexpr int kCoverVertices = 6;
-// The plain sky's grid: the gradient bends most at the horizon, so more rows than columns
-// (15 pixels a row at 720 high).
-constexpr int kSkyColumns = 16;
-constexpr int kSkyRows = 48;
 
 unsigned compile(GLenum type, const char* body, const char* defines, const char* what) {
     const GLuint s = glCreateShader(type);
@@ -164,14 +160,12 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     meshShaders_[1][1] = {glsl::kMeshVertex, glsl::kMeshFragment, "textured fogged mesh",
                           "#define FLIPSIDE_TEXTURED\n#define FLIPSIDE_FOG\n"};
     sky_ = {glsl::kSkyVertex, glsl::kSkyFragment, "sky", ""};
-    skyGrid_ = {glsl::kSkyGridVertex, glsl::kSkyGridFragment, "plain sky", ""};
     shadow_ = {glsl::kShadowVertex, glsl::kShadowFragment, "shadow", ""};
     particle_ = {glsl::kParticleVertex, glsl::kParticleFragment, "particle", ""};
     line_ = {glsl::kLineVertex, glsl::kLineFragment, "line", ""};
     overlay_ = {glsl::kOverlayVertex, glsl::kOverlayFragment, "overlay", ""};
     overlayPlain_ = {glsl::kOverlayVertex, glsl::kOverlayPlainFragment, "plain overlay", ""};
-    // The sky's program is made when the picture quality chooses it (setSimpleSky).
-    for (Program* p : {&meshShaders_[0][0], &shadow_, &particle_, &overlay_, &overlayPlain_}) ready(*p);
+    for (Program* p : {&meshShaders_[0][0], &sky_, &shadow_, &particle_, &overlay_, &overlayPlain_}) ready(*p);
 
     makeStream(shadowStream_, {3, 3});
     makeStream(particleStream_, {3, 2, 4});
@@ -227,7 +221,7 @@ GlBackend::~GlBackend() {
     glDeleteTextures(1, &dotTexture_);
     for (auto& byTexture : meshShaders_)
         for (Program& p : byTexture) glDeleteProgram(p.id);
-    for (Program* p : {&sky_, &skyGrid_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_}) glDeleteProgram(p->id);
+    for (Program* p : {&sky_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_}) glDeleteProgram(p->id);
 }
 
 int GlBackend::width() const {
@@ -274,11 +268,6 @@ GLenum sceneColorFormat() {
 }  // namespace
 
 void GlBackend::setMultisampling(int samples) { samples_ = std::clamp(samples, 0, std::max(0, maxSamples_)); }
-
-void GlBackend::setSimpleSky(bool on) {
-    simpleSky_ = on;
-    ready(on ? skyGrid_ : sky_);
-}
 
 void GlBackend::setRenderScale(float scale) { scale_ = std::clamp(scale, kMinRenderScale, 1.0f); }
 
@@ -508,7 +497,7 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
 }
 
 void GlBackend::drawSky(const RenderFrame& f, const Matrix4x4& viewProj) {
-    Program& p = ready(simpleSky_ ? skyGrid_ : sky_);
+    Program& p = sky_;
     glUseProgram(p.id);
     const Matrix4x4 inv = viewProj.inverse();
     glUniformMatrix4fv(p.at("uInverseViewProj"), 1, GL_FALSE, inv.m);
@@ -518,12 +507,11 @@ void GlBackend::drawSky(const RenderFrame& f, const Matrix4x4& viewProj) {
     uniformColor3(p.at("uGround"), f.settings.skyGroundColor);
     uniformColor3(p.at("uFogColor"), f.settings.fogColor);
     glUniform1f(p.at("uFogOn"), f.settings.fog ? 1.0f : 0.0f);
-    if (simpleSky_) glUniform2i(p.at("uGrid"), kSkyColumns, kSkyRows);
     glBindVertexArray(emptyVertexArray_);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, simpleSky_ ? kSkyColumns * kSkyRows * 6 : 3);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);

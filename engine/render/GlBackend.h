@@ -42,8 +42,6 @@ public:
     int multisampling() const override { return samples_; }
     void setRenderScale(float scale) override;
     float renderScale() const override { return scale_; }
-    void setSimpleSky(bool on) override;
-    bool simpleSky() const override { return simpleSky_; }
     // The size the 3D scene was drawn at in the last frame that showed it (0 x 0 when an
     // opaque overlay hid it).
     int sceneWidthLastFrame() const { return sceneWidth_; }
@@ -103,7 +101,7 @@ private:
     std::function<void(int&, int&)> drawableSize_;
     // The mesh shader built four ways: [with a texture][with fog].
     Program meshShaders_[2][2];
-    Program sky_, skyGrid_, shadow_, particle_, line_, overlay_, overlayPlain_;
+    Program sky_, shadow_, particle_, line_, overlay_, overlayPlain_;
     Stream shadowStream_, particleStream_, lineStream_, overlayStream_;
     unsigned emptyVertexArray_ = 0;
     unsigned whiteTexture_ = 0;
@@ -122,7 +120,6 @@ private:
     // The scene's size over the window's; below 1 a plain scene is drawn smaller and stretched.
     static constexpr float kMinRenderScale = 0.25f;
     float scale_ = 1.0f;
-    bool simpleSky_ = false;
     int sceneWidth_ = 0;
     int sceneHeight_ = 0;
     // The scene's own framebuffer, while it is multisampled or drawn smaller than the window.

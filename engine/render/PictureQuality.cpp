@@ -24,12 +24,12 @@ PictureQuality pictureQualityFromInt(int stored) {
 
 QualityEffects effectsOf(PictureQuality level, bool softwareRenderer) {
     switch (level) {
-        case PictureQuality::Low: return {0, softwareRenderer ? 1.0f : 0.75f, true};
-        case PictureQuality::Medium: return {2, 1.0f, false};
+        case PictureQuality::Low: return {0, softwareRenderer ? 1.0f : 0.75f};
+        case PictureQuality::Medium: return {2, 1.0f};
         case PictureQuality::High:
-        case PictureQuality::Auto: return {4, 1.0f, false};
+        case PictureQuality::Auto: return {4, 1.0f};
     }
-    return {4, 1.0f, false};
+    return {4, 1.0f};
 }
 
 bool isSoftwareRenderer(std::string_view rendererName) {

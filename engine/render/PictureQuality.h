@@ -1,12 +1,11 @@
 #pragma once
 // Picture quality: how much the renderer spends on a frame, chosen to fit the machine.
 //
-// Low draws the 3D scene without multisampling and the sky's gradient on a coarse grid; on a
-// graphics chip it also draws the scene at three quarters of the window's width and height and
-// stretches it over the window (44 % fewer pixels to fill; the UI over it stays at the window's
-// size and sharp). A software renderer draws it whole: there the stretch, one more pass over
-// every pixel, costs as much as the smaller scene saves. Medium and High draw the scene whole,
-// multisampled, with the sky worked out per pixel.
+// Low draws the 3D scene without multisampling; on a graphics chip it also draws it at three
+// quarters of the window's width and height and stretches it over the window (44 % fewer
+// pixels to fill; the UI over it stays at the window's size and sharp). A software renderer
+// draws it whole: there the stretch, one more pass over every pixel, costs more than the smaller
+// scene saves. Medium and High draw the scene whole, multisampled.
 //
 // The player's setting is Auto or one fixed level. Auto starts at High on a graphics chip and at
 // Low on a software renderer (Mesa's llvmpipe and the like draw every pixel on the CPU, where
@@ -28,7 +27,6 @@ PictureQuality pictureQualityFromInt(int stored);
 struct QualityEffects {
     int msaaSamples;    // multisampled anti-aliasing of the 3D scene; 0 draws it plainly
     float renderScale;  // the 3D scene's size over the window's (the UI is always whole)
-    bool simpleSky;     // the sky's gradient worked out on a coarse grid, not per pixel
 };
 // What `level` draws on a graphics chip, or on a renderer that draws on the CPU.
 QualityEffects effectsOf(PictureQuality level, bool softwareRenderer);

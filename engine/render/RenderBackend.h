@@ -101,10 +101,6 @@ public:
     // whole. A backend may ignore it (and does while multisampling).
     virtual void setRenderScale(float scale) { (void)scale; }
     virtual float renderScale() const { return 1.0f; }
-    // Works the sky's gradient out at the corners of a coarse grid and blends it across, instead
-    // of for every pixel: near the horizon it bends a little less sharply.
-    virtual void setSimpleSky(bool on) { (void)on; }
-    virtual bool simpleSky() const { return false; }
     // True when every pixel is drawn on the CPU (the picture quality's Auto starts low there).
     virtual bool softwareRenderer() const { return false; }
 };

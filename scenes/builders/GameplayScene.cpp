@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "menu/SoundController.h"
+#include "menu/Verses.h"
 #include "profile/Profile.h"
 #include "profile/ProfileKeys.h"
 #include "profile/VersusTiers.h"
@@ -215,6 +216,9 @@ void addVersusOpponent(const LevelName& chosen, int chosenStage, GameController1
     } else {
         Debug::logWarning("no opponent bike: versus tier " + std::to_string(tier) + " is not in the table");
     }
+    // A race named on the command line skipped the versus screen's draw: the opponent drawn
+    // last is kept, else one is drawn from the same names.
+    if (chosenStage == 3 && Profile::OpponentName().empty()) Verses::drawOpponent(loadOpponentNames());
     // Higher, the chase camera shows the opponent's lane above the player's.
     if (auto* chase = GameObject::find("Main Camera")->getComponent<SmoothFollow>()) chase->height = kVersusCameraHeight;
 }

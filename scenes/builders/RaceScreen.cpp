@@ -13,6 +13,7 @@
 #include "engine/ui/UiFactory.h"
 #include "race/GameController1.h"
 #include "engine/ui/UiNavigation.h"
+#include "menu/MainmenuController.h"
 #include "race/GameEnd.h"
 #include "race/HideUnderPanels.h"
 #include "race/RacePauseKeys.h"
@@ -193,6 +194,7 @@ void buildVersusResults(GameController1& c, GameObject* canvas) {
     for (GameObject* result : {c.youLose.get(), c.youWin.get()}) {
         GameObject* box = boxOf(result);
         auto* names = result->addComponent<GameEnd>();
+        names->unnamedPlayer = MainmenuController::kDefaultName;
         names->winner = label(box, "winner", "", 40, {0, 60}, {800, 60});
         names->loser = label(box, "loser", "", 34, {0, 10}, {800, 60}, Color{1, 1, 1, 0.7f});
         button(box, "home", "HOME", {-280, -180}, [race] { race->HomeButton(); });

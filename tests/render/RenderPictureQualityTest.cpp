@@ -47,23 +47,21 @@ TEST(RenderPictureQuality, EachLevelDrawsWhatItCosts) {
         bool software;
         int samples;
         float scale;
-        bool simpleSky;
     } cases[] = {
         // A graphics chip at Low fills fewer pixels: the scene is stretched under a whole UI.
-        {PictureQuality::Low, false, 0, 0.75f, true},
+        {PictureQuality::Low, false, 0, 0.75f},
         // A software renderer would spend a pass over every pixel on the stretch: whole.
-        {PictureQuality::Low, true, 0, 1.0f, true},
-        {PictureQuality::Medium, false, 2, 1.0f, false},
-        {PictureQuality::Medium, true, 2, 1.0f, false},
-        {PictureQuality::High, false, 4, 1.0f, false},
-        {PictureQuality::High, true, 4, 1.0f, false},
+        {PictureQuality::Low, true, 0, 1.0f},
+        {PictureQuality::Medium, false, 2, 1.0f},
+        {PictureQuality::Medium, true, 2, 1.0f},
+        {PictureQuality::High, false, 4, 1.0f},
+        {PictureQuality::High, true, 4, 1.0f},
     };
     for (const auto& c : cases) {
         const engine::QualityEffects e = engine::effectsOf(c.level, c.software);
         SCOPED_TRACE(std::string(engine::pictureQualityName(c.level)) + (c.software ? " software" : " chip"));
         EXPECT_EQ(e.msaaSamples, c.samples);
         EXPECT_FLOAT_EQ(e.renderScale, c.scale);
-        EXPECT_EQ(e.simpleSky, c.simpleSky);
     }
 }
 

@@ -2,8 +2,8 @@
 // the window and stretched over it (as a graphics chip does at Low), the scene's buffer is
 // three quarters of the window's width and height, the race HUD is drawn at the window's own
 // size (its bright glyph pixels are those of the same frame drawn whole) and the scene itself is
-// not (its edges differ). The plain sky of Low comes out within a few steps of 255 of the sky
-// worked out for every pixel.
+// not (its edges differ). A software renderer, where the stretch costs more than it saves,
+// draws the Low scene whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,22 +139,13 @@ TEST_P(LowRaceWindowed, ASceneDrawnSmallerIsStretchedUnderAWholeHud) {
     EXPECT_GT(c.sceneChanged, 1000) << "the scene's edges are those of a smaller picture stretched";
 }
 
-TEST_P(LowRaceWindowed, ThePlainSkyLooksLikeTheSkyWorkedOutPerPixel) {
+// Where the stretch would cost more than it saves, Low draws the scene at the window's size.
+TEST_P(LowRaceWindowed, ASoftwareRendererDrawsTheSceneWhole) {
     engine->runFrames(120);
-    ASSERT_TRUE(gl->simpleSky()) << "Low draws the plain sky";
-    EXPECT_FLOAT_EQ(gl->renderScale(), 1.0f) << "a software renderer draws the scene whole at Low";
-    const PixelImage plain = redraw("race-sky-plain");
-    gl->setSimpleSky(false);
-    const PixelImage perPixel = redraw("race-sky-per-pixel");
-    int changed = 0, largest = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const int step = largestChannelStep(plain.pixel(x, y), perPixel.pixel(x, y));
-            changed += step > 0;
-            largest = std::max(largest, step);
-        }
-    EXPECT_GT(changed, 1000) << "the two skies are worked out apart";
-    EXPECT_LE(largest, 6) << "in steps of 255";
+    ASSERT_TRUE(gl->softwareRenderer()) << "these tests draw with Mesa's software renderer";
+    EXPECT_FLOAT_EQ(gl->renderScale(), 1.0f);
+    EXPECT_EQ(gl->sceneWidthLastFrame(), kWidth);
+    EXPECT_EQ(gl->sceneHeightLastFrame(), kHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(GlApis, LowRaceWindowed, ::testing::Values(false, true),
