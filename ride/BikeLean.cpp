@@ -28,14 +28,19 @@ void applyLean(Rigidbody& body, const Rigidbody* frontWheel, const LeanInput& le
             const Vector3 at = frontWheel ? Vector3{frontWheel->position().x, frontWheel->position().y - 0.5f,
                                                     body.position().z}
                                           : body.position();
-            // The lift pulls a wheelie when pulling away: it grows with speed up to
-            // kWheelieLiftFull and is gone by kWheelieLiftGone, so at riding speed leaning back on
-            // a kicker's lip turns the bike no faster than in the air. It fades with the lean-back
-            // as the nose nears the hold angle.
-            constexpr float kWheelieLiftFull = 13, kWheelieLiftGone = 16;  // m/s
+            // The lift pulls a wheelie: it grows with speed up to kWheelieLiftFull while pulling
+            // away; at riding speed, where the drive no longer pitches the nose up, it is
+            // kWheelieLiftAtSpeed times that, but only on level ground under the rear wheel (gone
+            // by kLevelGround degrees of slope), so leaning back up a kicker's face turns the bike
+            // no faster than in the air. It fades with the lean-back as the nose nears the hold angle.
+            constexpr float kWheelieLiftFull = 13;  // m/s
+            constexpr float kLevelGround = 6;       // degrees
+            constexpr float kWheelieLiftAtSpeed = 3;
             const float speed = std::sqrt(v2);
+            const float level = Mathf::clamp01((kLevelGround - std::fabs(lean.groundSlope)) / kLevelGround);
+            const float atSpeed = Mathf::clamp01(speed - kWheelieLiftFull);  // over the first m/s past it
             const float lift = std::min(v2, kWheelieLiftFull * kWheelieLiftFull) *
-                               Mathf::clamp01((kWheelieLiftGone - speed) / (kWheelieLiftGone - kWheelieLiftFull));
+                               Mathf::lerp(1.0f, kWheelieLiftAtSpeed * level, atSpeed);
             if (lean.rearDown)
                 body.addForceAtPosition(body.transform()->up() * (lean.wheelieStrength * a * lift / 100 *
                                                                   Mathf::clamp01(lean.wheelieShare)),
@@ -51,6 +56,8 @@ namespace {
 constexpr float kWheelProbe = 0.6f;  // from an axle: a wheel radius and a few centimetres
 }
 
+float groundSlope(const RaycastHit& rearHit) { return std::atan2(-rearHit.normal.x, rearHit.normal.y) * Mathf::Rad2Deg; }
+
 bool rearWheelDown(const RaycastHit& rearHit, bool rearProbeHit) { return rearProbeHit && rearHit.distance <= kWheelProbe; }
 
 float wheelieShare(const Rigidbody& body, const Rigidbody* frontWheel, const RaycastHit& rearHit, bool rearProbeHit,
@@ -58,7 +65,7 @@ float wheelieShare(const Rigidbody& body, const Rigidbody* frontWheel, const Ray
     if (!rearWheelDown(rearHit, rearProbeHit) || !frontWheel) return 1;
     RaycastHit front;
     if (Physics::raycast(frontWheel->position(), -body.transform()->up(), front, kWheelProbe)) return 1;
-    const float slope = std::atan2(-rearHit.normal.x, rearHit.normal.y) * Mathf::Rad2Deg;
+    const float slope = groundSlope(rearHit);
     // Where the nose will be a moment from now, so a fast-rising front is caught before it overshoots.
     constexpr float kLookAhead = 0.2f;  // s
     const float noseUp = Mathf::deltaAngle(0, body.transform()->eulerAngles().z) - slope +

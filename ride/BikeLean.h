@@ -16,7 +16,11 @@ struct LeanInput {
     float groundedWeightFactor = 0;
     float wheelieStrength = 0;
     float wheelieShare = 1;  // see wheelieShare(): how much of the grounded lean-back still lifts the nose
+    float groundSlope = 0;   // degrees, of the ground under the rear wheel (up ahead is positive)
 };
+
+// The slope of the ground the rear probe hit, in degrees (up ahead is positive).
+float groundSlope(const engine::RaycastHit& rearHit);
 
 // The last rear probe (`rearHit`, `rearProbeHit` when it hit anything) found the ground within a
 // wheel radius and a few centimetres of the rear axle.
@@ -52,6 +56,7 @@ void leanAndProbe(Bike& bike, float probeLength, float dt) {
     lean.groundedWeightFactor = bike.groundedWeightFactor;
     lean.wheelieStrength = bike.wheelieStrength;
     lean.rearDown = rearWheelDown(bike.hit, !bike.inAir);
+    if (lean.rearDown) lean.groundSlope = groundSlope(bike.hit);
     bike.wheelieShare = wheelieShare(*bike.body, bike.frontWheel.get(), bike.hit, !bike.inAir, bike.left);
     lean.wheelieShare = bike.wheelieShare;
     applyLean(*bike.body, bike.frontWheel.get(), lean, dt);

@@ -90,6 +90,7 @@ void Motorcycle_Controller::Start() {
 
     if (rearWheel) rearWheel->setMaxAngularVelocity(speed);
     if (frontWheel) frontWheel->setMaxAngularVelocity(speed);
+    if (Collider* tyre = colliderOf(rearWheel)) rollingGrip = tyre->friction();
 }
 
 void Motorcycle_Controller::setFollowerTarget(Transform* target) {
@@ -291,6 +292,8 @@ void Motorcycle_Controller::FixedUpdate() {
     }
 
     rearWheel->setFreezeRotation(brake);
+    if (Collider* tyre = colliderOf(rearWheel); tyre && rollingGrip >= 0)
+        tyre->setFriction(brake ? rollingGrip * brakeGrip : rollingGrip);
 
     ride::leanAndProbe(*this, kProbeLength, dt);
 }

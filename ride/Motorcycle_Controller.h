@@ -31,6 +31,9 @@ public:
     float groundedWeightFactor = 20;  // lean torque factor on the ground
     float inAirRotationSpeed = 10;    // lean torque factor in the air
     float wheelieStrength = 15;
+    // The held brake locks the rear wheel and its tyre grips brakeGrip times as hard as when it
+    // rolls: a stronger engine comes with a matching brake, so a faster bike still stops short.
+    float brakeGrip = 1;
 
     engine::Ref<engine::HingeJoint> leftHand, rightHand, leftFoot, rightFoot;
     engine::Ref<engine::ConfigurableJoint> hips;
@@ -43,6 +46,7 @@ public:
     engine::Ref<engine::ParticleSystem> backflipParticle, frontflipParticle;
 
     engine::RaycastHit hit{};
+    float rollingGrip = -1;  // the rear tyre's own friction, read at start (-1: no rear collider)
     bool onGround = false;
     bool inAir = false;
     float wheelieShare = 1;  // of the drive and lean-back while the front is up, from the last step

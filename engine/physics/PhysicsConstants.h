@@ -60,8 +60,11 @@ inline constexpr float SplitImpulseThreshold = 0.0f;
 
 // At most this many passes over the projected joints after each sub-step, until one pass moves
 // nothing: moving one joint's bodies opens its neighbours' a little, and a rider's closed loops
-// (hands and feet on the frame) take a few dozen passes to settle after a hard landing.
-inline constexpr int JointProjectionPasses = 40;
+// (hands and feet on the frame) take a few dozen passes to settle after a hard landing. For the
+// first PinnedProjectionPasses a body pressed on scenery stays put; passes after them move it too
+// (after some hard landings nothing else closes a wheel's axle: 12 mm was seen).
+inline constexpr int JointProjectionPasses = 50;
+inline constexpr int PinnedProjectionPasses = 40;
 
 // Joint error reduction for locked and limited axes per sub-step (Bullet default 0.2).
 inline constexpr float JointStopErp = 0.8f;

@@ -148,6 +148,7 @@ private:
     std::vector<Collider*> colliders_;   // registered
     std::vector<Joint*> joints_;         // registered
     std::vector<const btRigidBody*> pinned_;  // during projection: bodies pressed on scenery
+    bool pinsHeld_ = true;                     // during projection: pinned bodies stay put
     bool dirty_ = false;
     bool orderDirty_ = true;
 

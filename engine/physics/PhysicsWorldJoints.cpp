@@ -117,7 +117,7 @@ void nudge(btRigidBody& r, const btVector3& p, const btVector3& arm) {
 }  // namespace
 
 bool PhysicsWorld::restsOnScenery(const btRigidBody& r) const {
-    return std::find(pinned_.begin(), pinned_.end(), &r) != pinned_.end();
+    return pinsHeld_ && std::find(pinned_.begin(), pinned_.end(), &r) != pinned_.end();
 }
 
 void PhysicsWorld::projectJoints() {
@@ -178,11 +178,18 @@ void PhysicsWorld::projectJoints() {
                 group.push_back(projected[k]);
                 done[k] = true;
             }
+        // After a hard landing the pressed bodies can sit where no pose of the free parts meets
+        // every joint (after one landing a wheel stayed 9 mm off its axle through 400 passes).
+        // Passes that still move after the first ones move the pressed bodies too; the contacts
+        // push them out of the ground again in the next sub-step.
         bool moved = true;
+        pinsHeld_ = true;
         for (int pass = 0; pass < PC::JointProjectionPasses && moved; ++pass) {
+            if (pass == PC::PinnedProjectionPasses) pinsHeld_ = false;
             moved = false;
             for (Joint* j : group) moved = projectJoint(*j) || moved;
         }
+        pinsHeld_ = true;
     }
 }
 

@@ -370,6 +370,7 @@ void readDrive(const AssetFile& f, const Json& section, Motorcycle_Controller& c
     controller.inAirRotationSpeed = f.number(section, "inAirRotationSpeed", "drive.inAirRotationSpeed");
     controller.wheelieStrength = f.number(section, "wheelieStrength", "drive.wheelieStrength");
     controller.leanSpeed = f.number(section, "leanSpeed", "drive.leanSpeed");
+    controller.brakeGrip = f.number(section, "brakeGrip", "drive.brakeGrip", 1, Range::between(0, 10));
 }
 
 GameObject* build(const AssetFile& f) {

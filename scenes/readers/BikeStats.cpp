@@ -13,10 +13,12 @@ using Json = nlohmann::json;
 constexpr float kStep = 0.02f;         // s
 constexpr float kGravity = 9.81f;      // m/s²
 constexpr float kTrackFriction = 0.6f; // contact grip is the mean of the two surfaces'
-// Share of the bike's weight the rear tyre grips with at full throttle, fitted to rides on
-// test/flat (the four store bikes reach 15 m/s in 1.70-2.82 s on their own tyres, 1.58-2.20 s on
-// race slicks: grip holds every one of them back).
-constexpr float kRearShareUnderThrottle = 0.65f;
+// Share of the bike's weight the rear tyre grips with at full throttle, and how sharply the
+// tyre's grip and the drive hand over where they meet (a power mean: the tyre already slips a
+// little before the drive is spent), fitted to rides on test/flat (the four store bikes reach
+// 15 m/s in 1.54-2.82 s on their own tyres, 1.36-2.20 s on race slicks).
+constexpr float kRearShareUnderThrottle = 0.8f;
+constexpr float kGripDriveHandOver = 6;
 // The bars' full marks: top speed, the mean acceleration from 0 to 15 m/s, and the stability
 // and suspension scales (1 is the test bike's suspension).
 constexpr float kFullSpeed = 25.0f;         // m/s
@@ -42,17 +44,20 @@ const std::vector<std::string>& tunableBikeValues() {
     static const std::vector<std::string> values = {
         "body.mass",         "body.drag",         "wheels.mass",      "wheels.friction", "wheels.rearFriction",
         "frontFork.spring",  "frontFork.damper",  "frontFork.travel", "rearFork.spring", "rearFork.damper",
-        "drive.speed",       "drive.groundedWeightFactor",            "drive.inAirRotationSpeed"};
+        "drive.speed",       "drive.groundedWeightFactor",            "drive.inAirRotationSpeed",
+        "drive.brakeGrip"};
     return values;
 }
 
 Json fitParts(Json bike, const PartPhysics& parts) {
     if (parts.empty()) return bike;
     // Values a file may leave to their defaults start there: the rear tyre grips like the
-    // front, the frame has no drag.
+    // front, the frame has no drag, the locked rear tyre grips as it rolls.
     if (bike.contains("wheels") && bike["wheels"].is_object() && !bike["wheels"].contains("rearFriction"))
         bike["wheels"]["rearFriction"] = bike["wheels"].value("friction", 1.0f);
     if (bike.contains("body") && bike["body"].is_object() && !bike["body"].contains("drag")) bike["body"]["drag"] = 0.0f;
+    if (bike.contains("drive") && bike["drive"].is_object() && !bike["drive"].contains("brakeGrip"))
+        bike["drive"]["brakeGrip"] = 1.0f;
     for (const auto& [path, factor] : parts) {
         Json* v = valueAt(bike, path);
         if (v && v->is_number()) *v = v->get<float>() * factor;
@@ -99,7 +104,9 @@ BikeStats bikeStats(const Json& bike) {
     const float gripForce = rearGrip * kGravity * mass * kRearShareUnderThrottle;
     const float driveForce = cap / r;
     const float capStiffness = 0.4f * wheelMass / kStep;  // N per m/s below the cap's speed
-    auto push = [&](float v) { return std::min({gripForce, driveForce, capStiffness * std::max(0.0f, cap * r - v)}); };
+    const float pull = std::pow(std::pow(gripForce, -kGripDriveHandOver) + std::pow(driveForce, -kGripDriveHandOver),
+                                -1 / kGripDriveHandOver);
+    auto push = [&](float v) { return std::min(pull, capStiffness * std::max(0.0f, cap * r - v)); };
 
     BikeStats s;
     s.topSpeed = cap * r * capStiffness / (capStiffness + bodyMass * drag);

@@ -9,7 +9,9 @@
 #include "engine/ui/Text.h"
 #include "menu/MainmenuController.h"
 #include "race/GameController1.h"
+#include "records/ReplayFile.h"
 #include "ride/Motorcycle_Controller.h"
+#include "scenes/readers/AssetFile.h"
 #include "tests/ride/RideFixture.h"
 
 using namespace engine;
@@ -157,6 +159,19 @@ TEST_F(RideBike, SixtySecondsOverBumpsStayFiniteAndJointsHold) {
     EXPECT_FALSE(r.sawNaN);
     EXPECT_GE(r.simulated, 60);
     EXPECT_LT(r.maxJointGap, 0.05f) << "wheels stay on their axles";
+}
+
+// The shipped rides with the hardest landings: once opened wheels 11-12 mm off their axles.
+TEST_F(RideBike, HardLandingsKeepEveryJointWithinFiveMillimetres) {
+    for (const char* level : {"snow/2", "snow/9", "ship/9"}) {
+        harness::RideOptions options;
+        options.replay = records::loadReplay(scenes::assetsDir() + "/replays/" + level + ".replay");
+        const harness::RideReport r = harness::runRide(options);
+        SCOPED_TRACE(std::string(level) + ": " + r.toJson());
+        EXPECT_GT(r.seconds, 5) << "ridden long enough to land";
+        EXPECT_LE(r.maxJointGap, 0.005f) << "wheels on their axles";
+        EXPECT_LE(r.maxRiderJointGap, 0.005f) << "the rider's hinges";
+    }
 }
 
 }  // namespace

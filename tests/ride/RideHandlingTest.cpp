@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace {
 
 // The bike's state after every ridden step.
 struct Sample {
-    float seconds, x, speed, tilt;  // tilt: degrees from level, either way
+    float seconds, x, y, speed, tilt;  // tilt: degrees from level, either way
 };
 
 struct Ridden {
@@ -52,7 +53,7 @@ protected:
             if (!c || !c->body) return;
             const float tilt = std::fabs(Mathf::deltaAngle(0, c->body->transform()->eulerAngles().z));
             r.samples.push_back({static_cast<float>(steps) * Time::fixedDeltaTime(), c->body->position().x,
-                                 c->body->velocity().x, tilt});
+                                 c->body->position().y, c->body->velocity().x, tilt});
         };
         r.report = harness::runRide(options);
         return r;
@@ -76,24 +77,32 @@ TEST_F(RideHandling, AShortLeanTapNeverLoopsABikeOnFlatGround) {
         }
 }
 
-// Leaning back with the throttle held while pulling away lifts the front and holds it up: the
-// nose stays between 20 and 60 degrees for two seconds and more, and the bike rides on when the
-// lean is let go. Throttle alone never stands a bike up for long.
+// Leaning back with the throttle held lifts the front and holds it up, from a standstill and at
+// riding speed (after two seconds of throttle): the nose stays between 20 and 60 degrees for two
+// seconds and more, and the bike rides on when the lean is let go. Throttle alone never stands a
+// bike up for long.
 TEST_F(RideHandling, AHeldLeanBackWheeliesForTwoSecondsWithoutLooping) {
-    for (const char* bike : kBikes) {
-        const Ridden r = rideBike(bike, "test/flat", "throttle+back 5; throttle 2");
-        EXPECT_EQ(r.report.outcome, "timeout") << bike << ": " << r.report.crashCause;
-        EXPECT_LT(r.worstTilt(), 60) << bike << ": the front never goes past the balance point";
-        float longest = 0, since = -1;
-        for (const Sample& s : r.samples) {
-            const bool up = s.tilt > 20 && s.tilt < 60;
-            if (up && since < 0) since = s.seconds;
-            if (!up) since = -1;
-            if (since >= 0) longest = std::max(longest, s.seconds - since);
+    for (const char* bike : kBikes)
+        for (const float leadIn : {0.0f, 2.0f}) {
+            const std::string input = (leadIn > 0 ? "throttle " + std::to_string(static_cast<int>(leadIn)) + "; " : std::string()) +
+                                      "throttle+back 5; throttle 2";
+            const Ridden r = rideBike(bike, "test/flat", input);
+            EXPECT_EQ(r.report.outcome, "timeout") << bike << ": " << input << ": " << r.report.crashCause;
+            EXPECT_LT(r.worstTilt(), 60) << bike << ": " << input << ": the front never goes past the balance point";
+            float longest = 0, since = -1;
+            for (const Sample& s : r.samples) {
+                const bool up = s.tilt > 20 && s.tilt < 60;
+                if (up && since < 0) since = s.seconds;
+                if (!up) since = -1;
+                if (since >= 0) longest = std::max(longest, s.seconds - since);
+            }
+            std::printf("%-10s %-32s wheelie %.2f s, nose up to %.0f deg\n", bike, input.c_str(), longest, r.worstTilt());
+            EXPECT_GT(longest, 2.0f) << bike << ": " << input << ": seconds of wheelie";
+            if (leadIn > 0) {
+                EXPECT_GT(r.at(leadIn).speed, 10) << bike << ": " << input << ": riding speed";
+            }
+            EXPECT_LT(r.at(leadIn + 7).tilt, 10) << bike << ": " << input << ": the front comes down once the lean is let go";
         }
-        EXPECT_GT(longest, 2.0f) << bike << ": seconds of wheelie";
-        EXPECT_LT(r.at(7).tilt, 10) << bike << ": the front comes down once the lean is let go";
-    }
     for (const char* bike : kBikes) {
         const Ridden t = rideBike(bike, "test/flat", "throttle 10");
         int up = 0;
@@ -142,6 +151,27 @@ TEST_F(RideHandling, BackAndFrontFlipsLandOffAOneMetreKicker) {
         EXPECT_EQ(f.back ? r.report.backFlips : r.report.frontFlips, 1) << f.bike << ": " << f.input;
         EXPECT_EQ(f.back ? r.report.frontFlips : r.report.backFlips, 0) << f.bike << ": " << f.input;
     }
+}
+
+// test/bumps end to end on the trial bike: a bump, logs, a high hump, a kicker to a landing
+// ramp and more logs, ridden on the throttle with the rider leaning back over each obstacle and
+// forward after it. The forks and swingarm take the first 0.35 m bump at full throttle without
+// throwing the frame a metre up.
+TEST_F(RideHandling, TheTrialBikeRidesOverTheBumpsToTheFinish) {
+    const Ridden r = rideBike("trial", "test/bumps",
+        "throttle+back 0.3; throttle 2.7; throttle+back 0.6; throttle 0.6; throttle+back 0.9; "
+        "throttle+forward 0.3; throttle+back 0.9; throttle 4.5; throttle+back 1.2; throttle 0.3; "
+        "throttle+forward 0.6; throttle+back 1.5; throttle 0.3");
+    EXPECT_EQ(r.report.outcome, "finished") << r.report.crashCause << " at " << r.samples.back().x << " m";
+    EXPECT_FALSE(r.report.sawNaN);
+
+    const Ridden fast = rideBike("trial", "test/bumps", "throttle 2.6");
+    const float rideHeight = fast.at(1).y;
+    float highest = rideHeight;
+    for (const Sample& s : fast.samples)
+        if (s.x > 18 && s.x < 30) highest = std::max(highest, s.y);
+    EXPECT_GT(fast.at(2).speed, 15) << "the bump is met at riding speed";
+    EXPECT_LT(highest - rideHeight, 1.0f) << "metres the first bump throws the frame up";
 }
 
 }  // namespace

@@ -147,12 +147,13 @@ TEST(GarageCatalogue, ABikeNumberOutsideTheCatalogueRidesBikeZero) {
 }
 
 // Each catalogue bike, on the ramp: throttle up to the lip, lean back off it, catch the turn with
-// a short lean forward before the 3 m drop, then ride on. The cub and the raptor, slower off the
-// line, reach the lip later than the scrambler and the enduro.
+// a short lean forward before the 3 m drop, then ride on. The cub, slowest off the line, reaches
+// the lip later than the others; the raptor, quick off the line, leaves it a little later so its
+// turn comes round over the landing.
 class GarageBikesRide : public RideFixture {};
 
 TEST_F(GarageBikesRide, EveryCatalogueBikeReachesSpeedFlipsAndLands) {
-    const auto leadIn = [](const std::string& bike) { return bike == "cub" || bike == "raptor" ? "4" : "3.3"; };
+    const auto leadIn = [](const std::string& bike) { return bike == "cub" ? "4" : bike == "raptor" ? "3.6" : "3.3"; };
     for (const CatalogueBike& b : garageCatalogue().bikes) {
         SCOPED_TRACE(b.bike);
         RideOptions options;
