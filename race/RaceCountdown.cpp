@@ -10,8 +10,9 @@
 using namespace engine;
 
 void RaceCountdown::Begin() {
-    counting_ = holdPlayer_ = holdOpponent_ = true;
+    begun_ = counting_ = holdPlayer_ = holdOpponent_ = true;
     steps_ = 0;
+    goTime_.reset();
     hold();
     show(std::to_string(kFrom).c_str());
 }
@@ -46,6 +47,7 @@ void RaceCountdown::FixedUpdate() {
     if (step == go + 1) {
         // Both riders drive in this very step: their FixedUpdate runs after this one.
         show(kGo);
+        goTime_ = Time::fixedTime() - Time::fixedDeltaTime();
         holdPlayer_ = holdOpponent_ = false;
         if (!Motorcycle_Controller::crashed) Motorcycle_Controller::isControllable = true;
         if (AIController::instance) AIController::instance->accelerate = true;

@@ -8,6 +8,8 @@
 // three seconds and lets them go before the first step after them, whatever the frame rate, so a
 // race ridden at 30, 60 or 144 frames a second starts on the same step as one ridden headless.
 // A paused race (no steps) holds it.
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
@@ -32,6 +34,11 @@ public:
     bool holdingOpponent() const { return holdOpponent_; }
     // Physics steps run since Begin (the count's clock).
     long long stepsCounted() const { return steps_; }
+    // True once Begin ran: this race starts with the count.
+    bool begun() const { return begun_; }
+    // The fixed time the riders were let go at (just before the GO step, where the race's shown
+    // clock starts); empty until GO.
+    std::optional<double> goTime() const { return goTime_; }
 
     // Decides each physics step before the riders' own: held, or let go on the GO step. The
     // race screen's object is built before either bike, so this runs ahead of both.
@@ -44,8 +51,10 @@ private:
     void show(const char* text);
     long long stepsFor(float seconds) const;
 
+    bool begun_ = false;
     bool counting_ = false;
     bool holdPlayer_ = false;
     bool holdOpponent_ = false;
     long long steps_ = 0;
+    std::optional<double> goTime_;
 };

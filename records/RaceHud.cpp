@@ -1,10 +1,13 @@
 #include "records/RaceHud.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Debug.h"
+#include "race/GameController1.h"
+#include "race/RaceCountdown.h"
 #include "records/CrashCause.h"
 #include "records/RideRecords.h"
 #include "ride/BodyTrigger.h"
@@ -49,6 +52,16 @@ std::string RaceHud::seconds(float s) {
 
 int RaceHud::kmh(float metresPerSecond) { return static_cast<int>(std::lround(std::fabs(metresPerSecond) * 3.6f)); }
 
+float RaceHud::clockSeconds() {
+    const RideRecords* records = RideRecords::instance.get();
+    const float ridden = records ? records->rideSeconds() : 0;
+    const GameController1* race = GameController1::instance.get();
+    const RaceCountdown* count = race ? race->startCountdown.get() : nullptr;
+    if (!count || !count->begun()) return ridden;
+    if (!count->goTime()) return 0;  // still counting
+    return std::max(0.0f, ridden - RideRecords::secondsAt(*count->goTime()));
+}
+
 void RaceHud::Update() {
     showRiding();
     const RideRecords* records = RideRecords::instance.get();
@@ -65,7 +78,7 @@ void RaceHud::Update() {
 
 void RaceHud::showRiding() {
     const RideRecords* records = RideRecords::instance.get();
-    set(time, "TIME " + seconds(records ? records->rideSeconds() : 0));
+    set(time, "TIME " + seconds(clockSeconds()));
     // The speed stays as it was at the finish or the crash (a limp or held bike's is no news).
     const Motorcycle_Controller* bike = Motorcycle_Controller::instance.get();
     if (!records || records->end() == RideRecords::End::Riding) {
@@ -83,7 +96,7 @@ void RaceHud::showRiding() {
 
 void RaceHud::showFinish() {
     const RideRecords* records = RideRecords::instance.get();
-    set(finishTime, seconds(records->rideSeconds()));
+    set(finishTime, seconds(clockSeconds()));
     set(finishFlips, std::to_string(records->flips()));
     if (const auto& f = records->finish()) {
         set(finishMedal, medalLine(*f));

@@ -29,6 +29,9 @@ public:
     static engine::Color medalColor(Medal medal);
     // km/h of a speed in m/s, as the HUD shows it.
     static int kmh(float metresPerSecond);
+    // The race's clock as shown: the seconds ridden, in a versus race from GO (the ride itself,
+    // its replay and the headless ride's seconds run from the first step, the count included).
+    static float clockSeconds();
 
 private:
     void showRiding();

@@ -27,13 +27,16 @@ namespace {
 
 std::int32_t flipsSoFar() { return GameController1::FrontFlips() + GameController1::BackFlips(); }
 
-// Seconds on the ride's clock at the fixed time `at` (a finish or crash contact), to the step.
-float secondsAt(double at) {
+}  // namespace
+
+float RideRecords::secondsAt(double at) {
     const RideRecorder* recorder = RideRecorder::instance.get();
     const double step = Time::fixedDeltaTime();
     if (!recorder || step <= 0) return 0;
     return static_cast<float>(static_cast<double>(std::llround((at - recorder->startTime()) / step)) * step);
 }
+
+namespace {
 
 std::filesystem::path levelFile(const std::string& level, const char* suffix) {
     if (RideRecords::folder.empty() || level.empty()) return {};

@@ -39,6 +39,8 @@ public:
     End end() const { return end_; }
     // Seconds ridden: the clock stops at the finish or the crash.
     float rideSeconds() const;
+    // Seconds on the ride's clock at the fixed time `at` (a finish, a crash, a versus GO), to the step.
+    static float secondsAt(double at);
     // Flips, front and back, in this ride so far (until its end).
     std::int32_t flips() const;
     // The records of the level before this ride (the time to beat).

@@ -32,6 +32,9 @@ Color darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 // so the track reads as a lit band against the ground and sky behind it.
 constexpr float kTrackSideShade = 0.48f;
 constexpr float kTrackSkin = 0.22f;  // metres
+// The surface band's top sits this far above the piece's own top face: two faces in one plane
+// fight over the depth buffer and the darker one shows through in flickering stripes.
+constexpr float kSkinLift = 0.01f;  // metres
 
 // Bands under the upward-facing edges of an outline (a closed polygon, or with `closed`
 // false an open profile running left to right), a little wider than the piece.
@@ -55,7 +58,7 @@ std::shared_ptr<Mesh> topSkin(const std::vector<Vector2>& outline, bool closed, 
         const float ny = closed ? (area > 0 ? -d.x : d.x) / length : 1.0f;
         if (ny < 0.35f) continue;
         const float aLow = std::max(a.y - kTrackSkin, lowest), bLow = std::max(b.y - kTrackSkin, lowest);
-        std::vector<Vector2> band{a, b};
+        std::vector<Vector2> band{{a.x, a.y + kSkinLift}, {b.x, b.y + kSkinLift}};
         if (bLow < b.y - 1e-3f) band.push_back({b.x, bLow});
         if (aLow < a.y - 1e-3f) band.push_back({a.x, aLow});
         if (band.size() < 3) continue;
@@ -129,7 +132,7 @@ void addTrackBoxVisual(GameObject* piece, Vector3 size, Color color) {
     addMesh(piece, Mesh::box(size), darker(color, kTrackSideShade));
     // The riding surface: a band of the piece's own colour along the top.
     const float skin = std::min(kTrackSkin, size.y * 0.5f);
-    addMesh(child(piece, "surface", {0, size.y / 2 - skin / 2 + 0.005f, 0}), Mesh::box({size.x, skin, size.z + 0.02f}),
+    addMesh(child(piece, "surface", {0, size.y / 2 - skin / 2 + kSkinLift, 0}), Mesh::box({size.x, skin, size.z + 0.02f}),
             color);
 }
 

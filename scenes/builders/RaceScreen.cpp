@@ -129,7 +129,8 @@ void buildControls(GameController1& c, GameObject* canvas) {
     c.controlPanel = buttons;
 }
 
-// The top bar (level number, progress bars, pause and restart) and the win and crash texts.
+// The top bar (level number, pause and restart), the ride's numbers and progress bars, the
+// versus countdown and the win and crash texts.
 void buildHud(GameController1& c, GameObject* canvas) {
     GameController1* race = &c;
     GameObject* hud = uiObject("hud", canvas);
@@ -139,30 +140,33 @@ void buildHud(GameController1& c, GameObject* canvas) {
     topRect->anchorAt({0.5f, 1});
     topRect->anchoredPosition = {0, -70};
     topRect->sizeDelta = {1800, 120};
+    // The middle of the top edge is the banner's (a 320 x 50 point banner: 960 x 150 layout units
+    // on a 16:9 screen, less on wider ones): the bar keeps to its sides.
     c.levelNo = label(top, "level no", "Level No: 1", 40, {-700, 0}, {360, 60});
-    c.progress = createSlider(top, "progress", {0, 18}, {700, 26}, false);
-    c.aiProgress = createSlider(top, "opponent progress", {0, -22}, {700, 26}, false);
-    if (auto* fill = c.aiProgress->transform()->find("Fill Area/Fill"))
-        if (auto* img = fill->gameObject()->getComponent<Image>()) img->color = Color::fromHex(0xd8503a);
-    c.aiProgress->gameObject()->setActive(false);
     button(top, "pause", "II", {820, 0}, [race] { race->PauseButton(); }, {110, 90});
     c.replay = button(top, "replay", "RESTART", {620, 0}, [race] { race->Replay(); }, {220, 90});
     c.replay->gameObject()->setActive(false);
 
-    // The ride's numbers under the bar: the time ridden, the speed and the best time to beat.
+    // The ride's numbers under the banner and the bar's buttons: the time ridden, the speed and
+    // the best time to beat, and beside them the progress bars (the player's above the opponent's).
     GameObject* numbers = uiObject("ride numbers", hud);
     auto* numbersRect = numbers->getComponent<RectTransform>();
     numbersRect->anchorAt({0.5f, 1});
-    numbersRect->anchoredPosition = {0, -165};
+    numbersRect->anchoredPosition = {0, -180};
     numbersRect->sizeDelta = {1800, 60};
     hudOf(c).time = label(numbers, "ride time", "TIME 0.00 s", 36, {-690, 0}, {380, 60});
     hudOf(c).speed = label(numbers, "ride speed", "0 KM/H", 36, {-380, 0}, {240, 60});
     hudOf(c).best = label(numbers, "best time", "BEST --", 36, {-110, 0}, {320, 60}, Color::fromHex(0xffe14a));
+    c.progress = createSlider(numbers, "progress", {470, 16}, {700, 26}, false);
+    c.aiProgress = createSlider(numbers, "opponent progress", {470, -16}, {700, 26}, false);
+    if (auto* fill = c.aiProgress->transform()->find("Fill Area/Fill"))
+        if (auto* img = fill->gameObject()->getComponent<Image>()) img->color = Color::fromHex(0xd8503a);
+    c.aiProgress->gameObject()->setActive(false);
 
     // The start of a versus race: 3, 2, 1, GO! in the middle of the screen, hidden until it runs.
     GameObject* count = uiObject("start countdown", canvas);
-    // Its middle 340 below the top: its plate clears the numbers' row and the bars.
-    count->getComponent<RectTransform>()->stretch(300, 625, 300, 225);
+    // Its middle 355 below the top: its plate clears the numbers' row and the bars.
+    count->getComponent<RectTransform>()->stretch(300, 610, 300, 240);
     auto* countdown = c.gameObject()->addComponent<RaceCountdown>();
     countdown->display = addText(count, "", 190, Color::fromHex(0xffe14a));
     count->setActive(false);

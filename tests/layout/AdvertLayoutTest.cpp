@@ -3,7 +3,9 @@
 // race's pause panel, as in the game. Every menu screen, every overlay and every race panel is
 // opened in turn, in a 1280x720, a 1920x1080 and a phone's 2400x1080 window, and no button or
 // touch control the player can press there (the topmost thing under its middle) may share a
-// pixel with a banner.
+// pixel with a banner. While riding, nothing the race screen draws (the level number, the
+// progress bars, the time, speed and best, the countdown, the controls) may either, in every
+// environment and in a versus race.
 #include <string>
 #include <vector>
 
@@ -64,6 +66,19 @@ struct Control {
     Rect rect;
 };
 
+// What a canvas draws now: every shown graphic with some area (a blank text draws nothing).
+std::vector<Control> drawnGraphics(const GameObject* canvas) {
+    std::vector<Control> out;
+    for (Graphic* g : canvas->getComponentsInChildren<Graphic>(false)) {
+        if (!g->enabled() || g->drawColor().a <= 0) continue;
+        if (const auto* text = dynamic_cast<const Text*>(g); text && text->text.empty()) continue;
+        const Rect r = g->rectTransform()->screenRect();
+        if (r.width <= 0 || r.height <= 0) continue;
+        out.push_back({g->gameObject()->name(), r});
+    }
+    return out;
+}
+
 // Buttons, text fields and touch controls the player can press now: shown, and the topmost
 // thing under their middle (not under a dimmed panel or another screen's backdrop).
 std::vector<Control> pressableControls(UiSystem& ui) {
@@ -86,15 +101,17 @@ protected:
         Prefs::setInt(ProfileKeys::ShowName, 1);  // a returning player
         SceneManager::clearBuild();
         SceneManager::addToBuild("MainMenu", [] { scenes::buildMainMenuScene(); });
-        SceneManager::addToBuild("Gameplay", [] {
+        SceneManager::addToBuild("Gameplay", [this] {
             scenes::GameplayOptions options;
-            options.level = "desert/1";
+            options.level = raceLevel_;
             scenes::buildGameplayScene(options);
         });
     }
     ~AdvertLayout() override { SceneManager::clearBuild(); }
 
     UiSystem& ui() { return engine_.subsystem<UiSystem>(); }
+
+    std::string raceLevel_ = "desert/1";  // the level the race scene builds
 
     // Closes every full-screen test advert as a player would, once its close button is there:
     // they cover the whole game while they show.
@@ -245,6 +262,44 @@ TEST_F(AdvertLayout, NoBannerCoversAControlOnTheRaceScreenOrItsPanels) {
         EXPECT_GT(expectNoBannerOverControls(p.name), 0) << p.name;
         p.panel->setActive(false);
         race->inappPop->setActive(false);
+    }
+}
+
+TEST_F(AdvertLayout, NoBannerCoversAnythingOfTheRaceScreenWhileRiding) {
+    SceneManager::loadScene("MainMenu");
+    seconds(1.5f);
+    for (const char* level : {"desert/1", "snow/1", "ship/1", "versus/1"}) {
+        raceLevel_ = level;
+        SceneManager::loadScene("Gameplay");
+        seconds(1);
+        closeFullScreenAdverts();
+        GameController1* race = GameController1::instance.get();
+        ASSERT_NE(race, nullptr) << level;
+        const bool versus = std::string(level).starts_with("versus");
+        ASSERT_EQ(race->aiProgress->gameObject()->activeInHierarchy(), versus) << level << ": the opponent's bar";
+        if (versus) {
+            ASSERT_TRUE(race->startCountdown->display->gameObject()->activeInHierarchy()) << "the count shows";
+        }
+        for (Vector2 window : kWindows) {
+            ui().setScreenSize(window);
+            engine_.runFrames(1);  // the texts' plates fit their glyphs at this size
+            const std::string where = std::string(level) + " at " + std::to_string(static_cast<int>(window.x)) + "x" +
+                                      std::to_string(static_cast<int>(window.y));
+            const std::vector<Rect> shown = bannerRects();
+            ASSERT_EQ(shown.size(), 1u) << where << ": the top banner";
+            std::vector<Control> drawn = drawnGraphics(race->canvas.get());
+            EXPECT_GT(drawn.size(), 10u) << where << ": the race screen draws its bar, numbers and controls";
+            drawn.push_back({"progress bar", race->progress->rectTransform()->screenRect()});
+            if (versus) drawn.push_back({"opponent's progress bar", race->aiProgress->rectTransform()->screenRect()});
+            for (const Control& g : drawn) {
+                for (const Rect& b : shown) {
+                    EXPECT_FALSE(overlap(g.rect, b))
+                        << where << ": the banner at " << describe(b) << " covers the race screen's '" << g.name << "' at "
+                        << describe(g.rect);
+                }
+            }
+        }
+        ui().setScreenSize(kWindows[0]);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -19,6 +21,7 @@
 #include "scenes/readers/GarageCatalogue.h"
 #include "race/GameController1.h"
 #include "race/LevelComplete.h"
+#include "race/RaceCountdown.h"
 #include "records/CrashCause.h"
 #include "records/GhostRider.h"
 #include "records/RaceHud.h"
@@ -297,6 +300,36 @@ TEST_F(RecordsRide, ABestRunThatDoesNotFitTheGameIsNotWatchedAndTheRaceGoesOn) {
     engine.runFrames(3, 1.0f / 60);
     EXPECT_FALSE(RunViewer::instance) << "no watch bar for a run that cannot ride";
     EXPECT_TRUE(GameController1::instance) << "the race goes on";
+}
+
+// A versus race's clock starts at GO: it stands at 0 through the 3-2-1 and shows the ride's
+// seconds less the count from then on, to the finish. The ride's own seconds (the replay's
+// steps, the headless ride's report) still run from the first step, the count included.
+TEST_F(RecordsRide, AVersusRaceClockStartsAtGo) {
+    engine::Engine engine;
+    harness::RideOptions options;
+    options.replay = loadReplay(scenes::assetsDir() + "/replays/versus/1.replay");
+    const long long go = std::llround(RaceCountdown::kSecondsToGo / options.replay->step);
+    std::set<std::string> duringCount;
+    std::map<long long, std::string> afterGo;
+    options.afterFrame = [&](long long steps) {
+        const GameController1* race = GameController1::instance.get();
+        const RaceHud* hud = race ? race->gameObject()->getComponent<RaceHud>() : nullptr;
+        if (!hud || !race->startCountdown) return;
+        const std::string count = race->startCountdown->display->text;
+        if (count == "3" || count == "2" || count == "1") duringCount.insert(hud->time->text);
+        if (steps == go + 1 || steps == go + 100) afterGo[steps] = hud->time->text;
+    };
+    const harness::RideReport r = harness::runRide(options);
+    ASSERT_TRUE(r.versus);
+    ASSERT_EQ(r.outcome, "finished");
+    EXPECT_EQ(duringCount, std::set<std::string>{"TIME 0.00 s"}) << "the clock waits for GO";
+    EXPECT_EQ(afterGo[go + 1], "TIME 0.02 s") << "the first step after the count";
+    EXPECT_EQ(afterGo[go + 100], "TIME 2.00 s");
+    const RaceHud* hud = GameController1::instance->gameObject()->getComponent<RaceHud>();
+    EXPECT_EQ(hud->time->text, "TIME " + RaceHud::seconds(r.seconds - RaceCountdown::kSecondsToGo))
+        << "the clock stops at the finish, the count not counted";
+    EXPECT_GT(r.seconds, RaceCountdown::kSecondsToGo + 5) << "the ride's seconds include the count";
 }
 
 }  // namespace

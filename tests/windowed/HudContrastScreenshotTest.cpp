@@ -23,12 +23,12 @@ struct HudText {
     float fontSize;
 };
 
-// The top bar hangs 70 below the top edge and is 120 high; the numbers' row 165 below, 60 high.
+// The top bar hangs 70 below the top edge and is 120 high; the numbers' row 180 below, 60 high.
 const HudText kLevelNumber{"level number", -700, 70 + 60, 40};
-const HudText kTime{"time", -690, 165 + 30, 36};
-const HudText kSpeed{"speed", -380, 165 + 30, 36};
-const HudText kBest{"best time", -110, 165 + 30, 36};
-const HudText kCountdown{"start countdown", 0, 340, 190};
+const HudText kTime{"time", -690, 180 + 30, 36};
+const HudText kSpeed{"speed", -380, 180 + 30, 36};
+const HudText kBest{"best time", -110, 180 + 30, 36};
+const HudText kCountdown{"start countdown", 0, 355, 190};
 
 struct Ride {
     const char* level;

@@ -62,14 +62,15 @@ TEST(ProgressVersusScript, PickATierWatchTheCountdownAndRaceTheOpponent) {
     EXPECT_GT(star[1], 170);
     EXPECT_LT(star[2], 120) << "the opponent's star takes the gold colour at the reveal";
 
-    // The race screen shows the opponent's progress bar under the player's: red fill or its
-    // dark track all along, where a race without an opponent shows the sky.
+    // The race screen shows the opponent's progress bar under the player's, right of the ride's
+    // numbers below the banner: red fill or its dark track all along, where a race without an
+    // opponent shows the sky.
     const Screenshot shot(race);
     ASSERT_NE(shot.rgb, nullptr);
     ASSERT_EQ(shot.w, 1280);
     int barPixels = 0, samples = 0;
-    for (int x = 420; x < 860; x += 4, ++samples) {
-        const unsigned char* p = shot.at(x, 101);
+    for (int x = 730; x < 1180; x += 4, ++samples) {
+        const unsigned char* p = shot.at(x, 151);
         const bool red = p[0] > 180 && p[1] < 120 && p[2] < 100;
         const bool dark = p[0] < 110 && p[1] < 110 && p[2] < 110;
         barPixels += red || dark;

@@ -91,11 +91,12 @@ TEST(StoreScript, AnAnswerThatComesAfterTheStoreScreenClosedStillLands) {
     EXPECT_EQ(profile->getInt("Cash"), 5500) << "bought in the menu, answered in the race: still paid";
 }
 
-// The opponent's progress on the race screen: red pixels of its bar under the player's.
+// The opponent's progress on the race screen: red pixels of its bar under the player's, right
+// of the ride's numbers.
 int opponentBar(const Screenshot& shot) {
     int red = 0;
-    for (int x = 300; x < 980; ++x) {
-        const unsigned char* p = shot.at(x, 101);
+    for (int x = 700; x < 1200; ++x) {
+        const unsigned char* p = shot.at(x, 151);
         red += p[0] > 180 && p[1] < 120 && p[2] < 100;
     }
     return red;
