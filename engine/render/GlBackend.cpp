@@ -23,6 +23,10 @@ constexpr float kShadowLift = 0.02f;
 constexpr int kDotTextureSize = 64;
 // An overlay cover is one quad: two triangles.
 constexpr int kCoverVertices = 6;
+// The plain sky's grid: the gradient bends most at the horizon, so more rows than columns
+// (15 pixels a row at 720 high).
+constexpr int kSkyColumns = 16;
+constexpr int kSkyRows = 48;
 
 unsigned compile(GLenum type, const char* body, const char* defines, const char* what) {
     const GLuint s = glCreateShader(type);
@@ -87,10 +91,10 @@ int GlBackend::Program::at(const char* name) {
     return loc;
 }
 
-GlBackend::Program GlBackend::build(const char* vertex, const char* fragment, const char* what, const char* defines) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertex, defines, what);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, defines, what);
-    Program p;
+GlBackend::Program& GlBackend::ready(Program& p) {
+    if (p.id) return p;
+    const unsigned vs = compile(GL_VERTEX_SHADER, p.vertex, p.defines, p.what);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, p.fragment, p.defines, p.what);
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
     glAttachShader(p.id, fs);
@@ -103,7 +107,17 @@ GlBackend::Program GlBackend::build(const char* vertex, const char* fragment, co
         char log[2048] = {};
         glGetProgramInfoLog(p.id, sizeof log - 1, nullptr, log);
         glDeleteProgram(p.id);
-        throw std::runtime_error(std::string("the ") + what + " shaders do not link: " + log);
+        p.id = 0;
+        throw std::runtime_error(std::string("the ") + p.what + " shaders do not link: " + log);
+    }
+    // Programs that sample a texture read unit 0.
+    const int sampler = p.at("uTexture");
+    if (sampler >= 0) {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glUseProgram(p.id);
+        glUniform1i(sampler, 0);
+        glUseProgram(static_cast<GLuint>(current));
     }
     return p;
 }
@@ -142,17 +156,22 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     if (epoxy_gl_version() < 30 && !epoxy_is_desktop_gl()) throw std::runtime_error("OpenGL ES 3 is required");
     if (epoxy_is_desktop_gl() && epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 is required");
 
-    meshShaders_[0][0] = build(glsl::kMeshVertex, glsl::kMeshFragment, "plain mesh");
-    meshShaders_[0][1] = build(glsl::kMeshVertex, glsl::kMeshFragment, "plain fogged mesh", "#define FLIPSIDE_FOG\n");
-    meshShaders_[1][0] = build(glsl::kMeshVertex, glsl::kMeshFragment, "textured mesh", "#define FLIPSIDE_TEXTURED\n");
-    meshShaders_[1][1] = build(glsl::kMeshVertex, glsl::kMeshFragment, "textured fogged mesh",
-                          "#define FLIPSIDE_TEXTURED\n#define FLIPSIDE_FOG\n");
-    sky_ = build(glsl::kSkyVertex, glsl::kSkyFragment, "sky");
-    shadow_ = build(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
-    particle_ = build(glsl::kParticleVertex, glsl::kParticleFragment, "particle");
-    line_ = build(glsl::kLineVertex, glsl::kLineFragment, "line");
-    overlay_ = build(glsl::kOverlayVertex, glsl::kOverlayFragment, "overlay");
-    overlayPlain_ = build(glsl::kOverlayVertex, glsl::kOverlayPlainFragment, "plain overlay");
+    // Programs are made when first drawn with, as a software renderer keeps over a megabyte for
+    // each; those every race and menu frame draws with are made now, before the first frame.
+    meshShaders_[0][0] = {glsl::kMeshVertex, glsl::kMeshFragment, "plain mesh", ""};
+    meshShaders_[0][1] = {glsl::kMeshVertex, glsl::kMeshFragment, "plain fogged mesh", "#define FLIPSIDE_FOG\n"};
+    meshShaders_[1][0] = {glsl::kMeshVertex, glsl::kMeshFragment, "textured mesh", "#define FLIPSIDE_TEXTURED\n"};
+    meshShaders_[1][1] = {glsl::kMeshVertex, glsl::kMeshFragment, "textured fogged mesh",
+                          "#define FLIPSIDE_TEXTURED\n#define FLIPSIDE_FOG\n"};
+    sky_ = {glsl::kSkyVertex, glsl::kSkyFragment, "sky", ""};
+    skyGrid_ = {glsl::kSkyGridVertex, glsl::kSkyGridFragment, "plain sky", ""};
+    shadow_ = {glsl::kShadowVertex, glsl::kShadowFragment, "shadow", ""};
+    particle_ = {glsl::kParticleVertex, glsl::kParticleFragment, "particle", ""};
+    line_ = {glsl::kLineVertex, glsl::kLineFragment, "line", ""};
+    overlay_ = {glsl::kOverlayVertex, glsl::kOverlayFragment, "overlay", ""};
+    overlayPlain_ = {glsl::kOverlayVertex, glsl::kOverlayPlainFragment, "plain overlay", ""};
+    // The sky's program is made when the picture quality chooses it (setSimpleSky).
+    for (Program* p : {&meshShaders_[0][0], &shadow_, &particle_, &overlay_, &overlayPlain_}) ready(*p);
 
     makeStream(shadowStream_, {3, 3});
     makeStream(particleStream_, {3, 2, 4});
@@ -179,11 +198,6 @@ GlBackend::GlBackend(std::function<void(int&, int&)> drawableSize) : drawableSiz
     glGenTextures(1, &dotTexture_);
     uploadRgba(dotTexture_, kDotTextureSize, kDotTextureSize, dot.data(), true);
 
-    for (Program* p : {&meshShaders_[1][0], &meshShaders_[1][1], &particle_, &overlay_}) {
-        glUseProgram(p->id);
-        glUniform1i(p->at("uTexture"), 0);
-    }
-    glUseProgram(0);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     gpu::setOwner(this);
 }
@@ -213,7 +227,7 @@ GlBackend::~GlBackend() {
     glDeleteTextures(1, &dotTexture_);
     for (auto& byTexture : meshShaders_)
         for (Program& p : byTexture) glDeleteProgram(p.id);
-    for (Program* p : {&sky_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_}) glDeleteProgram(p->id);
+    for (Program* p : {&sky_, &skyGrid_, &shadow_, &particle_, &line_, &overlay_, &overlayPlain_}) glDeleteProgram(p->id);
 }
 
 int GlBackend::width() const {
@@ -261,6 +275,22 @@ GLenum sceneColorFormat() {
 
 void GlBackend::setMultisampling(int samples) { samples_ = std::clamp(samples, 0, std::max(0, maxSamples_)); }
 
+void GlBackend::setSimpleSky(bool on) {
+    simpleSky_ = on;
+    ready(on ? skyGrid_ : sky_);
+}
+
+void GlBackend::setRenderScale(float scale) { scale_ = std::clamp(scale, kMinRenderScale, 1.0f); }
+
+void GlBackend::sceneSize(int windowWidth, int windowHeight, int& width, int& height) const {
+    width = windowWidth;
+    height = windowHeight;
+    // A multisampled scene resolves only into a buffer of its own size: it is drawn whole.
+    if (samples_ > 0 || scale_ >= 1.0f) return;
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale_)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale_)));
+}
+
 void GlBackend::releaseSceneTarget() {
     if (target_.framebuffer) glDeleteFramebuffers(1, &target_.framebuffer);
     if (target_.color) glDeleteRenderbuffers(1, &target_.color);
@@ -269,42 +299,60 @@ void GlBackend::releaseSceneTarget() {
 }
 
 void GlBackend::bindSceneTarget(int width, int height) {
-    if (samples_ == 0 || width <= 0 || height <= 0) {
+    int sceneWidth = width, sceneHeight = height;
+    sceneSize(width, height, sceneWidth, sceneHeight);
+    const bool wanted = samples_ > 0 || sceneWidth != width || sceneHeight != height;
+    if (!wanted || width <= 0 || height <= 0) {
         if (target_.framebuffer) releaseSceneTarget();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        sceneWidth_ = width;
+        sceneHeight_ = height;
         return;
     }
-    if (!target_.framebuffer || target_.width != width || target_.height != height || target_.samples != samples_) {
+    if (!target_.framebuffer || target_.width != sceneWidth || target_.height != sceneHeight ||
+        target_.samples != samples_) {
         releaseSceneTarget();
         glGenFramebuffers(1, &target_.framebuffer);
         glGenRenderbuffers(1, &target_.color);
         glGenRenderbuffers(1, &target_.depth);
+        // A plain scaled scene is stretched into the window, not resolved: any colour format
+        // will do there.
+        const GLenum color = samples_ > 0 ? sceneColorFormat() : GL_RGBA8;
         glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, sceneColorFormat(), width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, color, sceneWidth, sceneHeight);
         glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, sceneWidth, sceneHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
-        target_.width = width;
-        target_.height = height;
+        target_.width = sceneWidth;
+        target_.height = sceneHeight;
         target_.samples = samples_;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            // Draw plainly rather than into nothing.
+            // Draw plainly into the window rather than into nothing.
             releaseSceneTarget();
             samples_ = 0;
+            scale_ = 1.0f;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            sceneWidth_ = width;
+            sceneHeight_ = height;
             return;
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    sceneWidth_ = target_.width;
+    sceneHeight_ = target_.height;
 }
 
 void GlBackend::resolveSceneTarget(int width, int height) {
     if (!target_.framebuffer) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // A smaller scene is stretched over the window smoothly; one of the window's size is
+    // copied (or resolved) pixel for pixel.
+    const bool stretched = target_.width != width || target_.height != height;
+    glBlitFramebuffer(0, 0, target_.width, target_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      stretched ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -392,7 +440,13 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
     const int fogged = f.settings.fog ? 1 : 0;
     Program& plain = meshShaders_[0][fogged];
     Program& textured = meshShaders_[1][fogged];
+    const bool anyTextured = std::any_of(f.meshes.begin(), f.meshes.end(), [translucent](const MeshDraw& d) {
+        return d.material->texture && (d.material->color.a < 0.999f) == translucent;
+    });
+    ready(plain);
+    if (anyTextured) ready(textured);
     for (Program* p : {&plain, &textured}) {
+        if (!p->id) continue;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->at("uViewProj"), 1, GL_FALSE, viewProj.m);
         const Vector3 l = f.light.direction.normalized();
@@ -454,20 +508,22 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
 }
 
 void GlBackend::drawSky(const RenderFrame& f, const Matrix4x4& viewProj) {
-    glUseProgram(sky_.id);
+    Program& p = ready(simpleSky_ ? skyGrid_ : sky_);
+    glUseProgram(p.id);
     const Matrix4x4 inv = viewProj.inverse();
-    glUniformMatrix4fv(sky_.at("uInverseViewProj"), 1, GL_FALSE, inv.m);
-    glUniform3f(sky_.at("uEye"), f.camera.position.x, f.camera.position.y, f.camera.position.z);
-    uniformColor3(sky_.at("uTop"), f.settings.skyTopColor);
-    uniformColor3(sky_.at("uHorizon"), f.settings.skyHorizonColor);
-    uniformColor3(sky_.at("uGround"), f.settings.skyGroundColor);
-    uniformColor3(sky_.at("uFogColor"), f.settings.fogColor);
-    glUniform1f(sky_.at("uFogOn"), f.settings.fog ? 1.0f : 0.0f);
+    glUniformMatrix4fv(p.at("uInverseViewProj"), 1, GL_FALSE, inv.m);
+    glUniform3f(p.at("uEye"), f.camera.position.x, f.camera.position.y, f.camera.position.z);
+    uniformColor3(p.at("uTop"), f.settings.skyTopColor);
+    uniformColor3(p.at("uHorizon"), f.settings.skyHorizonColor);
+    uniformColor3(p.at("uGround"), f.settings.skyGroundColor);
+    uniformColor3(p.at("uFogColor"), f.settings.fogColor);
+    glUniform1f(p.at("uFogOn"), f.settings.fog ? 1.0f : 0.0f);
+    if (simpleSky_) glUniform2i(p.at("uGrid"), kSkyColumns, kSkyRows);
     glBindVertexArray(emptyVertexArray_);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, simpleSky_ ? kSkyColumns * kSkyRows * 6 : 3);
     ++drawCalls_;
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -554,7 +610,7 @@ void GlBackend::drawLines(const RenderFrame& f, const Matrix4x4& viewProj) {
         for (const Vector3& p : {l.from, l.to})
             scratch_.insert(scratch_.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
     fill(lineStream_, scratch_.data(), scratch_.size() * sizeof(float));
-    glUseProgram(line_.id);
+    glUseProgram(ready(line_).id);
     glUniformMatrix4fv(line_.at("uViewProj"), 1, GL_FALSE, viewProj.m);
     glBindVertexArray(lineStream_.vertexArray);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(f.debugLines.size() * 2));
@@ -630,8 +686,19 @@ void GlBackend::drawOverlay(const RenderFrame& f, const std::optional<OverlayCov
 void GlBackend::draw(const RenderFrame& f) {
     flushReleased();
     drawCalls_ = 0;
-    bindSceneTarget(f.width, f.height);
-    glViewport(0, 0, f.width, f.height);
+    // An opaque overlay layer over the whole screen hides the scene and the layers before it.
+    const std::optional<OverlayCover> cover =
+        f.overlay ? findOverlayCover(*f.overlay, f.width, f.height, [this](const Texture& t) { return opaque(t); })
+                  : std::nullopt;
+    const bool scene = f.hasCamera && f.width > 0 && f.height > 0 && !cover;
+    // Only a drawn scene goes through its own buffer; a hidden one leaves the window's as it is.
+    if (scene) {
+        bindSceneTarget(f.width, f.height);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        sceneWidth_ = sceneHeight_ = 0;
+    }
+    glViewport(0, 0, scene ? sceneWidth_ : f.width, scene ? sceneHeight_ : f.height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -646,11 +713,7 @@ void GlBackend::draw(const RenderFrame& f) {
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // An opaque overlay layer over the whole screen hides the scene and the layers before it.
-    const std::optional<OverlayCover> cover =
-        f.overlay ? findOverlayCover(*f.overlay, f.width, f.height, [this](const Texture& t) { return opaque(t); })
-                  : std::nullopt;
-    if (f.hasCamera && f.width > 0 && f.height > 0 && !cover) {
+    if (scene) {
         const float aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
         const Matrix4x4 viewProj = gl::projectionMatrix(f.camera, aspect) * gl::viewMatrix(f.camera);
         drawMeshes(f, viewProj, false);
@@ -664,8 +727,10 @@ void GlBackend::draw(const RenderFrame& f) {
         glDisable(GL_BLEND);
         drawParticles(f, viewProj);
         drawLines(f, viewProj);
+        resolveSceneTarget(f.width, f.height);
     }
-    resolveSceneTarget(f.width, f.height);
+    // The overlay is drawn at the window's own size, sharp whatever the scene's scale.
+    glViewport(0, 0, f.width, f.height);
     drawOverlay(f, cover);
     glBindVertexArray(0);
     glUseProgram(0);

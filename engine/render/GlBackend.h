@@ -7,7 +7,9 @@
 // gradient behind them, blob shadows, see-through meshes, particles, then the 2D overlay.
 // With multisampling on, the 3D part goes into a multisampled framebuffer of the window's size
 // that is resolved into the window before the overlay is drawn, so the sample count can change
-// between frames (the picture quality) without a new window or context.
+// between frames (the picture quality) without a new window or context. With a render scale
+// below 1 (and no multisampling) it goes into a smaller framebuffer stretched over the window;
+// the overlay is always drawn at the window's size.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -38,6 +40,14 @@ public:
     bool readPixels(PixelImage& out) override;
     void setMultisampling(int samples) override;
     int multisampling() const override { return samples_; }
+    void setRenderScale(float scale) override;
+    float renderScale() const override { return scale_; }
+    void setSimpleSky(bool on) override;
+    bool simpleSky() const override { return simpleSky_; }
+    // The size the 3D scene was drawn at in the last frame that showed it (0 x 0 when an
+    // opaque overlay hid it).
+    int sceneWidthLastFrame() const { return sceneWidth_; }
+    int sceneHeightLastFrame() const { return sceneHeight_; }
     bool softwareRenderer() const override;
 
     void releaseTexture(const Texture& texture) override;
@@ -49,7 +59,15 @@ public:
 
 private:
     struct Program {
-        unsigned id = 0;
+        Program() = default;
+        Program(const char* vertexSource, const char* fragmentSource, const char* name, const char* defineLines)
+            : vertex(vertexSource), fragment(fragmentSource), what(name), defines(defineLines) {}
+        // How it is made (the sources live for the whole program run).
+        const char* vertex = nullptr;
+        const char* fragment = nullptr;
+        const char* what = "";
+        const char* defines = "";  // between the version header and the body ("#define NAME\n" lines)
+        unsigned id = 0;           // 0 until made
         std::unordered_map<std::string, int> uniforms;
         int at(const char* name);
     };
@@ -59,8 +77,8 @@ private:
         std::size_t capacity = 0;
     };
 
-    // `defines` go between the version header and the body ("#define NAME\n" lines).
-    Program build(const char* vertex, const char* fragment, const char* what, const char* defines = "");
+    // Makes the program the first time it is asked for (compiling and linking its sources).
+    Program& ready(Program& p);
     void makeStream(Stream& s, const std::vector<int>& floatsPerAttribute);
     void fill(Stream& s, const void* data, std::size_t bytes);
     unsigned textureFor(const Texture* texture);
@@ -79,11 +97,13 @@ private:
     void bindSceneTarget(int width, int height);
     void resolveSceneTarget(int width, int height);
     void releaseSceneTarget();
+    // The scene's size for a window of this size: smaller by the render scale when drawn plainly.
+    void sceneSize(int windowWidth, int windowHeight, int& width, int& height) const;
 
     std::function<void(int&, int&)> drawableSize_;
     // The mesh shader built four ways: [with a texture][with fog].
     Program meshShaders_[2][2];
-    Program sky_, shadow_, particle_, line_, overlay_, overlayPlain_;
+    Program sky_, skyGrid_, shadow_, particle_, line_, overlay_, overlayPlain_;
     Stream shadowStream_, particleStream_, lineStream_, overlayStream_;
     unsigned emptyVertexArray_ = 0;
     unsigned whiteTexture_ = 0;
@@ -99,7 +119,14 @@ private:
 
     int samples_ = 0;     // asked for, clamped to the context's maximum
     int maxSamples_ = 0;
-    struct SceneTarget {  // the multisampled framebuffer, while multisampling is on
+    // The scene's size over the window's; below 1 a plain scene is drawn smaller and stretched.
+    static constexpr float kMinRenderScale = 0.25f;
+    float scale_ = 1.0f;
+    bool simpleSky_ = false;
+    int sceneWidth_ = 0;
+    int sceneHeight_ = 0;
+    // The scene's own framebuffer, while it is multisampled or drawn smaller than the window.
+    struct SceneTarget {
         unsigned framebuffer = 0;
         unsigned color = 0;
         unsigned depth = 0;

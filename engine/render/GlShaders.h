@@ -103,30 +103,62 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(
+// The sky's colour along a ray from the eye: a gradient from the horizon up to the top and
+// down to the ground colour. With fog the horizon dissolves into it: distant fogged ground
+// meets a fog-coloured band, thinning upward. Branches, not a choice of two values: a block of
+// pixels all above (or all below) the horizon then works out one side only.
+#define FLIPSIDE_SKY_GLSL                                                  \
+    "uniform vec3 uTop;\n"                                                 \
+    "uniform vec3 uHorizon;\n"                                             \
+    "uniform vec3 uGround;\n"                                              \
+    "uniform vec3 uFogColor;\n"                                            \
+    "uniform float uFogOn;\n"                                              \
+    "vec3 skyColor(vec3 ray) {\n"                                          \
+    "    float y = normalize(ray).y;\n"                                    \
+    "    vec3 sky;\n"                                                      \
+    "    float band;\n"                                                    \
+    "    if (y >= 0.0) {\n"                                                \
+    "        sky = mix(uHorizon, uTop, pow(y, 0.6));\n"                    \
+    "        band = 1.0 - smoothstep(0.0, 0.35, y);\n"                     \
+    "    } else {\n"                                                       \
+    "        sky = mix(uHorizon, uGround, clamp(pow(-y, 0.5) * 1.6, 0.0, 1.0));\n" \
+    "        band = 1.0;\n"                                                \
+    "    }\n"                                                              \
+    "    return mix(sky, uFogColor, uFogOn * band);\n"                     \
+    "}\n"
+
+inline constexpr const char* kSkyFragment = FLIPSIDE_SKY_GLSL R"(
 in vec3 vRay;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uFogColor;
-uniform float uFogOn;
 out vec4 fragColor;
 void main() {
-    float y = normalize(vRay).y;
-    // With fog the horizon dissolves into it: distant fogged ground meets a fog-coloured
-    // band, thinning upward. Branches, not a choice of two values: a block of pixels all
-    // above (or all below) the horizon then works out one side only.
-    vec3 sky;
-    float band;
-    if (y >= 0.0) {
-        sky = mix(uHorizon, uTop, pow(y, 0.6));
-        band = 1.0 - smoothstep(0.0, 0.35, y);
-    } else {
-        sky = mix(uHorizon, uGround, clamp(pow(-y, 0.5) * 1.6, 0.0, 1.0));
-        band = 1.0;
-    }
-    sky = mix(sky, uFogColor, uFogOn * band);
-    fragColor = vec4(sky, 1.0);
+    fragColor = vec4(skyColor(vRay), 1.0);
+}
+)";
+
+// The plain sky: a grid of cells over the screen at the far plane, its colour worked out at
+// the cells' corners and blended across them, so each pixel costs a software renderer no more
+// than a colour write. uGrid: columns and rows; 6 vertices a cell.
+inline constexpr const char* kSkyGridVertex = FLIPSIDE_SKY_GLSL R"(
+uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
+uniform ivec2 uGrid;
+out vec3 vColor;
+void main() {
+    const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+    int cell = gl_VertexID / 6;
+    ivec2 at = ivec2(cell % uGrid.x, cell / uGrid.x) + corners[gl_VertexID % 6];
+    vec2 p = vec2(at) / vec2(uGrid) * 2.0 - 1.0;
+    vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vColor = skyColor(farPoint.xyz / farPoint.w - uEye);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyGridFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 

@@ -22,14 +22,14 @@ PictureQuality pictureQualityFromInt(int stored) {
     return static_cast<PictureQuality>(stored);
 }
 
-QualityEffects effectsOf(PictureQuality level) {
+QualityEffects effectsOf(PictureQuality level, bool softwareRenderer) {
     switch (level) {
-        case PictureQuality::Low: return {0};
-        case PictureQuality::Medium: return {2};
+        case PictureQuality::Low: return {0, softwareRenderer ? 1.0f : 0.75f, true};
+        case PictureQuality::Medium: return {2, 1.0f, false};
         case PictureQuality::High:
-        case PictureQuality::Auto: return {4};
+        case PictureQuality::Auto: return {4, 1.0f, false};
     }
-    return {4};
+    return {4, 1.0f, false};
 }
 
 bool isSoftwareRenderer(std::string_view rendererName) {

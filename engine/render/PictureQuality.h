@@ -1,6 +1,13 @@
 #pragma once
 // Picture quality: how much the renderer spends on a frame, chosen to fit the machine.
 //
+// Low draws the 3D scene without multisampling and the sky's gradient on a coarse grid; on a
+// graphics chip it also draws the scene at three quarters of the window's width and height and
+// stretches it over the window (44 % fewer pixels to fill; the UI over it stays at the window's
+// size and sharp). A software renderer draws it whole: there the stretch, one more pass over
+// every pixel, costs as much as the smaller scene saves. Medium and High draw the scene whole,
+// multisampled, with the sky worked out per pixel.
+//
 // The player's setting is Auto or one fixed level. Auto starts at High on a graphics chip and at
 // Low on a software renderer (Mesa's llvmpipe and the like draw every pixel on the CPU, where
 // multisampling costs most of a frame), and steps one level down whenever frames keep missing
@@ -19,9 +26,12 @@ PictureQuality pictureQualityFromInt(int stored);
 
 // What a level draws. Auto is never a level in effect.
 struct QualityEffects {
-    int msaaSamples;  // multisampled anti-aliasing of the 3D scene; 0 draws it plainly
+    int msaaSamples;    // multisampled anti-aliasing of the 3D scene; 0 draws it plainly
+    float renderScale;  // the 3D scene's size over the window's (the UI is always whole)
+    bool simpleSky;     // the sky's gradient worked out on a coarse grid, not per pixel
 };
-QualityEffects effectsOf(PictureQuality level);
+// What `level` draws on a graphics chip, or on a renderer that draws on the CPU.
+QualityEffects effectsOf(PictureQuality level, bool softwareRenderer);
 
 // True for the GL_RENDERER names of renderers that draw on the CPU.
 bool isSoftwareRenderer(std::string_view rendererName);

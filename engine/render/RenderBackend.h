@@ -96,6 +96,15 @@ public:
     // a backend clamps it to what it can do and may ignore it.
     virtual void setMultisampling(int samples) { (void)samples; }
     virtual int multisampling() const { return 0; }
+    // Draws the 3D scene at this fraction of the window's width and height from the next frame
+    // on and stretches it over the window; the overlay stays at the window's size. 1 draws it
+    // whole. A backend may ignore it (and does while multisampling).
+    virtual void setRenderScale(float scale) { (void)scale; }
+    virtual float renderScale() const { return 1.0f; }
+    // Works the sky's gradient out at the corners of a coarse grid and blends it across, instead
+    // of for every pixel: near the horizon it bends a little less sharply.
+    virtual void setSimpleSky(bool on) { (void)on; }
+    virtual bool simpleSky() const { return false; }
     // True when every pixel is drawn on the CPU (the picture quality's Auto starts low there).
     virtual bool softwareRenderer() const { return false; }
 };

@@ -81,11 +81,17 @@ void RenderSystem::setPictureQuality(PictureQuality setting) {
 
 void RenderSystem::applyPictureLevel() {
     const PictureQuality level = governor_.level();
-    backend_->setMultisampling(effectsOf(level).msaaSamples);
-    if (!headless())
+    const QualityEffects effects = effectsOf(level, backend_->softwareRenderer());
+    backend_->setMultisampling(effects.msaaSamples);
+    backend_->setRenderScale(effects.renderScale);
+    backend_->setSimpleSky(effects.simpleSky);
+    if (!headless()) {
+        const int percent = static_cast<int>(std::lround(backend_->renderScale() * 100));
         Debug::log(std::string("picture quality ") + pictureQualityName(level) + " (setting " +
                    pictureQualityName(governor_.setting()) + "), " + std::to_string(backend_->multisampling()) +
-                   "x multisampling");
+                   "x multisampling, the scene at " + std::to_string(percent) + " % of the window" +
+                   (backend_->simpleSky() ? ", plain sky" : ""));
+    }
 }
 
 bool RenderSystem::headless() const { return dynamic_cast<const NullBackend*>(backend_.get()) != nullptr; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -38,9 +39,32 @@ TEST(RenderPictureQuality, StoredNumbersOutsideTheLevelsReadAsAuto) {
     EXPECT_EQ(engine::pictureQualityFromInt(3), PictureQuality::High);
     EXPECT_EQ(engine::pictureQualityFromInt(4), PictureQuality::Auto);
     EXPECT_EQ(engine::pictureQualityFromInt(-1), PictureQuality::Auto);
-    EXPECT_EQ(engine::effectsOf(PictureQuality::Low).msaaSamples, 0);
-    EXPECT_EQ(engine::effectsOf(PictureQuality::Medium).msaaSamples, 2);
-    EXPECT_EQ(engine::effectsOf(PictureQuality::High).msaaSamples, 4);
+}
+
+TEST(RenderPictureQuality, EachLevelDrawsWhatItCosts) {
+    const struct {
+        PictureQuality level;
+        bool software;
+        int samples;
+        float scale;
+        bool simpleSky;
+    } cases[] = {
+        // A graphics chip at Low fills fewer pixels: the scene is stretched under a whole UI.
+        {PictureQuality::Low, false, 0, 0.75f, true},
+        // A software renderer would spend a pass over every pixel on the stretch: whole.
+        {PictureQuality::Low, true, 0, 1.0f, true},
+        {PictureQuality::Medium, false, 2, 1.0f, false},
+        {PictureQuality::Medium, true, 2, 1.0f, false},
+        {PictureQuality::High, false, 4, 1.0f, false},
+        {PictureQuality::High, true, 4, 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        const engine::QualityEffects e = engine::effectsOf(c.level, c.software);
+        SCOPED_TRACE(std::string(engine::pictureQualityName(c.level)) + (c.software ? " software" : " chip"));
+        EXPECT_EQ(e.msaaSamples, c.samples);
+        EXPECT_FLOAT_EQ(e.renderScale, c.scale);
+        EXPECT_EQ(e.simpleSky, c.simpleSky);
+    }
 }
 
 // Feeds `frames` frames of `seconds` each; returns the level after them.
