@@ -126,7 +126,8 @@ def level10(altitude=0.0):
     lv.flat(40).slope(-2.0, 14).flat(20).bumps(length=24, count=4, height=0.35).flat(15).gate()
     lv.flat(15)
     lv.seesaw(length=10, pivot_height=1.05)
-    lv.flat(20).kicker(height=2.4, length=8, gap=14, landing=20, landing_drop=1.5, camera=True).flat(20).gate()
+    # A longer run-up from the seesaw: the flip jump's gap needs the speed the bike has after 30 m.
+    lv.flat(32).kicker(height=2.4, length=8, gap=14, landing=20, landing_drop=1.5, camera=True).flat(20).gate()
     lv.flat(30).lift(rise=3.5, ledge=20).falling_rocks(count=2, spacing=7).flat(15).gate()
     lv.stairs(count=3, height=0.45, tread=6).flat(15).slope(-2.9, 20).flat(20)
     lv.bumps(length=24, count=4, height=0.35).flat(20).gate()
