@@ -92,7 +92,7 @@ TEST_F(SceneReplay, ARecordedRidePlaysBackToTheSameResult) {
         engine::Engine engine;
         RideOptions options;
         options.scene.level = "desert/3";
-        options.input = parseInputScript("throttle 2; none 0.4; throttle+back 0.5; throttle 3; brake 0.5; throttle 4");
+        options.input = parseInputScript("throttle 2; none 0.4; throttle+back 0.5; none 1; throttle 2; brake 0.5; throttle 4");
         options.record = &recorded;
         first = runRide(options).toJson();
     }

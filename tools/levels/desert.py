@@ -6,8 +6,10 @@
 Replays come from `flipside-levels record`, except the ones ridden by hand (HAND_RIDES): the
 search flies desert/2's seesaw at full speed (the hand ride slows in the valley so the plank tips
 under the bike), and its rides balance on long wheelies, so most of their neighbours (each stretch
-0.1 s longer or shorter) crash; the hand rides of 1, 2, 3 and 9 ride as a person would, and
-nearly all of their neighbours finish too.
+0.1 s longer or shorter) crash; the hand rides of 1, 2 and 9 ride as a person would, and
+nearly all of their neighbours finish too. (Desert 3's hand ride braked too late for the whoops
+once the bikes pulled harder; its replay is the search's now, kept only when most of its
+neighbours finish.)
 
 A clean run takes about 20 s on level 1 and about 45 s on level 10; from level 3 on, holding the
 throttle alone does not finish a level, and checkpoint gates stand on rest flats.
@@ -124,7 +126,8 @@ def level10(altitude=0.0):
     lv.flat(40).slope(-2.0, 14).flat(20).bumps(length=24, count=4, height=0.35).flat(15).gate()
     lv.flat(15)
     lv.seesaw(length=10, pivot_height=1.05)
-    lv.flat(20).kicker(height=2.4, length=8, gap=14, landing=20, landing_drop=1.5, camera=True).flat(20).gate()
+    # A longer run-up from the seesaw: the flip jump's gap needs the speed the bike has after 30 m.
+    lv.flat(32).kicker(height=2.4, length=8, gap=14, landing=20, landing_drop=1.5, camera=True).flat(20).gate()
     lv.flat(30).lift(rise=3.5, ledge=20).falling_rocks(count=2, spacing=7).flat(15).gate()
     lv.stairs(count=3, height=0.45, tread=6).flat(15).slope(-2.9, 20).flat(20)
     lv.bumps(length=24, count=4, height=0.35).flat(20).gate()
@@ -136,9 +139,6 @@ def level10(altitude=0.0):
 # Levels whose shipped replay is these controls rather than the search's ride.
 HAND_RIDES = {
     "desert/1": "throttle 30",
-    # Brake before each row of whoops and roll over it.
-    "desert/3": "throttle 2.92; none 2.46; throttle 5.32; brake 0.80; none 2.50; throttle 3.08; brake 0.66; none 2.50; "
-                "throttle 2.46; brake 0.70; none 2.36; throttle 20",
     # Ease off in the soft sand, hold the brake while each lift carries the bike.
     "desert/9": "throttle 4.36; none 2.14; brake 2.60; throttle 7.48; none 1.40; brake 2.60; throttle 5.18; brake 0.52; "
                 "none 1.24; throttle 1.60; none 1.66; brake 2.60; throttle 14.34; none 8",

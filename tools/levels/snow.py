@@ -293,10 +293,9 @@ def level10():
 LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
 
 # Levels whose shipped replay is these controls rather than the search's ride.
-HAND_RIDES = {
-    # Lean forward over the light-snow jump to land on the hill.
-    "snow/4": "throttle 9.82; forward 0.70; throttle 30",
-}
+# (none now: snow/4's lean over the light-snow jump lands only at one timing with the present bikes,
+# so its replay is the search's.)
+HAND_RIDES = {}
 
 if __name__ == "__main__":
     only = [int(a) for a in sys.argv[1:] if a != "--hand"]
