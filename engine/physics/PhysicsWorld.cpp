@@ -35,12 +35,26 @@ PhysicsWorld::PhysicsWorld() : subSteps_(PC::DefaultSubSteps) {
     ++gWorlds;
 }
 
+namespace {
+// Bullet reserves room for 4096 contact manifolds and 4096 pair algorithms up front (about
+// 4.4 MB, every page written); a ride keeps a few dozen pairs in touch. Past the pool Bullet
+// takes each one from the heap, so a crowded world still works, the same way.
+constexpr int kContactPoolSize = 256;
+
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    return info;
+}
+}  // namespace
+
 void PhysicsWorld::buildBulletWorld(int solverIterations) {
     world_.reset();
     solver_.reset();
     broadphase_.reset();
     dispatcher_.reset();
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(poolSizes());
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -206,6 +206,7 @@ GlBackend::~GlBackend() {
         t->gpuVersion = 0;
     }
     for (const Mesh* m : meshes_) {
+        if (m->onlyOnGpu()) readBack(*m);
         glDeleteVertexArrays(1, &m->gpu.vertexArray);
         glDeleteBuffers(1, &m->gpu.vertexBuffer);
         glDeleteBuffers(1, &m->gpu.indexBuffer);
@@ -407,6 +408,32 @@ void GlBackend::uploadMesh(const Mesh& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
     mesh.gpu.version = mesh.version();
+    if (mesh.keepsOnlyOnGpu()) mesh.dropCpuCopy();
+}
+
+namespace {
+
+template <typename T>
+std::vector<T> readBuffer(GLenum target, unsigned buffer, int count) {
+    std::vector<T> out(static_cast<std::size_t>(count));
+    if (count == 0) return out;
+    glBindBuffer(target, buffer);
+    const auto bytes = static_cast<GLsizeiptr>(out.size() * sizeof(T));
+    if (const void* p = glMapBufferRange(target, 0, bytes, GL_MAP_READ_BIT)) {
+        std::memcpy(out.data(), p, static_cast<std::size_t>(bytes));
+        glUnmapBuffer(target);
+    }
+    return out;
+}
+
+}  // namespace
+
+void GlBackend::readBack(const Mesh& mesh) {
+    // The element buffer is read with no vertex array bound, so no array's binding changes.
+    glBindVertexArray(0);
+    auto vertices = readBuffer<MeshVertex>(GL_ARRAY_BUFFER, mesh.gpu.vertexBuffer, mesh.vertexCount());
+    auto indices = readBuffer<std::uint32_t>(GL_ELEMENT_ARRAY_BUFFER, mesh.gpu.indexBuffer, mesh.indexCount());
+    mesh.restoreCpuCopy(std::move(vertices), std::move(indices));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -490,7 +517,7 @@ void GlBackend::drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool
         if (d->material->texture) glBindTexture(GL_TEXTURE_2D, textureFor(d->material->texture.get()));
         // A mirroring transform turns the winding over.
         glFrontFace(determinant3(d->model) < 0 ? GL_CCW : GL_CW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d->mesh->indices().size()), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d->mesh->indexCount()), GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     }
     glFrontFace(GL_CW);

@@ -81,6 +81,8 @@ private:
     void fill(Stream& s, const void* data, std::size_t bytes);
     unsigned textureFor(const Texture* texture);
     void uploadMesh(const Mesh& mesh);
+    // Brings a mesh that only the GPU holds back into main memory (before the context goes).
+    void readBack(const Mesh& mesh);
     void setFogUniforms(Program& p, const RenderFrame& f);
 
     void drawMeshes(const RenderFrame& f, const Matrix4x4& viewProj, bool translucent);

@@ -185,9 +185,26 @@ void Mesh::shrinkToFit() {
     indices_.shrink_to_fit();
 }
 
+void Mesh::dropCpuCopy() const {
+    if (!keepOnlyOnGpu_ || onlyOnGpu_) return;
+    bounds();  // worked out while the points are here; the version does not change
+    gpuVertexCount_ = static_cast<int>(vertices_.size());
+    gpuIndexCount_ = static_cast<int>(indices_.size());
+    onlyOnGpu_ = true;
+    std::vector<MeshVertex>().swap(vertices_);
+    std::vector<std::uint32_t>().swap(indices_);
+}
+
+void Mesh::restoreCpuCopy(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices) const {
+    vertices_ = std::move(vertices);
+    indices_ = std::move(indices);
+    onlyOnGpu_ = false;
+}
+
 void Mesh::clear() {
     vertices_.clear();
     indices_.clear();
+    onlyOnGpu_ = false;
     ++version_;
 }
 

@@ -34,10 +34,12 @@ public:
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh& other);
 
+    // Empty while only the GPU holds the mesh (see keepOnlyOnGpu); the counts and bounds stay.
     const std::vector<MeshVertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
-    int vertexCount() const { return static_cast<int>(vertices_.size()); }
-    int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
+    int vertexCount() const { return onlyOnGpu_ ? gpuVertexCount_ : static_cast<int>(vertices_.size()); }
+    int indexCount() const { return onlyOnGpu_ ? gpuIndexCount_ : static_cast<int>(indices_.size()); }
+    int triangleCount() const { return indexCount() / 3; }
     Bounds bounds() const;
     // Bumped on every change, so the GPU copy refreshes.
     std::uint64_t version() const { return version_; }
@@ -76,6 +78,18 @@ public:
     // z; its segments become the top faces, and the solid reaches down to `baseY`.
     static std::shared_ptr<Mesh> extrudeProfile(const std::vector<Vector2>& profile, float depth, float baseY);
 
+    // ---- a finished mesh held once ----
+    // For a mesh that is built and then only drawn (a level's track and scenery): once the GPU
+    // has its copy, this one lets go of its vertices and indices (a software renderer keeps its
+    // own copy in main memory, so the mesh would be held twice). Such a mesh is neither copied
+    // nor changed afterwards; a backend that goes away reads its copy back first.
+    void keepOnlyOnGpu() { keepOnlyOnGpu_ = true; }
+    bool keepsOnlyOnGpu() const { return keepOnlyOnGpu_; }
+    bool onlyOnGpu() const { return onlyOnGpu_; }
+    // Called by the backend: right after it uploaded the mesh, and with the lists it read back.
+    void dropCpuCopy() const;
+    void restoreCpuCopy(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices) const;
+
     // Backend slot: the GPU buffers and the version they hold. Owned by the backend.
     struct GpuSlot {
         unsigned vertexArray = 0;
@@ -88,8 +102,13 @@ public:
 private:
     void addVertex(Vector3 p, Vector3 n);
 
-    std::vector<MeshVertex> vertices_;
-    std::vector<std::uint32_t> indices_;
+    // Mutable only so that the backend can hand them over to the GPU and back (see dropCpuCopy).
+    mutable std::vector<MeshVertex> vertices_;
+    mutable std::vector<std::uint32_t> indices_;
+    bool keepOnlyOnGpu_ = false;
+    mutable bool onlyOnGpu_ = false;
+    mutable int gpuVertexCount_ = 0;
+    mutable int gpuIndexCount_ = 0;
     std::uint64_t version_ = 1;
     mutable Bounds bounds_;
     mutable std::uint64_t boundsVersion_ = 0;

@@ -40,6 +40,7 @@ void part(GameObject* parent, const char* name, std::shared_ptr<Mesh> mesh, Vect
     Material m;
     m.color = color;
     m.texture = std::move(texture);
+    mesh->keepOnlyOnGpu();  // the arch is only drawn from here on
     o->addComponent<MeshRenderer>(std::move(mesh), m);
 }
 

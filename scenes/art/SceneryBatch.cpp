@@ -44,6 +44,7 @@ int SceneryBatch::build(GameObject* parent) const {
                                            parent->transform());
         Material m;
         m.color = colors_.at(where.color);
+        mesh->keepOnlyOnGpu();  // scenery is only drawn from here on
         o->addComponent<MeshRenderer>(mesh, m);
         ++count;
     }

@@ -434,16 +434,13 @@ Buffer buildMenuMusic() {
     const int n = kMusicFrames;
     Rng rng(0x3E7u);
     // The drums draw their noise first, then the pads their phases, as they always have.
-    const Buffer drums = musicDrums(rng);
-    const Buffer bass = musicBass();
-    const Buffer arp = musicArpeggio();
-    const Buffer pad = musicPad(rng);
-
+    // Each part goes into the mix as soon as it is made and is dropped there: the mix then
+    // never holds more than one part beside it (each is as long as the whole tune).
     Buffer out(n, 0.0f);
-    addScaled(out, drums, 1.0f);
-    addScaled(out, bass, 1.0f);
-    addScaled(out, arp, 1.0f);
-    addScaled(out, pad, 1.0f);
+    addScaled(out, musicDrums(rng), 1.0f);
+    addScaled(out, musicBass(), 1.0f);
+    addScaled(out, musicArpeggio(), 1.0f);
+    addScaled(out, musicPad(rng), 1.0f);
     removeMean(out);
     normalize(out, 1.0f);
     saturate(out, 1.3f);

@@ -19,6 +19,12 @@ MeshRenderer* addMesh(GameObject* o, std::shared_ptr<Mesh> mesh, Color color) {
     return o->addComponent<MeshRenderer>(std::move(mesh), m);
 }
 
+// A level's own pieces are built once and only drawn from then on: the GPU alone holds them.
+MeshRenderer* addLevelMesh(GameObject* o, std::shared_ptr<Mesh> mesh, Color color) {
+    mesh->keepOnlyOnGpu();
+    return addMesh(o, std::move(mesh), color);
+}
+
 GameObject* child(GameObject* parent, const char* name, Vector3 localPos, Quaternion localRot = Quaternion::identity()) {
     GameObject* o = GameObject::create(name, parent->transform());
     o->transform()->setLocalPosition(localPos);
@@ -129,32 +135,32 @@ void configureFlipBurst(ParticleSystem& burst, Color color) {
 }
 
 void addTrackBoxVisual(GameObject* piece, Vector3 size, Color color) {
-    addMesh(piece, Mesh::box(size), darker(color, kTrackSideShade));
+    addLevelMesh(piece, Mesh::box(size), darker(color, kTrackSideShade));
     // The riding surface: a band of the piece's own colour along the top.
     const float skin = std::min(kTrackSkin, size.y * 0.5f);
-    addMesh(child(piece, "surface", {0, size.y / 2 - skin / 2 + kSkinLift, 0}), Mesh::box({size.x, skin, size.z + 0.02f}),
+    addLevelMesh(child(piece, "surface", {0, size.y / 2 - skin / 2 + kSkinLift, 0}), Mesh::box({size.x, skin, size.z + 0.02f}),
             color);
 }
 
 void addTrackProfileVisual(GameObject* piece, const std::vector<Vector2>& outline, float depth, Color color) {
-    addMesh(piece, Mesh::extrude(outline, depth), darker(color, kTrackSideShade));
-    addMesh(child(piece, "surface", {}), topSkin(outline, true, depth), color);
+    addLevelMesh(piece, Mesh::extrude(outline, depth), darker(color, kTrackSideShade));
+    addLevelMesh(child(piece, "surface", {}), topSkin(outline, true, depth), color);
 }
 
 void addTrackSurfaceVisual(GameObject* piece, const std::vector<Vector2>& profile, float depth, float baseY,
                            Color color) {
-    addMesh(piece, Mesh::extrudeProfile(profile, depth, baseY), darker(color, kTrackSideShade));
-    addMesh(child(piece, "surface", {}), topSkin(profile, false, depth), color);
+    addLevelMesh(piece, Mesh::extrudeProfile(profile, depth, baseY), darker(color, kTrackSideShade));
+    addLevelMesh(child(piece, "surface", {}), topSkin(profile, false, depth), color);
 }
 
 GameObject* addCheckpointGateVisual(GameObject* gate, float depth) {
     // Dark posts: they stand out on sand, snow and a painted deck alike.
     const Color post = Color::fromHex(0x3d4654);
-    addMesh(child(gate, "post near", {0, 1.6f, -depth / 2 + 0.3f}), Mesh::box({0.2f, 3.2f, 0.2f}), post);
-    addMesh(child(gate, "post far", {0, 1.6f, depth / 2 - 0.3f}), Mesh::box({0.2f, 3.2f, 0.2f}), post);
-    addMesh(child(gate, "bar", {0, 3.2f, 0}), Mesh::box({0.2f, 0.2f, depth - 0.4f}), post);
+    addLevelMesh(child(gate, "post near", {0, 1.6f, -depth / 2 + 0.3f}), Mesh::box({0.2f, 3.2f, 0.2f}), post);
+    addLevelMesh(child(gate, "post far", {0, 1.6f, depth / 2 - 0.3f}), Mesh::box({0.2f, 3.2f, 0.2f}), post);
+    addLevelMesh(child(gate, "bar", {0, 3.2f, 0}), Mesh::box({0.2f, 0.2f, depth - 0.4f}), post);
     GameObject* signal = child(gate, "signal", {0, 3.5f, -depth / 2 + 0.3f});
-    addMesh(signal, Mesh::sphere(0.25f, 10, 6), Color::fromHex(0xd23a3a));
+    addLevelMesh(signal, Mesh::sphere(0.25f, 10, 6), Color::fromHex(0xd23a3a));
     return signal;
 }
 

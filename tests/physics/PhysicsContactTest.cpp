@@ -80,6 +80,26 @@ TEST_F(PhysicsContactTest, CollisionEnterFiresOnceWhenABodyLands) {
     EXPECT_NEAR(c.point.y, 0, 0.05f);
 }
 
+// The world keeps a small pool of contact records; a crowd larger than that still lands,
+// reports and rests like a single crate does.
+TEST_F(PhysicsContactTest, MoreCratesThanTheContactPoolHoldsAllLandAndRest) {
+    ground();
+    std::vector<Rigidbody*> crates;
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < 20; ++i) {
+        for (int k = 0; k < 20; ++k) {
+            const Vector3 at{-19.0f + 2.0f * i, 2.0f, -19.0f + 2.0f * k};
+            crates.push_back(body(box("crate", at, {1, 1, 1}), 3));
+            logs.push_back(crates.back()->gameObject()->addComponent<ContactLog>());
+        }
+    }
+    steps(100);
+    for (size_t n = 0; n < crates.size(); ++n) {
+        EXPECT_EQ(logs[n]->entries, (std::vector<std::string>{"collide:ground"})) << "crate " << n;
+        EXPECT_NEAR(crates[n]->position().y, 0.5f, 0.02f) << "crate " << n << " rests on the ground";
+    }
+}
+
 TEST_F(PhysicsContactTest, IgnoredLayerPairPassesThroughWithoutEvents) {
     const int motorcycle = Layers::nameToLayer("Motorcycle");
     const int ragdoll = Layers::nameToLayer("Ragdoll");
