@@ -36,8 +36,17 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
         return nullptr;
     }
     auto face = std::make_unique<Face>();
-    face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
+    // Read in one piece at the file's size: grown a byte at a time, the list would keep up to
+    // as much again as spare room for as long as the font is used.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        face->data.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(face->data.data()), size);
+        if (in.gcount() != size) face->data.clear();
+    }
+    const int offset = face->data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
         Debug::logError("not a TrueType font: " + path);
         return nullptr;
