@@ -20,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "profile/ProfileKeys.h"
 #include "scenes/builders/GameScenes.h"
+#include "tests/support/LowRaceWindow.h"
 
 using namespace engine;
 
@@ -47,51 +48,14 @@ std::vector<std::shared_ptr<Mesh>> levelMeshes() {
 }
 
 // Desert 1 a second in, on a window of its own; the parameter: through OpenGL ES 3.0.
-class LevelMeshOnGpu : public ::testing::TestWithParam<bool> {
+class LevelMeshOnGpu : public ::testing::TestWithParam<bool>, protected LowRaceWindow {
 protected:
     void SetUp() override {
-        Debug::setEcho(false);
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.vsync = false;
-        settings.msaaSamples = 0;
-        settings.gles = GetParam();
-        std::string error;
-        window = Window::open(settings, &error);
-        ASSERT_TRUE(window) << error;
-        Prefs::setInt(ProfileKeys::ControlsHelpShown, 1);
-        engine = std::make_unique<Engine>();
-        rs = &engine->subsystem<RenderSystem>();
-        useNewBackend();
-        rs->setPictureQuality(PictureQuality::Low);
-        scenes::GameSceneOptions options;
-        options.gameplay.level = "desert/1";
-        scenes::registerGameScenes(options);
-        SceneManager::loadScene("Gameplay");
+        open(kWidth, kHeight, GetParam());
+        if (HasFatalFailure()) return;
         engine->runFrames(60);  // a second into the ride: the track is in view
     }
-    void TearDown() override {
-        engine.reset();
-        window.reset();
-    }
-
-    void useNewBackend() {
-        Window* w = window.get();
-        rs->setBackend(std::make_unique<GlBackend>([w](int& width, int& height) { w->drawableSize(width, height); }));
-    }
-    PixelImage draw() {
-        rs->render();
-        PixelImage shot;
-        EXPECT_TRUE(rs->captureFrame(shot));
-        window->swap();
-        return shot;
-    }
-
-    Prefs::Scope profile{PrefStore::openInMemory()};
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine;
-    RenderSystem* rs = nullptr;
+    void TearDown() override { close(); }
 };
 
 TEST_P(LevelMeshOnGpu, TheTrackIsHeldOnlyByTheGpuAndComesBackWhenTheBackendGoes) {

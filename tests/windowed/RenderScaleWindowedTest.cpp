@@ -21,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "profile/ProfileKeys.h"
 #include "scenes/builders/GameScenes.h"
+#include "tests/support/LowRaceWindow.h"
 
 using namespace engine;
 
@@ -64,52 +65,20 @@ Comparison compare(const PixelImage& whole, const PixelImage& other) {
 
 // Desert 1 two seconds into the race at Low, on a window of its own; the parameter: through
 // OpenGL ES 3.0 instead of desktop OpenGL.
-class LowRaceWindowed : public ::testing::TestWithParam<bool> {
+class LowRaceWindowed : public ::testing::TestWithParam<bool>, protected LowRaceWindow {
 protected:
     void SetUp() override {
-        Debug::setEcho(false);
-        WindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.vsync = false;
-        settings.msaaSamples = 0;
-        settings.gles = GetParam();
-        std::string error;
-        window = Window::open(settings, &error);
-        ASSERT_TRUE(window) << error;
-        Prefs::setInt(ProfileKeys::ControlsHelpShown, 1);
-        engine = std::make_unique<Engine>();
-        rs = &engine->subsystem<RenderSystem>();
-        Window* w = window.get();
-        auto backend = std::make_unique<GlBackend>([w](int& width, int& height) { w->drawableSize(width, height); });
-        gl = backend.get();
-        rs->setBackend(std::move(backend));
-        rs->setPictureQuality(PictureQuality::Low);
-        scenes::GameSceneOptions options;
-        options.gameplay.level = "desert/1";
-        scenes::registerGameScenes(options);
-        SceneManager::loadScene("Gameplay");
+        open(kWidth, kHeight, GetParam());
     }
-    void TearDown() override {
-        engine.reset();
-        window.reset();
-    }
+    void TearDown() override { close(); }
 
-    // Draws the moment again as it stands (no game time passes) and reads it back.
+    // Draws the moment again as it stands and reads it back (kept as a PNG in
+    // $FLIPSIDE_SHOT_DIR when that is set).
     PixelImage redraw(const char* name) {
-        rs->render();
-        PixelImage shot;
-        EXPECT_TRUE(rs->captureFrame(shot));
-        window->swap();
+        PixelImage shot = draw();
         if (const char* dir = std::getenv("FLIPSIDE_SHOT_DIR")) shot.savePng(std::string(dir) + "/" + name + ".png");
         return shot;
     }
-
-    Prefs::Scope profile{PrefStore::openInMemory()};
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine;
-    RenderSystem* rs = nullptr;
-    GlBackend* gl = nullptr;
 };
 
 TEST_P(LowRaceWindowed, ASceneDrawnSmallerIsStretchedUnderAWholeHud) {
